@@ -34,10 +34,10 @@ public:
 
     [[nodiscard]] const std::shared_ptr<detail::LifeToken>& LifeToken() const { return _token; }
 
-protected:
+private:
+    friend class World;
     void MarkPendingDestroy() { _pendingDestroy = true; }
 
-private:
     std::string _name;
     std::uint64_t _instanceId;
     bool _pendingDestroy = false;

@@ -1,0 +1,65 @@
+#pragma once
+// A behaviour attached to a scene object. The world calls the lifecycle callbacks in this order:
+// Awake (created, once the object is active), OnEnable, Start (before its first update), then each
+// frame FixedUpdate per physics step, Update, LateUpdate, OnEndOfFrame; OnDisable, OnDestroy.
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    [[nodiscard]] GameObject& GetGameObject() const { return *_gameObject; }
+    [[nodiscard]] Transform& GetTransform() const;
+    [[nodiscard]] World& GetWorld() const;
+
+    [[nodiscard]] bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+
+    // Starts a routine on this component; its first step runs before this returns. On an inactive
+    // object nothing starts: an error is logged and the handle is empty.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Lifecycle callbacks; all optional.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnEndOfFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _started = false;
+    bool _destroyed = false;     // OnDestroy ran
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+GameObject::GameObject(World& world, std::string name) : Object(std::move(name)), _world(&world), _transform(*this) {}
+
+GameObject::~GameObject() {
+    // Children and components go before this object's own token is cleared, so their handles read
+    // null in any order they are checked.
+    _children.clear();
+    _components.clear();
+}
+
+Scene* GameObject::GetScene() const {
+    const GameObject* root = this;
+    while (root->_parent != nullptr) root = root->_parent;
+    return root->_scene;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->_parent) {
+        if (!o->_activeSelf) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == _activeSelf) return;
+    const bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    const bool isActive = ActiveInHierarchy();
+    if (_world->_buildDepth > 0) {
+        if (isActive) _world->_pendingWake.emplace_back(this);
+        return;
+    }
+    if (!wasActive && isActive) {
+        _world->OnActivated(*this);
+    } else if (wasActive && !isActive) {
+        _world->OnDeactivated(*this);
+    }
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->_gameObject = this;
+    _components.push_back(std::move(component));
+    _world->Register(raw);
+}
+
+// ---------------------------------------------------------------- transform
+
+Transform* Transform::Parent() const {
+    return _owner->_parent != nullptr ? &_owner->_parent->_transform : nullptr;
+}
+
+int Transform::ChildCount() const { return _owner->ChildCount(); }
+
+Transform& Transform::GetChild(int index) const { return _owner->Child(index)._transform; }
+
+Vector3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* parent = Parent();
+    localPosition = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    const Transform* parent = Parent();
+    localRotation = parent != nullptr ? (parent->Rotation().Inverse() * world).Normalized() : world;
+}
+
+Vector3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 scale = LossyScale();
+    Vector3 p = Rotation().Inverse() * (world - Position());
+    auto safe = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {safe(p.x, scale.x), safe(p.y, scale.y), safe(p.z, scale.z)};
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+    Vector3 direction = worldTarget - Position();
+    if (direction.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    GameObject& self = *_owner;
+    GameObject* newParent = parent != nullptr ? &parent->GetGameObject() : nullptr;
+    if (newParent == self._parent) return;
+    for (GameObject* p = newParent; p != nullptr; p = p->_parent) {
+        if (p == &self) {
+            EngineLog::Error("Cannot make '" + self.Name() + "' a child of its own descendant");
+            return;
+        }
+    }
+    const Vector3 position = Position();
+    const Quaternion rotation = Rotation();
+    const Vector3 scale = LossyScale();
+    const bool wasActive = self.ActiveInHierarchy();
+    Scene* scene = self.GetScene();
+
+    World& world = *self._world;
+    std::unique_ptr<GameObject> owned = world.DetachObject(self);
+    if (!owned) return;
+    if (newParent != nullptr) {
+        owned->_parent = newParent;
+        owned->_scene = nullptr;
+        newParent->_children.push_back(std::move(owned));
+    } else {
+        owned->_parent = nullptr;
+        owned->_scene = scene != nullptr ? scene : world.ActiveScene();
+        owned->_scene->_roots.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+        Vector3 parentScale = parent != nullptr ? parent->LossyScale() : Vector3::One();
+        auto safe = [](float v, float s) { return s != 0.0f ? v / s : v; };
+        localScale = {safe(scale.x, parentScale.x), safe(scale.y, parentScale.y), safe(scale.z, parentScale.z)};
+    }
+    const bool isActive = self.ActiveInHierarchy();
+    if (world._buildDepth > 0) return;
+    if (!wasActive && isActive) {
+        world.OnActivated(self);
+    } else if (wasActive && !isActive) {
+        world.OnDeactivated(self);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,505 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+World* previousWorld = nullptr;
+}  // namespace
+
+void Time::Reset() {
+    _deltaTime = 0.0;
+    _unscaledDeltaTime = 0.0;
+    _time = 0.0;
+    _unscaledTime = 0.0;
+    _realtime = 0.0;
+    _fixedDeltaTime = 0.02;
+    _timeScale = 1.0;
+    _maximumDeltaTime = 1.0 / 3.0;
+    _frameCount = 0;
+    _inFixedStep = false;
+}
+
+World::World()
+    : _input(std::make_unique<InputSystem>()),
+      _activeScene(std::make_unique<Scene>("Untitled", -1)),
+      _persistentScene(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    previousWorld = _current;
+    _current = this;
+    Time::Reset();
+    Application::_quitting = false;
+    Application::_focused = true;
+    Application::_paused = false;
+    Application::_targetFrameRate = -1;
+}
+
+World::~World() {
+    _tearingDown = true;
+    for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
+        for (std::size_t i = 0; i < scene->_roots.size(); ++i) Teardown(*scene->_roots[i]);
+    }
+    for (auto& state : _routines) {
+        if (!state->finished) {
+            state->running = false;
+            FinishRoutine(*state);
+        }
+    }
+    _routines.clear();
+    _routineById.clear();
+    _activeScene.reset();
+    _persistentScene.reset();
+    _current = previousWorld;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Step(float deltaSeconds) {
+    const double delta = deltaSeconds > 0.0f ? deltaSeconds : 0.0;
+    ++Time::_frameCount;
+    Time::_unscaledDeltaTime = delta;
+    Time::_realtime += delta;
+    Time::_unscaledTime += delta;
+    const double capped = std::min(delta, Time::_maximumDeltaTime);
+    Time::_deltaTime = capped * Time::_timeScale;
+    Time::_time += Time::_deltaTime;
+
+    _input->BeginFrame();
+    ProcessSceneLoads();
+    RunStarts();
+    RunHooks(FramePhase::EarlyUpdate);
+
+    // Physics steps. The cap keeps a long frame from running an unbounded number of steps.
+    const double step = Time::_fixedDeltaTime;
+    const int maxSteps = std::max(1, static_cast<int>(std::ceil(Time::_maximumDeltaTime / step - 1e-9)));
+    _fixedAccumulator += Time::_deltaTime;
+    int steps = 0;
+    while (_fixedAccumulator + 1e-9 >= step && steps < maxSteps) {
+        _fixedAccumulator -= step;
+        ++steps;
+        Time::_inFixedStep = true;
+        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::FixedUpdate);
+        Time::_inFixedStep = false;
+    }
+    if (steps == maxSteps && _fixedAccumulator > step) _fixedAccumulator = 0.0;
+    if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+
+    RunStarts();
+    ForEachBehaviour([](Component& c) { c.Update(); });
+    RunHooks(FramePhase::Update);
+
+    RunRoutinePhase(false);
+
+    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::Render);
+
+    _inEndOfFramePhase = true;
+    RunRoutinePhase(true);
+    ForEachBehaviour([](Component& c) { c.OnEndOfFrame(); });
+    RunHooks(FramePhase::EndOfFrame);
+    _inEndOfFramePhase = false;
+
+    FlushDestroyed();
+}
+
+void World::StepFrames(int frames, float deltaSeconds) {
+    for (int i = 0; i < frames; ++i) Step(deltaSeconds);
+}
+
+HookId World::AddHook(FramePhase phase, std::function<void()> callback) {
+    HookId id{_nextHookId++};
+    _hooks[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id.id, std::move(callback), false}));
+    return id;
+}
+
+void World::RemoveHook(HookId id) {
+    for (auto& list : _hooks) {
+        for (auto& hook : list) {
+            if (hook->id == id.id) hook->removed = true;
+        }
+    }
+}
+
+void World::RunHooks(FramePhase phase) {
+    auto& list = _hooks[static_cast<int>(phase)];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        std::shared_ptr<Hook> hook = list[i];  // keeps the callback alive if it removes itself
+        if (!hook->removed) hook->callback();
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
+}
+
+template <typename F>
+void World::ForEachBehaviour(F&& call) {
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _behaviours[i];
+        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) call(*c);
+    }
+}
+
+void World::RunStarts() {
+    // Components woken by a Start get their own Start in the same pass.
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        Component* c = _behaviours[i];
+        if (c != nullptr && !c->_started && c->IsActiveAndEnabled()) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::NewObject(std::string name, GameObject* parent, Scene* scene) {
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
+    GameObject* raw = object.get();
+    if (parent != nullptr) {
+        raw->_parent = parent;
+        parent->_children.push_back(std::move(object));
+    } else {
+        raw->_scene = scene;
+        scene->_roots.push_back(std::move(object));
+    }
+    if (_buildDepth > 0) _pendingWake.emplace_back(raw);
+    return raw;
+}
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, _activeScene.get());
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+    ++_buildDepth;
+    GameObject* object = NewObject(prefab.name, parent, _activeScene.get());
+    Handle<GameObject> handle(object);
+    if (prefab.build) prefab.build(*object);
+    --_buildDepth;
+    if (_buildDepth == 0) WakePending();
+    return handle.Get();
+}
+
+void World::WakePending() {
+    while (!_pendingWake.empty()) {
+        std::vector<Handle<GameObject>> pending;
+        pending.swap(_pendingWake);
+        for (const auto& handle : pending) {
+            GameObject* object = handle.Get();
+            if (object != nullptr && object->ActiveInHierarchy()) OnActivated(*object);
+        }
+    }
+}
+
+void World::Register(Component* component) {
+    GameObject& owner = *component->_gameObject;
+    if (_buildDepth > 0) {
+        _pendingWake.emplace_back(&owner);
+        return;
+    }
+    if (owner.ActiveInHierarchy()) {
+        WakeComponent(*component);
+        if (component->_enabled && !component->_destroyed && owner.ActiveInHierarchy()) EnableComponent(*component);
+    }
+}
+
+void World::WakeComponent(Component& component) {
+    if (component._awoken) return;
+    component._awoken = true;
+    _behaviours.push_back(&component);
+    component.Awake();
+}
+
+void World::EnableComponent(Component& component) {
+    if (component._enableCalled || component._destroyed) return;
+    component._enableCalled = true;
+    component.OnEnable();
+}
+
+void World::DisableComponent(Component& component) {
+    if (!component._enableCalled) return;
+    component._enableCalled = false;
+    component.OnDisable();
+}
+
+void World::OnActivated(GameObject& object) {
+    Handle<GameObject> self(&object);
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component* c = object._components[i].get();
+        if (c->_destroyed || c->IsPendingDestroy()) continue;
+        WakeComponent(*c);
+        if (self.Get() == nullptr || !object.ActiveInHierarchy()) return;
+        if (c->_enabled) EnableComponent(*c);
+        if (self.Get() == nullptr || !object.ActiveInHierarchy()) return;
+    }
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        GameObject& child = *object._children[i];
+        if (child._activeSelf) OnActivated(child);
+        if (self.Get() == nullptr || !object.ActiveInHierarchy()) return;
+    }
+}
+
+void World::OnDeactivated(GameObject& object) {
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component* c = object._components[i].get();
+        DisableComponent(*c);
+        StopRoutinesOf(c);
+    }
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        GameObject& child = *object._children[i];
+        if (child._activeSelf) OnDeactivated(child);
+    }
+}
+
+void World::Destroy(Object* object) {
+    if (object == nullptr || object->IsPendingDestroy()) return;
+    World* world = _current;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        world = go->_world;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        world = c->_gameObject != nullptr ? c->_gameObject->_world : world;
+    }
+    if (world == nullptr) return;
+    object->MarkPendingDestroy();
+    world->_destroyQueue.push_back(object->LifeToken());
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object == nullptr) return;
+    object->MarkPendingDestroy();
+    Teardown(*object);
+    std::unique_ptr<GameObject> owned = DetachObject(*object);
+}
+
+void World::TeardownComponent(Component& component) {
+    if (component._destroyed) return;
+    DisableComponent(component);
+    StopRoutinesOf(&component);
+    component._destroyed = true;
+    if (component._awoken) {
+        component.OnDestroy();
+        StopRoutinesOf(&component);  // OnDestroy may start one on itself
+        auto it = std::find(_behaviours.begin(), _behaviours.end(), &component);
+        if (it != _behaviours.end()) *it = nullptr;
+    }
+}
+
+void World::Teardown(GameObject& object) {
+    if (object.ActiveInHierarchy()) {
+        for (std::size_t i = 0; i < object._components.size(); ++i) DisableComponent(*object._components[i]);
+    }
+    object.MarkPendingDestroy();
+    for (std::size_t i = 0; i < object._components.size(); ++i) TeardownComponent(*object._components[i]);
+    for (std::size_t i = 0; i < object._children.size(); ++i) Teardown(*object._children[i]);
+}
+
+std::unique_ptr<GameObject> World::DetachObject(GameObject& object) {
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == &object) {
+                std::unique_ptr<GameObject> owned = std::move(*it);
+                list.erase(it);
+                return owned;
+            }
+        }
+        return nullptr;
+    };
+    if (object._parent != nullptr) return take(object._parent->_children);
+    if (object._scene != nullptr) return take(object._scene->_roots);
+    return nullptr;
+}
+
+void World::FlushDestroyed() {
+    while (!_destroyQueue.empty()) {
+        std::vector<std::shared_ptr<detail::LifeToken>> queue;
+        queue.swap(_destroyQueue);
+        for (const auto& token : queue) {
+            Object* object = token->object;
+            if (object == nullptr) continue;  // went with an earlier parent
+            if (auto* go = dynamic_cast<GameObject*>(object)) {
+                Teardown(*go);
+                if (token->object == nullptr) continue;
+                std::unique_ptr<GameObject> owned = DetachObject(*go);
+            } else if (auto* c = dynamic_cast<Component*>(object)) {
+                TeardownComponent(*c);
+                if (token->object == nullptr) continue;
+                auto& list = c->_gameObject->_components;
+                auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+                if (it != list.end()) {
+                    std::unique_ptr<Component> owned = std::move(*it);
+                    list.erase(it);
+                }
+            }
+        }
+    }
+    _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr) return;
+    GameObject* root = object;
+    while (root->_parent != nullptr) root = root->_parent;
+    if (root->_scene == _persistentScene.get()) return;
+    std::unique_ptr<GameObject> owned = DetachObject(*root);
+    if (!owned) return;
+    owned->_scene = _persistentScene.get();
+    _persistentScene->_roots.push_back(std::move(owned));
+}
+
+void World::ForEachObject(bool includeInactive, const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& go) {
+        if (!includeInactive && !go._activeSelf) return;
+        visit(go);
+        for (std::size_t i = 0; i < go._children.size(); ++i) walk(*go._children[i]);
+    };
+    for (const Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
+        for (std::size_t i = 0; i < scene->_roots.size(); ++i) walk(*scene->_roots[i]);
+    }
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject(false, [&](GameObject& go) {
+        if (found == nullptr && go.CompareTag(tag)) found = &go;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    ForEachObject(false, [&](GameObject& go) {
+        if (go.CompareTag(tag)) found.push_back(&go);
+    });
+    return found;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    ForEachObject(false, [&](GameObject& go) {
+        if (found == nullptr && go.Name() == name) found = &go;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(SceneDefinition definition) { _sceneDefinitions.push_back(std::move(definition)); }
+
+const SceneDefinition* World::FindScene(std::string_view nameOrIndex) const {
+    for (const auto& d : _sceneDefinitions) {
+        if (d.name == nameOrIndex) return &d;
+    }
+    return nullptr;
+}
+
+const SceneDefinition* World::FindScene(int buildIndex) const {
+    for (const auto& d : _sceneDefinitions) {
+        if (d.buildIndex == buildIndex) return &d;
+    }
+    return nullptr;
+}
+
+namespace {
+std::shared_ptr<SceneLoadOperation> MissingScene(const std::string& what) {
+    EngineLog::Error("Scene '" + what + "' couldn't be loaded because it is not registered");
+    return nullptr;
+}
+}  // namespace
+
+void World::LoadScene(std::string_view nameOrIndex) {
+    const SceneDefinition* d = FindScene(nameOrIndex);
+    if (d == nullptr) {
+        MissingScene(std::string(nameOrIndex));
+        return;
+    }
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->_sceneName = d->name;
+    _pendingLoads.push_back({d, op});
+}
+
+void World::LoadScene(int buildIndex) {
+    const SceneDefinition* d = FindScene(buildIndex);
+    if (d == nullptr) {
+        MissingScene(std::to_string(buildIndex));
+        return;
+    }
+    LoadScene(d->name);
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name) {
+    const SceneDefinition* d = FindScene(name);
+    if (d == nullptr) return MissingScene(std::string(name));
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->_sceneName = d->name;
+    op->_framesLeft = _sceneLoadFrames;
+    _pendingLoads.push_back({d, op});
+    return op;
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {
+    const SceneDefinition* d = FindScene(buildIndex);
+    if (d == nullptr) return MissingScene(std::to_string(buildIndex));
+    return LoadSceneAsync(d->name);
+}
+
+void World::ProcessSceneLoads() {
+    if (_pendingLoads.empty()) return;
+    // Loads progress together; they activate one at a time, in the order they were asked for.
+    for (auto& load : _pendingLoads) {
+        SceneLoadOperation& op = *load.operation;
+        if (op._framesLeft > 0) {
+            --op._framesLeft;
+            const int total = std::max(_sceneLoadFrames, 1);
+            op._progress = 0.9f * static_cast<float>(total - op._framesLeft) / static_cast<float>(total);
+        } else {
+            op._progress = 0.9f;
+        }
+    }
+    PendingLoad& first = _pendingLoads.front();
+    if (first.operation->_framesLeft > 0 || !first.operation->_allowActivation) return;
+    PendingLoad load = first;
+    _pendingLoads.erase(_pendingLoads.begin());
+    ActivateScene(*load.definition);
+    load.operation->_progress = 1.0f;
+    load.operation->_done = true;
+}
+
+void World::ActivateScene(const SceneDefinition& definition) {
+    std::unique_ptr<Scene> old = std::move(_activeScene);
+    for (std::size_t i = 0; i < old->_roots.size(); ++i) Teardown(*old->_roots[i]);
+    old.reset();
+    _activeScene = std::make_unique<Scene>(definition.name, definition.buildIndex);
+    ++_buildDepth;
+    if (definition.build) definition.build(*this, *_activeScene);
+    --_buildDepth;
+    if (_buildDepth == 0) WakePending();
+}
+
+// ---------------------------------------------------------------- application
+
+void World::SetApplicationFocus(bool focused) {
+    Application::_focused = focused;
+    ForEachBehaviour([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void World::SetApplicationPause(bool paused) {
+    Application::_paused = paused;
+    ForEachBehaviour([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::Quit() {
+    if (_quitRequested) return;
+    Application::_quitting = true;
+    ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
+    _quitRequested = true;
+}
+
+}  // namespace engine

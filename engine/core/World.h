@@ -1,0 +1,186 @@
+#pragma once
+// The engine instance: scenes and their objects, the frame loop, routines and frame hooks. One
+// world is current at a time; hosts step it with the real delta, tests with a fixed one.
+//
+// One frame, Step(delta):
+//   1. clocks advance (game delta = min(delta, MaximumDeltaTime) x TimeScale); input of the frame
+//   2. scene loads progress; a scene whose activation is due replaces the active one
+//   3. Start of components that have not started; EarlyUpdate hooks
+//   4. physics steps: while the accumulated game time holds a fixed step, FixedUpdate of every
+//      component, then the FixedUpdate hooks (physics, navigation); at most MaximumDeltaTime / step
+//   5. Start of components made during the steps; Update of every component; Update hooks (task
+//      continuations, per-frame streams, container ticks)
+//   6. routines: next-frame, game-time, real-time, custom and async waits
+//   7. LateUpdate of every component; LateUpdate hooks; Render hooks (the window draws)
+//   8. end of frame: routines waiting for it, OnEndOfFrame of every component, EndOfFrame hooks
+//   9. objects and components destroyed during the frame go
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class InputSystem;
+
+enum class FramePhase : int { EarlyUpdate = 0, FixedUpdate, Update, LateUpdate, Render, EndOfFrame, Count };
+
+struct HookId {
+    std::uint64_t id = 0;
+    [[nodiscard]] bool IsValid() const { return id != 0; }
+};
+
+class World final {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world; null when none exists.
+    [[nodiscard]] static World* Current() { return _current; }
+
+    // --- frame loop ---
+    void Step(float deltaSeconds);
+    void StepFrames(int frames, float deltaSeconds);
+    [[nodiscard]] InputSystem& Input() { return *_input; }
+    HookId AddHook(FramePhase phase, std::function<void()> callback);
+    void RemoveHook(HookId id);
+
+    // --- objects ---
+    // A new active root object in the active scene (or under `parent`).
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // A copy of the template, built and then woken; inactive when the template's root ends inactive.
+    GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    // Destroys at the end of the frame (after its OnDisable and OnDestroy).
+    static void Destroy(Object* object);
+    void DestroyImmediate(GameObject* object);
+    // Moves a root object to the scene that survives scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <typename T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject(includeInactive, [&](GameObject& go) {
+            if (found == nullptr) found = go.GetComponent<T>();
+        });
+        return found;
+    }
+    template <typename T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        ForEachObject(includeInactive, [&](GameObject& go) {
+            for (T* c : go.GetComponents<T>()) found.push_back(c);
+        });
+        return found;
+    }
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+    // Visits every object of every loaded scene, depth first (active ones only unless asked).
+    void ForEachObject(bool includeInactive, const std::function<void(GameObject&)>& visit) const;
+
+    // --- scenes ---
+    void RegisterScene(SceneDefinition definition);
+    // Replaces the active scene at the start of the next frame.
+    void LoadScene(std::string_view nameOrIndex);
+    void LoadScene(int buildIndex);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+    [[nodiscard]] Scene* ActiveScene() const { return _activeScene.get(); }
+    [[nodiscard]] Scene& PersistentScene() const { return *_persistentScene; }
+    // Frames an asynchronous load takes before it can activate.
+    void SetSceneLoadFrames(int frames) { _sceneLoadFrames = frames; }
+
+    // --- routines ---
+    RoutineHandle StartRoutine(Routine routine, const Component* owner = nullptr);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* owner);
+    [[nodiscard]] bool IsRoutineRunning(RoutineHandle handle) const;
+    [[nodiscard]] int RunningRoutineCount() const;
+
+    // --- application ---
+    void SetApplicationFocus(bool focused);
+    void SetApplicationPause(bool paused);
+    // Sends OnApplicationQuit; the host ends its loop when QuitRequested().
+    void Quit();
+    [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
+    [[nodiscard]] bool InEndOfFramePhase() const { return _inEndOfFramePhase; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Hook {
+        std::uint64_t id;
+        std::function<void()> callback;
+        bool removed;
+    };
+    struct PendingLoad {
+        const SceneDefinition* definition;
+        std::shared_ptr<SceneLoadOperation> operation;
+    };
+
+    GameObject* NewObject(std::string name, GameObject* parent, Scene* scene);
+    void Register(Component* component);
+    void OnActivated(GameObject& object);       // the object became active in the hierarchy
+    void OnDeactivated(GameObject& object);     // the object stopped being active in the hierarchy
+    void WakeComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void Teardown(GameObject& object);          // disable, stop routines, OnDestroy, depth first
+    void TeardownComponent(Component& component);
+    void FlushDestroyed();
+    void WakePending();
+    void ProcessSceneLoads();
+    void ActivateScene(const SceneDefinition& definition);
+    void BuildScene(const SceneDefinition& definition, Scene& scene);
+    void RunStarts();
+    void RunHooks(FramePhase phase);
+    template <typename F>
+    void ForEachBehaviour(F&& call);
+    const SceneDefinition* FindScene(std::string_view nameOrIndex) const;
+    const SceneDefinition* FindScene(int buildIndex) const;
+    std::unique_ptr<GameObject> DetachObject(GameObject& object);
+
+    void ResumeRoutine(detail::RoutineState& state);
+    void RunRoutinePhase(bool endOfFrame);
+    void FinishRoutine(detail::RoutineState& state);
+    void CompactRoutines();
+
+    static inline World* _current = nullptr;
+
+    std::unique_ptr<InputSystem> _input;
+    std::unique_ptr<Scene> _activeScene;
+    std::unique_ptr<Scene> _persistentScene;
+    std::vector<SceneDefinition> _sceneDefinitions;
+    std::vector<PendingLoad> _pendingLoads;
+    int _sceneLoadFrames = 2;
+
+    std::vector<Component*> _behaviours;  // woken components in wake order; null once destroyed
+    std::vector<std::shared_ptr<detail::LifeToken>> _destroyQueue;
+    std::vector<Handle<GameObject>> _pendingWake;  // made while a build was running
+    std::vector<std::shared_ptr<Hook>> _hooks[static_cast<int>(FramePhase::Count)];
+    std::uint64_t _nextHookId = 1;
+
+    std::vector<std::unique_ptr<detail::RoutineState>> _routines;
+    std::map<std::uint64_t, detail::RoutineState*> _routineById;
+    std::uint64_t _nextRoutineId = 1;
+    bool _inEndOfFramePhase = false;
+
+    double _fixedAccumulator = 0.0;
+    int _buildDepth = 0;  // while > 0, new objects wait to be woken until the build is over
+    bool _quitRequested = false;
+    bool _tearingDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/core/World.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Input.h"
+#include "tests/support/WorldFixture.h"
+
+namespace engine {
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* events = nullptr;
+    std::string id;
+    Recorder(std::vector<std::string>* e, std::string i) : events(e), id(std::move(i)) {}
+    void Awake() override { events->push_back(id + ":Awake"); }
+    void OnEnable() override { events->push_back(id + ":OnEnable"); }
+    void Start() override { events->push_back(id + ":Start"); }
+    void FixedUpdate() override { events->push_back(id + ":FixedUpdate"); }
+    void Update() override { events->push_back(id + ":Update"); }
+    void LateUpdate() override { events->push_back(id + ":LateUpdate"); }
+    void OnDisable() override { events->push_back(id + ":OnDisable"); }
+    void OnDestroy() override { events->push_back(id + ":OnDestroy"); }
+};
+
+using WorldTest = testing_support::WorldFixture;
+
+TEST_F(WorldTest, LifecycleRunsInFrameOrder) {
+    GameObject* go = world.CreateGameObject("A");
+    go->AddComponent<Recorder>(&events, "a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    events.clear();
+    Step(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+    events.clear();
+    World::Destroy(go);
+    EXPECT_TRUE(events.empty());
+    Handle<GameObject> handle(go);
+    EXPECT_NE(handle.Get(), nullptr);
+    Step(0.02f);
+    EXPECT_EQ(events.back(), "a:OnDestroy");
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_TRUE(handle.WasDestroyed());
+}
+
+TEST_F(WorldTest, InactiveObjectWakesWhenActivated) {
+    GameObject* parent = world.CreateGameObject("P");
+    parent->SetActive(false);
+    GameObject* child = world.CreateGameObject("C", parent);
+    auto* rec = child->AddComponent<Recorder>(&events, "c");
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(true), rec);
+    parent->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(events.back(), "c:OnDisable");
+}
+
+TEST_F(WorldTest, PhysicsStepsFollowGameTimeAndAreCapped) {
+    world.CreateGameObject("A")->AddComponent<Recorder>(&events, "a");
+    auto fixedCount = [&] { return std::count(events.begin(), events.end(), "a:FixedUpdate"); };
+    Step(0.05f);  // two steps of 0.02, 0.01 left over
+    EXPECT_EQ(fixedCount(), 2);
+    Step(0.01f);  // the leftover completes a third
+    EXPECT_EQ(fixedCount(), 3);
+    events.clear();
+    Step(10.0f);  // the frame's game time is capped to a third of a second
+    EXPECT_EQ(fixedCount(), 16);  // 0.333 s of game time
+    events.clear();
+    Time::SetTimeScale(0.0f);
+    Step(0.1f);
+    EXPECT_EQ(fixedCount(), 0);
+}
+
+TEST_F(WorldTest, ScenesReplaceAndPersistentObjectsSurvive) {
+    world.RegisterScene({"Boot", 0, [&](World& w, Scene&) {
+                             w.CreateGameObject("BootObj")->AddComponent<Recorder>(&events, "boot");
+                         }});
+    world.RegisterScene({"Game", 1, [&](World& w, Scene&) {
+                             w.CreateGameObject("GameObj")->AddComponent<Recorder>(&events, "game");
+                         }});
+    world.LoadScene("Boot");
+    Step();
+    ASSERT_EQ(world.ActiveScene()->Name(), "Boot");
+    GameObject* keeper = world.CreateGameObject("Keeper");
+    world.DontDestroyOnLoad(keeper);
+
+    auto op = world.LoadSceneAsync(1);
+    ASSERT_NE(op, nullptr);
+    op->SetAllowSceneActivation(false);
+    StepFrames(5);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(world.ActiveScene()->Name(), "Boot");
+    events.clear();
+    op->SetAllowSceneActivation(true);
+    Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(world.ActiveScene()->Name(), "Game");
+    EXPECT_EQ(events[0], "boot:OnDisable");
+    EXPECT_EQ(events[1], "boot:OnDestroy");
+    EXPECT_EQ(events[2], "game:Awake");
+    EXPECT_NE(world.Find("Keeper"), nullptr);
+    EXPECT_EQ(world.Find("BootObj"), nullptr);
+}
+
+TEST_F(WorldTest, FindsByTagAmongActiveObjects) {
+    GameObject* a = world.CreateGameObject("A");
+    a->SetTag("UICamera");
+    GameObject* b = world.CreateGameObject("B");
+    b->SetTag("UICamera");
+    b->SetActive(false);
+    EXPECT_EQ(world.FindWithTag("UICamera"), a);
+    EXPECT_EQ(world.FindGameObjectsWithTag("UICamera").size(), 1u);
+}
+
+TEST_F(WorldTest, InstantiateBuildsThenWakes) {
+    Prefab prefab{"Unit", [&](GameObject& go) {
+                      go.AddComponent<Recorder>(&events, "root");
+                      GameObject* child = go.GetWorld().CreateGameObject("Mesh", &go);
+                      child->AddComponent<Recorder>(&events, "child");
+                      events.push_back("built");
+                  }};
+    GameObject* copy = world.Instantiate(prefab);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"built", "root:Awake", "root:OnEnable", "child:Awake",
+                                                "child:OnEnable"}));
+    EXPECT_EQ(copy->GetComponentInChildren<Recorder>()->id, "root");
+    EXPECT_EQ(copy->GetComponentsInChildren<Recorder>().size(), 2u);
+}
+
+TEST_F(WorldTest, TouchPhasesAdvanceFrameByFrame) {
+    InputSystem& input = world.Input();
+    input.InjectTouchBegan(3, {10, 20});
+    Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 3);
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    input.InjectTouchMoved(3, {15, 20});
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vector2{5, 0}));
+    input.InjectTouchEnded(3, {15, 20});
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+    input.InjectKey(KeyCode::Back, true);
+    Step();
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Back));
+    Step();
+    EXPECT_FALSE(input.GetKeyDown(KeyCode::Back));
+    EXPECT_TRUE(input.GetKey(KeyCode::Back));
+}
+
+}  // namespace
+}  // namespace engine

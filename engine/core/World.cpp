@@ -29,6 +29,7 @@ void Time::Reset() {
 
 World::World()
     : _input(std::make_unique<InputSystem>()),
+      _tasks(std::make_unique<detail::TaskScheduler>()),
       _activeScene(std::make_unique<Scene>("Untitled", -1)),
       _persistentScene(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     previousWorld = _current;
@@ -45,6 +46,7 @@ World::~World() {
     for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
         for (std::size_t i = 0; i < scene->_roots.size(); ++i) Teardown(*scene->_roots[i]);
     }
+    _tasks->DestroyAll();
     for (auto& state : _routines) {
         if (!state->finished) {
             state->running = false;
@@ -93,6 +95,7 @@ void World::Step(float deltaSeconds) {
 
     RunStarts();
     ForEachBehaviour([](Component& c) { c.Update(); });
+    _tasks->RunPolls();
     RunHooks(FramePhase::Update);
 
     RunRoutinePhase(false);

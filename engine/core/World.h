@@ -8,8 +8,8 @@
 //   3. Start of components that have not started; EarlyUpdate hooks
 //   4. physics steps: while the accumulated game time holds a fixed step, FixedUpdate of every
 //      component, then the FixedUpdate hooks (physics, navigation); at most MaximumDeltaTime / step
-//   5. Start of components made during the steps; Update of every component; Update hooks (task
-//      continuations, per-frame streams, container ticks)
+//   5. Start of components made during the steps; Update of every component; task continuations;
+//      Update hooks (per-frame streams, container ticks)
 //   6. routines: next-frame, game-time, real-time, custom and async waits
 //   7. LateUpdate of every component; LateUpdate hooks; Render hooks (the window draws)
 //   8. end of frame: routines waiting for it, OnEndOfFrame of every component, EndOfFrame hooks
@@ -26,6 +26,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ public:
     void Step(float deltaSeconds);
     void StepFrames(int frames, float deltaSeconds);
     [[nodiscard]] InputSystem& Input() { return *_input; }
+    [[nodiscard]] detail::TaskScheduler& Tasks() { return *_tasks; }
     HookId AddHook(FramePhase phase, std::function<void()> callback);
     void RemoveHook(HookId id);
 
@@ -160,6 +162,7 @@ private:
     static inline World* _current = nullptr;
 
     std::unique_ptr<InputSystem> _input;
+    std::unique_ptr<detail::TaskScheduler> _tasks;
     std::unique_ptr<Scene> _activeScene;
     std::unique_ptr<Scene> _persistentScene;
     std::vector<SceneDefinition> _sceneDefinitions;

@@ -17,28 +17,38 @@ public:
     static void DebugLogWarning(std::string_view tag, std::string_view message, bool crashReport = false);
     static void DebugLogError(std::string_view tag, std::string_view message, bool crashReport = false);
 
-    // Generic forms: the tag is the caller's full type name; an engine object is attached as context.
+    // Generic forms: the tag is the full name of the caller's type (its most derived type when it has
+    // virtual members); an engine object is attached as context.
     template <typename T>
     static void DebugLog(const T& caller, std::string_view message) {
-        Write(engine::LogLevel::Info, engine::TypeName<T>(), message, false, ContextOf(caller));
+        Write(engine::LogLevel::Info, TagOf(caller), message, false, ContextOf(caller));
     }
     template <typename T>
     static void DebugLogWarning(const T& caller, std::string_view message, bool crashReport = false) {
-        Write(engine::LogLevel::Warning, engine::TypeName<T>(), message, crashReport, ContextOf(caller));
+        Write(engine::LogLevel::Warning, TagOf(caller), message, crashReport, ContextOf(caller));
     }
     template <typename T>
     static void DebugLogError(const T& caller, std::string_view message, bool crashReport = false) {
-        Write(engine::LogLevel::Error, engine::TypeName<T>(), message, crashReport, ContextOf(caller));
+        Write(engine::LogLevel::Error, TagOf(caller), message, crashReport, ContextOf(caller));
     }
     template <typename T>
     static void DebugLogException(const T& caller, const std::exception& exception, bool crashReport = false) {
-        WriteException(engine::TypeName<T>(), exception, crashReport, ContextOf(caller));
+        WriteException(TagOf(caller), exception, crashReport, ContextOf(caller));
     }
 
     // "[" + tag + "] " + message.
     [[nodiscard]] static std::string Format(std::string_view tag, std::string_view message);
 
 private:
+    template <typename T>
+    static std::string TagOf(const T& caller) {
+        if constexpr (std::is_polymorphic_v<T>) {
+            return engine::DemangledTypeName(typeid(caller));
+        } else {
+            (void)caller;
+            return engine::TypeName<T>();
+        }
+    }
     template <typename T>
     static const engine::Object* ContextOf(const T& caller) {
         if constexpr (std::is_base_of_v<engine::Object, T>) {

@@ -169,7 +169,8 @@ public:
     template <typename Predicate>
     [[nodiscard]] T Find(Predicate&& _criteria, int _startIndex = 0) const {
         const int index = FindIndex(std::forward<Predicate>(_criteria), _startIndex);
-        return index < 0 ? T{} : _itemPool[static_cast<std::size_t>(index)];
+        if (index < 0) return T{};
+        return _itemPool[static_cast<std::size_t>(index)];
     }
 
     // Its position, or -1.

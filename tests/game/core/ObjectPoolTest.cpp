@@ -140,7 +140,9 @@ TEST_F(ObjectPoolTest, FindLooksAtAliveItemsFromTheStartIndex) {
     const auto named = [](const std::string& name) { return [name](const Item& item) { return item->name == name; }; };
     EXPECT_EQ(pool->FindIndex(named("i2")), 1);
     EXPECT_EQ(pool->FindIndex(named("i2"), 2), -1);
-    EXPECT_EQ(pool->Find(named("i1"))->name, "i1");
+    const Item found = pool->Find(named("i1"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "i1");
     EXPECT_EQ(pool->Find(named("i3")), nullptr);
 }
 

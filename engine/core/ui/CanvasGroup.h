@@ -1,0 +1,15 @@
+#pragma once
+// A fade group: the opacity of a UI object and everything under it.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class CanvasGroup final : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+}  // namespace engine

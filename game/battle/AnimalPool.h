@@ -1,0 +1,9 @@
+#pragma once
+// The unit-squad pool; a stand-in until the squads land.
+
+#include "game/core/StandIn.h"
+
+class AnimalPool final : public StandInManager {
+public:
+    void Initialise() { Record("Initialise"); }
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Chests, cards and reward timers; a stand-in until progression lands.
+
+#include "game/core/StandIn.h"
+
+class RewardsManager final : public StandInManager {
+public:
+    void Initialise() { Record("Initialise"); }
+};

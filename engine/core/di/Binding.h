@@ -92,6 +92,7 @@ struct Binding {
     std::vector<std::pair<std::type_index, ErasedPtr>> decorated;  // per contract, when decorators apply
     std::shared_ptr<Container> subContainer;
     bool isCreating = false;
+    const Contract* decorating = nullptr;  // the contract whose decorators are being made
     bool hasStarted = false;  // InitializeAll has reached it
 
     [[nodiscard]] bool IsCached() const { return scope != Scope::Transient; }

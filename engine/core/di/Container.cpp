@@ -46,6 +46,25 @@ private:
     detail::Binding& _binding;
 };
 
+class DecorationGuard {
+public:
+    DecorationGuard(detail::Binding& binding, const detail::Contract& contract)
+        : _binding(binding), _previous(binding.decorating) {
+        _binding.decorating = &contract;
+        t_resolveChain.push_back(&contract.name);
+    }
+    ~DecorationGuard() {
+        _binding.decorating = _previous;
+        t_resolveChain.pop_back();
+    }
+    DecorationGuard(const DecorationGuard&) = delete;
+    DecorationGuard& operator=(const DecorationGuard&) = delete;
+
+private:
+    detail::Binding& _binding;
+    const detail::Contract* _previous;
+};
+
 [[noreturn]] void ThrowDisposed(std::string_view name, std::string_view id) {
     throw ResolveError(fmt::format("engine::di: cannot resolve {}: the container has been disposed", Describe(name, id)),
                        std::string(name), std::string(id));
@@ -181,7 +200,7 @@ detail::ErasedPtr Container::Decorate(detail::Binding& binding, const detail::Co
                                       detail::ErasedPtr inner, bool keepWrappers) {
     if (!HasDecorators(contract, binding.id)) return inner;
     // A wrapper that asks for what it wraps would wrap itself for ever.
-    ChainGuard guard(binding, contract.name);
+    DecorationGuard guard(binding, contract);
     const std::vector<std::shared_ptr<detail::Decorator>> decorators = _decorators;
     for (const std::shared_ptr<detail::Decorator>& decorator : decorators) {
         if (decorator->type != contract.type || decorator->id != binding.id || !decorator->wrap) continue;
@@ -200,7 +219,7 @@ detail::ErasedPtr Container::Decorate(detail::Binding& binding, const detail::Co
 }
 
 detail::ErasedPtr Container::Provide(detail::Binding& binding, const detail::Contract& contract) {
-    if (binding.isCreating) {
+    if (binding.isCreating || binding.decorating == &contract) {
         throw ResolveError(fmt::format("engine::di: circular dependency: {}", ChainText(contract.name)), contract.name,
                            binding.id);
     }

@@ -18,6 +18,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/core/di/Arguments.h"
 #include "engine/core/di/Binding.h"
+#include "engine/core/di/ResolveError.h"
 
 namespace engine::di {
 
@@ -27,7 +28,16 @@ template <typename T, typename D>
 class DecoratorWithBuilder final {
 public:
     explicit DecoratorWithBuilder(std::shared_ptr<detail::Decorator> decorator) : _decorator(std::move(decorator)) {
-        SetRecipe(std::tuple<>{});
+        if constexpr (std::is_constructible_v<D, std::shared_ptr<T>>) {
+            SetRecipe(std::tuple<>{});
+        } else {
+            _decorator->name = engine::TypeName<D>();
+            _decorator->wrap = [](const detail::ErasedPtr&, Container&) -> detail::Decorated {
+                throw ResolveError("engine::di: decorator " + engine::TypeName<D>() +
+                                       " needs more than the inner object: give WithArguments",
+                                   engine::TypeName<T>(), "");
+            };
+        }
     }
 
     template <typename... Specs>

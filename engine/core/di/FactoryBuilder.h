@@ -61,7 +61,13 @@ class FactoryToBuilder<F, Impl, Factory<T, Args...>> final {
 
 public:
     explicit FactoryToBuilder(std::shared_ptr<detail::Binding> binding) : _binding(std::move(binding)) {
-        SetRecipe(std::tuple<>{});
+        if constexpr (std::is_constructible_v<Impl, Args&&...>) {
+            SetRecipe(std::tuple<>{});
+        } else {
+            _binding->create = nullptr;
+            _binding->noProviderReason = engine::TypeName<Impl>() +
+                                         " needs more than the factory's arguments: give WithArguments or FromMethod";
+        }
     }
 
     FactoryToBuilder& WithId(std::string id) {

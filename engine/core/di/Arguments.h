@@ -14,6 +14,29 @@
 
 namespace engine::di::detail {
 
+// A type may list what its constructor takes after any runtime arguments, so that bindings and generic
+// helpers need no WithArguments: `using Dependencies = std::tuple<IBar, InjectAllLocal<IGoal>>;`.
+template <typename Impl>
+concept HasDependencies = requires { typename Impl::Dependencies; };
+
+template <typename Tuple>
+struct MarkersOf;
+template <typename... Specs>
+struct MarkersOf<std::tuple<Specs...>> {
+    using type = std::tuple<MarkerFor_t<Specs>...>;
+};
+
+template <typename Impl>
+struct DependencyMarkers {
+    using type = std::tuple<>;
+};
+template <HasDependencies Impl>
+struct DependencyMarkers<Impl> {
+    using type = typename MarkersOf<typename Impl::Dependencies>::type;
+};
+template <typename Impl>
+using DependencyMarkers_t = typename DependencyMarkers<Impl>::type;
+
 template <typename T, typename C>
 std::shared_ptr<T> ResolveIn(C& container, const std::string& id, Lookup lookup = Lookup::Hierarchy) {
     return container.template Resolve<T>(id, lookup);

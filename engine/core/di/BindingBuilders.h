@@ -147,11 +147,17 @@ public:
         return *this;
     }
 
-    // Impl is made with its default constructor unless WithArguments follows.
+    // Impl is made from its Dependencies list, or else with its default constructor, unless WithArguments
+    // follows.
     template <typename Impl>
     ConcreteBuilder<Impl> To() {
         detail::SetConcrete<Impl, Contracts...>(*_binding);
-        if constexpr (std::is_default_constructible_v<Impl>) {
+        if constexpr (detail::HasDependencies<Impl>) {
+            _binding->create = [](auto& owner) -> detail::ErasedPtr {
+                return detail::Construct<Impl>(owner, detail::DependencyMarkers_t<Impl>{});
+            };
+            _binding->noProviderReason.clear();
+        } else if constexpr (std::is_default_constructible_v<Impl>) {
             _binding->create = [](Container&) -> detail::ErasedPtr { return std::make_shared<Impl>(); };
             _binding->noProviderReason.clear();
         } else {

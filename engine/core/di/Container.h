@@ -11,6 +11,9 @@
 //   unit->TickAll();                                // every frame, by the owner
 //   unit->DisposeAll();                             // or when the last reference goes
 //
+// Constructor arguments come from WithArguments, or from a type's own list: `using Dependencies =
+// std::tuple<IBar, InjectAllLocal<IHandler>>;` makes Bind<IFoo>().To<Foo>() build Foo(bar, handlers).
+//
 // Lifecycle roles (IInitializable, ITickable, ILateTickable, IDisposableService) are taken from the concrete
 // type of a shared binding, so C++ needs no "bind interfaces" reflection: Bind<IFoo>().To<Foo>().AsSingle()
 // of a Foo that is also ITickable is ticked. Transient bindings take no part in the lifecycle.
@@ -127,9 +130,14 @@ public:
 
     // Makes an unbound object with its constructor arguments resolved here (the object creator that
     // components use for what they spawn). The container does not keep it.
+    // With no Specs, Impl's Dependencies list is used when it has one.
     template <typename Impl, typename... Specs>
     [[nodiscard]] std::shared_ptr<Impl> Instantiate() {
-        return detail::Construct<Impl>(*this, std::tuple<detail::MarkerFor_t<Specs>...>{});
+        if constexpr (sizeof...(Specs) == 0 && detail::HasDependencies<Impl>) {
+            return detail::Construct<Impl>(*this, detail::DependencyMarkers_t<Impl>{});
+        } else {
+            return detail::Construct<Impl>(*this, std::tuple<detail::MarkerFor_t<Specs>...>{});
+        }
     }
     template <typename Impl, typename... Values>
     [[nodiscard]] std::shared_ptr<Impl> InstantiateWith(Values&&... values) {
@@ -202,7 +210,8 @@ BindBuilder<Contracts...> Container::Bind() {
     std::shared_ptr<detail::Binding> binding = AddBinding(detail::MakeContracts<Contracts...>());
     BindBuilder<Contracts...> builder(binding);
     // Bind<Foo>() alone binds Foo to itself, as in the self-binding shortcuts.
-    if constexpr (std::is_class_v<First> && !std::is_abstract_v<First> && std::is_default_constructible_v<First> &&
+    if constexpr (std::is_class_v<First> && !std::is_abstract_v<First> &&
+                  (std::is_default_constructible_v<First> || detail::HasDependencies<First>) &&
                   (std::is_convertible_v<First*, Contracts*> && ...)) {
         builder.template To<First>();
     } else {

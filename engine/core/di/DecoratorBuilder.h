@@ -5,7 +5,7 @@
 //   container.Decorate<IFoo>().With([](std::shared_ptr<IFoo> inner, Container&) { return Wrap(inner); });
 //
 // A decorator wraps the object that a binding of the same container gives for that type (and id): the
-// wrapper's constructor takes the inner object first, then its WithArguments. Several decorators apply in
+// wrapper's constructor takes the inner object first, then its WithArguments (or its Dependencies). Several decorators apply in
 // the order they were declared, the last one outermost. A shared binding is decorated once and the wrapper
 // is shared too; a transient one is decorated on every resolve.
 
@@ -28,7 +28,9 @@ template <typename T, typename D>
 class DecoratorWithBuilder final {
 public:
     explicit DecoratorWithBuilder(std::shared_ptr<detail::Decorator> decorator) : _decorator(std::move(decorator)) {
-        if constexpr (std::is_constructible_v<D, std::shared_ptr<T>>) {
+        if constexpr (detail::HasDependencies<D>) {
+            SetRecipe(detail::DependencyMarkers_t<D>{});
+        } else if constexpr (std::is_constructible_v<D, std::shared_ptr<T>>) {
             SetRecipe(std::tuple<>{});
         } else {
             _decorator->name = engine::TypeName<D>();

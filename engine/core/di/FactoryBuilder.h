@@ -4,7 +4,8 @@
 //   container.BindFactory<Factory<ActiveBuffViewModel, std::shared_ptr<IActiveBuffInfo>>>()
 //       .To<ActiveBuffViewModel>().WithArguments<IBuffsVisualsDataRegistry>();
 //
-// Create(args...) then builds ActiveBuffViewModel(args..., resolved services...). The factory itself is one
+// Create(args...) then builds ActiveBuffViewModel(args..., resolved services...); without WithArguments the
+// services are the made type's Dependencies list, if it has one. The factory itself is one
 // shared instance of its container, bound as F and, when F is a derived factory, as its Factory<T, Args...>.
 
 #include <memory>
@@ -61,7 +62,9 @@ class FactoryToBuilder<F, Impl, Factory<T, Args...>> final {
 
 public:
     explicit FactoryToBuilder(std::shared_ptr<detail::Binding> binding) : _binding(std::move(binding)) {
-        if constexpr (std::is_constructible_v<Impl, Args&&...>) {
+        if constexpr (detail::HasDependencies<Impl>) {
+            SetRecipe(detail::DependencyMarkers_t<Impl>{});
+        } else if constexpr (std::is_constructible_v<Impl, Args&&...>) {
             SetRecipe(std::tuple<>{});
         } else {
             _binding->create = nullptr;
@@ -109,7 +112,7 @@ class FactoryBuilder<F, Factory<T, Args...>> final {
 
 public:
     explicit FactoryBuilder(std::shared_ptr<detail::Binding> binding) : _binding(std::move(binding)) {
-        if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, Args&&...>) {
+        if constexpr (!std::is_abstract_v<T> && (detail::HasDependencies<T> || std::is_constructible_v<T, Args&&...>)) {
             To<T>();
         } else {
             _binding->noProviderReason = "factory " + engine::TypeName<F>() + " needs To<T>() or FromMethod";

@@ -289,6 +289,32 @@ TEST(Container, BindInterfacesToUsesTheDeclaredInterfaceList) {
     EXPECT_EQ(other->Resolve<IFooEvents>().get(), static_cast<IFooEvents*>(other->Resolve<Service>().get()));
 }
 
+// Declares its constructor arguments, as generic binding helpers need.
+class Kernel final {
+public:
+    using Dependencies = std::tuple<IBar, InjectAllLocal<IFooEvents>>;
+    Kernel(std::shared_ptr<IBar> bar, std::vector<std::shared_ptr<IFooEvents>> handlers)
+        : barName(bar->Name()), handlerCount(handlers.size()) {}
+    std::string barName;
+    std::size_t handlerCount;
+};
+
+TEST(Container, ADependenciesListStandsInForWithArguments) {
+    auto parent = Container::Create();
+    parent->Bind<IBar>().To<Bar>().AsSingle();
+    parent->BindInterfacesTo<Service>();
+    auto unit = parent->CreateSubContainer();
+    unit->BindInterfacesTo<Service>();
+    unit->BindInterfacesTo<Service>();
+    unit->Bind<Kernel>().AsSingle();
+
+    auto kernel = unit->Resolve<Kernel>();
+    EXPECT_EQ(kernel->barName, "bar");
+    EXPECT_EQ(kernel->handlerCount, 2u);  // the unit's own handlers, not the parent's
+    EXPECT_EQ(unit->Instantiate<Kernel>()->handlerCount, 2u);
+    EXPECT_EQ(parent->Instantiate<Kernel>()->handlerCount, 1u);
+}
+
 class CountingInstaller final : public IInstaller {
 public:
     explicit CountingInstaller(std::string name) : _name(std::move(name)) {}

@@ -14,13 +14,11 @@
 
 #include "engine/core/TypeName.h"
 #include "engine/core/di/Lifecycle.h"
+#include "engine/core/di/Lookup.h"
 
 namespace engine::di {
 
 class Container;
-
-// Where a lookup goes: the container and then its parents, or the container alone.
-enum class Lookup : int { Hierarchy = 0, Local = 1 };
 
 namespace detail {
 

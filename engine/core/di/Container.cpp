@@ -72,7 +72,7 @@ private:
 
 }  // namespace
 
-Container::Container(std::shared_ptr<Container> parent, PassKey) : _parent(std::move(parent)) {}
+Container::Container(Container* parent, PassKey) : _parent(parent) {}
 
 Container::~Container() { DisposeAll(); }
 
@@ -82,7 +82,7 @@ std::shared_ptr<Container> Container::CreateSubContainer() {
     if (_isDisposed || _isDisposing) {
         throw ResolveError("engine::di: cannot make a sub-container of a disposed container", "", "");
     }
-    auto child = std::make_shared<Container>(shared_from_this(), PassKey{});
+    auto child = std::make_shared<Container>(this, PassKey{});
     // Units come and go with their sub-containers; forget the ones already gone.
     std::erase_if(_owned, [](const Owned& o) { return !o.service && o.child.expired(); });
     _owned.push_back(Owned{nullptr, child, "a sub-container"});
@@ -115,7 +115,7 @@ void Container::Install(const std::vector<IInstaller*>& installers) {
 
 detail::ErasedPtr Container::ResolveErased(std::type_index type, const std::string& name, std::string_view id,
                                            Lookup lookup, bool required) {
-    for (Container* container = this; container != nullptr; container = container->_parent.get()) {
+    for (Container* container = this; container != nullptr; container = container->_parent) {
         if (container->_isDisposed) ThrowDisposed(name, id);
         IndexEntry found;
         int count = 0;
@@ -144,7 +144,7 @@ detail::ErasedPtr Container::ResolveErased(std::type_index type, const std::stri
 std::vector<detail::ErasedPtr> Container::ResolveAllErased(std::type_index type, const std::string& name,
                                                           std::string_view id, Lookup lookup) {
     std::vector<detail::ErasedPtr> result;
-    for (Container* container = this; container != nullptr; container = container->_parent.get()) {
+    for (Container* container = this; container != nullptr; container = container->_parent) {
         if (container->_isDisposed) ThrowDisposed(name, id);
         auto it = container->_index.find(type);
         if (it != container->_index.end()) {
@@ -160,7 +160,8 @@ std::vector<detail::ErasedPtr> Container::ResolveAllErased(std::type_index type,
 }
 
 bool Container::HasBindingErased(std::type_index type, std::string_view id, Lookup lookup) const {
-    for (const Container* container = this; container != nullptr; container = container->_parent.get()) {
+    for (const Container* container = this; container != nullptr; container = container->_parent) {
+        if (container->_isDisposed) return false;
         if (auto it = container->_index.find(type); it != container->_index.end()) {
             for (const IndexEntry& entry : it->second) {
                 if (entry.binding->id == id) return true;

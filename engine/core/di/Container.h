@@ -21,8 +21,6 @@
 // Dependencies of a binding are resolved in the container that owns the binding, never in the child that
 // asked. Everything runs on the main thread; the container does no locking.
 
-#include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +40,7 @@
 #include "engine/core/di/Inject.h"
 #include "engine/core/di/Installer.h"
 #include "engine/core/di/Lifecycle.h"
+#include "engine/core/di/Lookup.h"
 #include "engine/core/di/ResolveError.h"
 
 namespace engine::di {
@@ -52,16 +51,17 @@ class Container final : public std::enable_shared_from_this<Container> {
     };
 
 public:
-    Container(std::shared_ptr<Container> parent, PassKey);
+    Container(Container* parent, PassKey);
     // Disposes what DisposeAll would, when nobody did.
     ~Container();
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
     [[nodiscard]] static std::shared_ptr<Container> Create();
-    // A child that sees this container's bindings. This container disposes it with itself.
+    // A child that sees this container's bindings. The child does not keep its parent alive: the parent
+    // disposes its live children when it is disposed or dropped, and a disposed child resolves nothing.
     [[nodiscard]] std::shared_ptr<Container> CreateSubContainer();
-    [[nodiscard]] Container* Parent() const { return _parent.get(); }
+    [[nodiscard]] Container* Parent() const { return _isDisposed ? nullptr : _parent; }
 
     // --- Binding -------------------------------------------------------------------------------------------
 
@@ -194,7 +194,7 @@ private:
     detail::ErasedPtr Decorate(detail::Binding& binding, const detail::Contract& contract, detail::ErasedPtr inner,
                                bool keepWrappers);
 
-    std::shared_ptr<Container> _parent;
+    Container* _parent = nullptr;  // alive while this container is not disposed
     std::vector<std::shared_ptr<detail::Binding>> _bindings;
     std::unordered_map<std::type_index, std::vector<IndexEntry>> _index;
     std::vector<std::shared_ptr<detail::Decorator>> _decorators;

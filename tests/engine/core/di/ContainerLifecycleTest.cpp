@@ -150,6 +150,24 @@ TEST_F(Lifecycle, DroppingTheLastReferenceDisposes) {
     EXPECT_EQ(Take(), (Journal{"a made", "a dispose"}));
 }
 
+TEST_F(Lifecycle, DroppingAParentDisposesItsChildrenAndItsSubContainerBindings) {
+    container->Bind<RecorderA>()
+        .FromSubContainerResolve<RecorderA>([this](Container& sub) { BindA(sub, "tutorial"); })
+        .WithKernel();
+    container->InitializeAll();
+    auto unit = container->CreateSubContainer();
+    BindA(*unit, "unit");
+    (void)unit->Resolve<RecorderA>();
+    (void)Take();
+
+    container.reset();
+    EXPECT_EQ(Take(), (Journal{"unit dispose", "tutorial dispose"}));
+    EXPECT_TRUE(unit->IsDisposed());
+    EXPECT_EQ(unit->Parent(), nullptr);
+    EXPECT_FALSE(unit->HasBinding<RecorderA>());
+    EXPECT_THROW((void)unit->Resolve<RecorderA>(), ResolveError);
+}
+
 TEST_F(Lifecycle, AThrowingDisposeIsLoggedAndTheOthersStillRun) {
     ScopedLogCapture capture;
     BindA(*container, "a");

@@ -1,0 +1,328 @@
+#include "engine/core/di/Container.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
+namespace engine::di {
+
+namespace {
+
+// The contracts being made right now, outermost first, for circular-dependency and missing-binding texts.
+thread_local std::vector<const std::string*> t_resolveChain;
+
+std::string Describe(std::string_view name, std::string_view id) {
+    if (id.empty()) return std::string(name);
+    return fmt::format("{} with id \"{}\"", name, id);
+}
+
+std::string ChainText(std::string_view last) {
+    std::string text;
+    for (const std::string* name : t_resolveChain) {
+        text += *name;
+        text += " -> ";
+    }
+    text += last;
+    return text;
+}
+
+class ChainGuard {
+public:
+    ChainGuard(detail::Binding& binding, const std::string& name) : _binding(binding) {
+        _binding.isCreating = true;
+        t_resolveChain.push_back(&name);
+    }
+    ~ChainGuard() {
+        _binding.isCreating = false;
+        t_resolveChain.pop_back();
+    }
+    ChainGuard(const ChainGuard&) = delete;
+    ChainGuard& operator=(const ChainGuard&) = delete;
+
+private:
+    detail::Binding& _binding;
+};
+
+class DecorationGuard {
+public:
+    DecorationGuard(detail::Binding& binding, const detail::Contract& contract)
+        : _binding(binding), _previous(binding.decorating) {
+        _binding.decorating = &contract;
+        t_resolveChain.push_back(&contract.name);
+    }
+    ~DecorationGuard() {
+        _binding.decorating = _previous;
+        t_resolveChain.pop_back();
+    }
+    DecorationGuard(const DecorationGuard&) = delete;
+    DecorationGuard& operator=(const DecorationGuard&) = delete;
+
+private:
+    detail::Binding& _binding;
+    const detail::Contract* _previous;
+};
+
+[[noreturn]] void ThrowDisposed(std::string_view name, std::string_view id) {
+    throw ResolveError(fmt::format("engine::di: cannot resolve {}: the container has been disposed", Describe(name, id)),
+                       std::string(name), std::string(id));
+}
+
+}  // namespace
+
+Container::Container(Container* parent, PassKey) : _parent(parent) {}
+
+Container::~Container() { DisposeAll(); }
+
+std::shared_ptr<Container> Container::Create() { return std::make_shared<Container>(nullptr, PassKey{}); }
+
+std::shared_ptr<Container> Container::CreateSubContainer() {
+    if (_isDisposed || _isDisposing) {
+        throw ResolveError("engine::di: cannot make a sub-container of a disposed container", "", "");
+    }
+    auto child = std::make_shared<Container>(this, PassKey{});
+    // Units come and go with their sub-containers; forget the ones already gone.
+    std::erase_if(_owned, [](const Owned& o) { return !o.service && o.child.expired(); });
+    _owned.push_back(Owned{nullptr, child, "a sub-container"});
+    return child;
+}
+
+std::shared_ptr<detail::Binding> Container::AddBinding(std::vector<detail::Contract> contracts) {
+    auto binding = std::make_shared<detail::Binding>();
+    binding->contracts = std::move(contracts);
+    for (const detail::Contract& contract : binding->contracts) {
+        _index[contract.type].push_back(IndexEntry{binding.get(), &contract});
+    }
+    _bindings.push_back(binding);
+    return binding;
+}
+
+std::shared_ptr<detail::Decorator> Container::AddDecorator(std::type_index type, std::string name, std::string id) {
+    auto decorator = std::make_shared<detail::Decorator>(detail::Decorator{type, std::move(id), std::move(name), {}});
+    _decorators.push_back(decorator);
+    return decorator;
+}
+
+void Container::Install(IInstaller& installer) { installer.InstallBindings(*this); }
+
+void Container::Install(const std::vector<IInstaller*>& installers) {
+    for (IInstaller* installer : installers) {
+        if (installer != nullptr) Install(*installer);
+    }
+}
+
+detail::ErasedPtr Container::ResolveErased(std::type_index type, const std::string& name, std::string_view id,
+                                           Lookup lookup, bool required) {
+    for (Container* container = this; container != nullptr; container = container->_parent) {
+        if (container->_isDisposed) ThrowDisposed(name, id);
+        IndexEntry found;
+        int count = 0;
+        if (auto it = container->_index.find(type); it != container->_index.end()) {
+            for (const IndexEntry& entry : it->second) {
+                if (entry.binding->id != id) continue;
+                if (count == 0) found = entry;
+                ++count;
+            }
+        }
+        if (count > 1) {
+            throw ResolveError(fmt::format("engine::di: {} bindings for {} in one container; use ResolveAll", count,
+                                           Describe(name, id)),
+                               name, std::string(id));
+        }
+        if (count == 1) return container->Provide(*found.binding, *found.contract);
+        if (lookup == Lookup::Local) break;
+    }
+    if (!required) return nullptr;
+    std::string message = fmt::format("engine::di: no binding for {} in this container{}", Describe(name, id),
+                                      lookup == Lookup::Local ? "" : " or its parents");
+    if (!t_resolveChain.empty()) message += fmt::format(" (resolving {})", ChainText(name));
+    throw ResolveError(message, name, std::string(id));
+}
+
+std::vector<detail::ErasedPtr> Container::ResolveAllErased(std::type_index type, const std::string& name,
+                                                          std::string_view id, Lookup lookup) {
+    std::vector<detail::ErasedPtr> result;
+    for (Container* container = this; container != nullptr; container = container->_parent) {
+        if (container->_isDisposed) ThrowDisposed(name, id);
+        auto it = container->_index.find(type);
+        if (it != container->_index.end()) {
+            // Copy: providing may bind more (a sub-container's install never binds here, but a method could).
+            const std::vector<IndexEntry> entries = it->second;
+            for (const IndexEntry& entry : entries) {
+                if (entry.binding->id == id) result.push_back(container->Provide(*entry.binding, *entry.contract));
+            }
+        }
+        if (lookup == Lookup::Local) break;
+    }
+    return result;
+}
+
+bool Container::HasBindingErased(std::type_index type, std::string_view id, Lookup lookup) const {
+    for (const Container* container = this; container != nullptr; container = container->_parent) {
+        if (container->_isDisposed) return false;
+        if (auto it = container->_index.find(type); it != container->_index.end()) {
+            for (const IndexEntry& entry : it->second) {
+                if (entry.binding->id == id) return true;
+            }
+        }
+        if (lookup == Lookup::Local) break;
+    }
+    return false;
+}
+
+detail::ErasedPtr Container::Make(detail::Binding& binding, const detail::Contract& contract) {
+    if (!binding.create) {
+        throw ResolveError(fmt::format("engine::di: cannot make {}: {}", Describe(contract.name, binding.id),
+                                       binding.noProviderReason),
+                           contract.name, binding.id);
+    }
+    if (binding.isCreating) {
+        throw ResolveError(fmt::format("engine::di: circular dependency: {}", ChainText(contract.name)), contract.name,
+                           binding.id);
+    }
+    ChainGuard guard(binding, contract.name);
+    detail::ErasedPtr made = binding.create(*this);
+    if (!made) {
+        throw ResolveError(fmt::format("engine::di: the provider of {} gave null", Describe(contract.name, binding.id)),
+                           contract.name, binding.id);
+    }
+    return made;
+}
+
+bool Container::HasDecorators(const detail::Contract& contract, const std::string& id) const {
+    return std::any_of(_decorators.begin(), _decorators.end(), [&](const std::shared_ptr<detail::Decorator>& d) {
+        return d->type == contract.type && d->id == id && d->wrap;
+    });
+}
+
+detail::ErasedPtr Container::Decorate(detail::Binding& binding, const detail::Contract& contract,
+                                      detail::ErasedPtr inner, bool keepWrappers) {
+    if (!HasDecorators(contract, binding.id)) return inner;
+    // A wrapper that asks for what it wraps would wrap itself for ever.
+    DecorationGuard guard(binding, contract);
+    const std::vector<std::shared_ptr<detail::Decorator>> decorators = _decorators;
+    for (const std::shared_ptr<detail::Decorator>& decorator : decorators) {
+        if (decorator->type != contract.type || decorator->id != binding.id || !decorator->wrap) continue;
+        detail::Decorated wrapped = decorator->wrap(inner, *this);
+        if (!wrapped.asContract) {
+            throw ResolveError(fmt::format("engine::di: decorator {} of {} gave null", decorator->name,
+                                           Describe(contract.name, binding.id)),
+                               contract.name, binding.id);
+        }
+        if (keepWrappers && wrapped.disposable) {
+            _owned.push_back(Owned{std::move(wrapped.disposable), {}, std::move(wrapped.name)});
+        }
+        inner = std::move(wrapped.asContract);
+    }
+    return inner;
+}
+
+detail::ErasedPtr Container::Provide(detail::Binding& binding, const detail::Contract& contract) {
+    if (binding.isCreating || binding.decorating == &contract) {
+        throw ResolveError(fmt::format("engine::di: circular dependency: {}", ChainText(contract.name)), contract.name,
+                           binding.id);
+    }
+    if (!binding.IsCached()) return Decorate(binding, contract, contract.cast(Make(binding, contract)), false);
+
+    for (const auto& [type, decorated] : binding.decorated) {
+        if (type == contract.type) return decorated;
+    }
+    if (!binding.instance) {
+        binding.instance = Make(binding, contract);
+        if (binding.scope == detail::Scope::Single && binding.isOwned && binding.roles.disposable != nullptr) {
+            std::shared_ptr<IDisposableService> service(binding.instance, binding.roles.disposable(binding.instance));
+            _owned.push_back(Owned{std::move(service), {}, binding.concreteName});
+        }
+    }
+    detail::ErasedPtr asContract = contract.cast(binding.instance);
+    if (!HasDecorators(contract, binding.id)) return asContract;
+    detail::ErasedPtr decorated = Decorate(binding, contract, std::move(asContract), true);
+    binding.decorated.emplace_back(contract.type, decorated);
+    return decorated;
+}
+
+void Container::InitializeAll() {
+    if (_isDisposed || _isDisposing) return;
+    for (std::size_t i = 0; i < _bindings.size(); ++i) {
+        std::shared_ptr<detail::Binding> binding = _bindings[i];
+        if (binding->hasStarted) continue;
+        const bool isWanted =
+            binding->isNonLazy || (binding->IsCached() && (binding->roles.Any() || binding->hasKernel));
+        if (isWanted) (void)Provide(*binding, binding->contracts.front());
+    }
+    for (std::size_t i = 0; i < _bindings.size(); ++i) {
+        std::shared_ptr<detail::Binding> binding = _bindings[i];
+        if (binding->hasStarted) continue;
+        binding->hasStarted = true;
+        if (binding->roles.initializable != nullptr && binding->instance) {
+            detail::ErasedPtr instance = binding->instance;
+            binding->roles.initializable(instance)->Initialize();
+        }
+        if (binding->hasKernel && binding->subContainer) {
+            std::shared_ptr<Container> sub = binding->subContainer;
+            sub->InitializeAll();
+        }
+    }
+}
+
+void Container::TickAll() {
+    for (std::size_t i = 0; i < _bindings.size(); ++i) {
+        std::shared_ptr<detail::Binding> binding = _bindings[i];
+        if (!binding->hasStarted) continue;
+        if (binding->roles.tickable != nullptr && binding->instance) {
+            detail::ErasedPtr instance = binding->instance;
+            binding->roles.tickable(instance)->Tick();
+        }
+        if (binding->hasKernel && binding->subContainer) {
+            std::shared_ptr<Container> sub = binding->subContainer;
+            sub->TickAll();
+        }
+    }
+}
+
+void Container::LateTickAll() {
+    for (std::size_t i = 0; i < _bindings.size(); ++i) {
+        std::shared_ptr<detail::Binding> binding = _bindings[i];
+        if (!binding->hasStarted) continue;
+        if (binding->roles.lateTickable != nullptr && binding->instance) {
+            detail::ErasedPtr instance = binding->instance;
+            binding->roles.lateTickable(instance)->LateTick();
+        }
+        if (binding->hasKernel && binding->subContainer) {
+            std::shared_ptr<Container> sub = binding->subContainer;
+            sub->LateTickAll();
+        }
+    }
+}
+
+void Container::DisposeAll() {
+    if (_isDisposed || _isDisposing) return;
+    _isDisposing = true;
+    // Popping one at a time also disposes whatever a Dispose makes on its way out.
+    while (!_owned.empty()) {
+        Owned entry = std::move(_owned.back());
+        _owned.pop_back();
+        if (entry.service) {
+            try {
+                entry.service->Dispose();
+            } catch (const std::exception& e) {
+                // Teardown goes on: the other services still have to release what they hold.
+                EngineLog::Error(fmt::format("engine::di: Dispose of {} threw: {}", entry.name, e.what()));
+            }
+        } else if (std::shared_ptr<Container> child = entry.child.lock()) {
+            child->DisposeAll();
+        }
+    }
+    _isDisposed = true;
+    _isDisposing = false;
+    _index.clear();
+    _decorators.clear();
+    // Released last, so that destructors that look back at the container find it disposed, not half-empty.
+    std::vector<std::shared_ptr<detail::Binding>> bindings = std::move(_bindings);
+    _bindings.clear();
+    bindings.clear();
+}
+
+}  // namespace engine::di

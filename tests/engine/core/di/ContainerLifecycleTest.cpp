@@ -1,0 +1,219 @@
+#include "engine/core/di/Container.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace engine::di {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// A service that writes each lifecycle call to a shared journal.
+class Recorder : public IInitializable, public ITickable, public ILateTickable, public IDisposableService {
+public:
+    Recorder(std::shared_ptr<Journal> journal, std::string name) : _journal(std::move(journal)), _name(std::move(name)) {
+        Write("made");
+    }
+    void Initialize() override { Write("init"); }
+    void Tick() override { Write("tick"); }
+    void LateTick() override { Write("late"); }
+    void Dispose() override { Write("dispose"); }
+
+protected:
+    void Write(const std::string& what) { _journal->push_back(_name + " " + what); }
+
+private:
+    std::shared_ptr<Journal> _journal;
+    std::string _name;
+};
+
+class RecorderA final : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+// Depends on A, so A is made first whatever the binding order.
+class RecorderB final : public Recorder {
+public:
+    RecorderB(std::shared_ptr<Journal> journal, std::string name, std::shared_ptr<RecorderA> a)
+        : Recorder(std::move(journal), std::move(name)), _a(std::move(a)) {}
+
+private:
+    std::shared_ptr<RecorderA> _a;
+};
+
+class Plain final {
+public:
+    Plain(std::shared_ptr<Journal> journal, std::string name) : _journal(std::move(journal)), _name(std::move(name)) {
+        _journal->push_back(_name + " made");
+    }
+
+private:
+    std::shared_ptr<Journal> _journal;
+    std::string _name;
+};
+
+class ThrowingDispose final : public IDisposableService {
+public:
+    void Dispose() override { throw std::runtime_error("boom"); }
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<Container> container = Container::Create();
+
+    void BindA(Container& c, const std::string& name) {
+        c.Bind<RecorderA>().WithArguments(journal, name).AsSingle();
+    }
+    void BindB(Container& c, const std::string& name) {
+        c.Bind<RecorderB>().WithArguments(journal, name, Inject<RecorderA>{}).AsSingle();
+    }
+    Journal Take() {
+        Journal out = *journal;
+        journal->clear();
+        return out;
+    }
+};
+
+TEST_F(Lifecycle, InitializeMakesInCreationOrderAndInitializesInBindingOrder) {
+    BindB(*container, "b");
+    BindA(*container, "a");
+    container->Bind<Plain>().WithArguments(journal, std::string("lazy")).AsSingle();
+    container->Bind<Plain>().WithId("eager").WithArguments(journal, std::string("eager")).AsSingle().NonLazy();
+    EXPECT_TRUE(Take().empty());
+
+    container->InitializeAll();
+    EXPECT_EQ(Take(), (Journal{"a made", "b made", "eager made", "b init", "a init"}));
+
+    container->InitializeAll();  // once only
+    EXPECT_TRUE(Take().empty());
+
+    container->Bind<RecorderA>().WithId("late").WithArguments(journal, std::string("late")).AsSingle();
+    container->InitializeAll();
+    EXPECT_EQ(Take(), (Journal{"late made", "late init"}));
+}
+
+TEST_F(Lifecycle, TicksFollowBindingOrderOnlyAfterInitialize) {
+    BindA(*container, "a");
+    BindB(*container, "b");
+    container->Bind<RecorderA>().WithId("transient").WithArguments(journal, std::string("t"));
+    auto instance = std::make_shared<RecorderA>(journal, "given");
+    container->BindInstance(instance).WithId("given");
+    (void)container->Resolve<RecorderA>();
+    (void)Take();
+
+    container->TickAll();
+    EXPECT_TRUE(Take().empty());
+
+    container->InitializeAll();
+    (void)Take();
+    container->TickAll();
+    container->LateTickAll();
+    EXPECT_EQ(Take(), (Journal{"a tick", "b tick", "given tick", "a late", "b late", "given late"}));
+}
+
+TEST_F(Lifecycle, DisposeRunsOnceInReverseCreationOrderIncludingChildren) {
+    BindB(*container, "b");
+    BindA(*container, "a");
+    container->BindInstance(std::make_shared<RecorderA>(journal, "given")).WithId("given");
+    container->InitializeAll();
+    auto child = container->CreateSubContainer();
+    child->Bind<RecorderA>().WithArguments(journal, std::string("child")).AsSingle();
+    (void)child->Resolve<RecorderA>();
+    container->Bind<RecorderA>().WithId("last").WithArguments(journal, std::string("last")).AsSingle();
+    (void)container->Resolve<RecorderA>("last");
+    (void)Take();
+
+    container->DisposeAll();
+    // Things given from outside belong to whoever gave them.
+    EXPECT_EQ(Take(), (Journal{"last dispose", "child dispose", "b dispose", "a dispose"}));
+    EXPECT_TRUE(child->IsDisposed());
+
+    container->DisposeAll();
+    child.reset();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_THROW((void)container->Resolve<RecorderA>(), ResolveError);
+    EXPECT_THROW((void)container->CreateSubContainer(), ResolveError);
+}
+
+TEST_F(Lifecycle, DroppingTheLastReferenceDisposes) {
+    BindA(*container, "a");
+    (void)container->Resolve<RecorderA>();
+    container.reset();
+    EXPECT_EQ(Take(), (Journal{"a made", "a dispose"}));
+}
+
+TEST_F(Lifecycle, DroppingAParentDisposesItsChildrenAndItsSubContainerBindings) {
+    container->Bind<RecorderA>()
+        .FromSubContainerResolve<RecorderA>([this](Container& sub) { BindA(sub, "tutorial"); })
+        .WithKernel();
+    container->InitializeAll();
+    auto unit = container->CreateSubContainer();
+    BindA(*unit, "unit");
+    (void)unit->Resolve<RecorderA>();
+    (void)Take();
+
+    container.reset();
+    EXPECT_EQ(Take(), (Journal{"unit dispose", "tutorial dispose"}));
+    EXPECT_TRUE(unit->IsDisposed());
+    EXPECT_EQ(unit->Parent(), nullptr);
+    EXPECT_FALSE(unit->HasBinding<RecorderA>());
+    EXPECT_THROW((void)unit->Resolve<RecorderA>(), ResolveError);
+}
+
+TEST_F(Lifecycle, AThrowingDisposeIsLoggedAndTheOthersStillRun) {
+    ScopedLogCapture capture;
+    BindA(*container, "a");
+    container->Bind<ThrowingDispose>().AsSingle();
+    BindB(*container, "b");
+    (void)container->Resolve<ThrowingDispose>();
+    (void)container->Resolve<RecorderB>();
+    (void)Take();
+
+    container->DisposeAll();
+    EXPECT_EQ(Take(), (Journal{"b dispose", "a dispose"}));
+    EXPECT_EQ(capture.Sink().Lines(LogLevel::Error),
+              (std::vector<std::string>{"engine::di: Dispose of " + engine::TypeName<ThrowingDispose>() +
+                                        " threw: boom"}));
+}
+
+TEST_F(Lifecycle, SubContainerWithKernelFollowsItsParentAtItsBindingPlace) {
+    BindA(*container, "save manager");
+    container->Bind<RecorderB>()
+        .FromSubContainerResolve<RecorderB>([this](Container& sub) {
+            BindB(sub, "tutorial");
+            sub.Bind<RecorderA>().WithArguments(journal, std::string("unlocker")).AsSingle();
+        })
+        .WithKernel();
+    container->Bind<RecorderB>().WithId("no kernel").FromSubContainerResolve<RecorderB>([this](Container& sub) {
+        BindA(sub, "quiet a");
+        BindB(sub, "quiet b");
+    });
+    container->Bind<RecorderA>().WithId("after").WithArguments(journal, std::string("after")).AsSingle();
+
+    container->InitializeAll();
+    EXPECT_EQ(Take(), (Journal{"save manager made", "unlocker made", "tutorial made", "after made",
+                               "save manager init", "tutorial init", "unlocker init", "after init"}));
+
+    auto tutorial = container->Resolve<RecorderB>();
+    EXPECT_EQ(container->Resolve<RecorderB>(), tutorial);
+    (void)container->Resolve<RecorderB>("no kernel");
+    EXPECT_EQ(Take(), (Journal{"quiet a made", "quiet b made"}));
+
+    container->TickAll();
+    EXPECT_EQ(Take(), (Journal{"save manager tick", "tutorial tick", "unlocker tick", "after tick"}));
+
+    container->DisposeAll();
+    EXPECT_EQ(Take(), (Journal{"quiet b dispose", "quiet a dispose", "after dispose", "tutorial dispose",
+                               "unlocker dispose", "save manager dispose"}));
+}
+
+}  // namespace
+}  // namespace engine::di

@@ -1,0 +1,43 @@
+#pragma once
+// The popup queue; a stand-in until the UI framework lands: it keeps the queue of requests and the
+// shown one, and lets tests press a shown popup's buttons.
+
+#include <any>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class PopupIDs : int { ConnectionIssues = 41, Loading = 42 };
+
+struct PopupInfo {
+    PopupInfo() = default;
+    explicit PopupInfo(PopupIDs id) : popupID(id) {}
+    PopupInfo(PopupIDs id, std::any payloadValue, std::vector<std::function<void()>> callbacks)
+        : popupID(id), payload(std::move(payloadValue)), buttonCallbacks(std::move(callbacks)) {}
+
+    PopupIDs popupID = PopupIDs::ConnectionIssues;
+    std::any payload;
+    std::vector<std::function<void()>> buttonCallbacks;
+    std::vector<std::string> buttonTexts;
+    std::vector<std::string> subStrings;
+    std::optional<bool> showDarkenator;
+};
+
+class PopupManager final {
+public:
+    // Unless duplicates are allowed, a request for the shown or a queued popup id is dropped.
+    static void ShowOrEnqueuePopup(PopupInfo request, bool allowDuplicate);
+    [[nodiscard]] static bool PopupActive() { return Shown().has_value(); }
+    [[nodiscard]] static const std::optional<PopupInfo>& ActivePopup() { return Shown(); }
+    [[nodiscard]] static const std::deque<PopupInfo>& Queue() { return Pending(); }
+    static void CloseActivePopup();
+    // Runs the shown popup's button callback, then closes it.
+    static void PressButton(int index);
+    static void ClearStaticValues();
+
+private:
+    static std::optional<PopupInfo>& Shown();
+    static std::deque<PopupInfo>& Pending();
+};

@@ -15,7 +15,8 @@ public:
 
 // A shared handle to a disposable. Copies refer to the same release, and dropping a handle releases
 // nothing: call Dispose, or hand the handle to an owner (a CompositeDisposable, a DisposableObject).
-// A default-made handle is empty and its Dispose does nothing.
+// A dropped subscription goes on for as long as its source lives. A default-made handle is empty and its
+// Dispose does nothing.
 class Disposable final {
 public:
     Disposable() = default;

@@ -109,12 +109,14 @@ private:
 
 // The end of a subscription made with callables. Its handlers are held behind a shared pointer and copied
 // for each call, so that a handler that releases its own subscription is not destroyed while it runs.
+// Releasing lets go of the handlers at once, and with them everything they capture.
 template <typename T>
 class SubscriberSink final : public IObserver<T>, public IDisposable {
 public:
     SubscriberSink(typename Observable<T>::OnNextFn onNext, typename Observable<T>::OnErrorFn onError,
                    typename Observable<T>::OnCompletedFn onCompleted)
-        : _handlers(std::make_shared<Handlers>(Handlers{std::move(onNext), std::move(onError), std::move(onCompleted)})) {}
+        : _handlers(std::make_shared<Handlers>(
+              Handlers{std::move(onNext), std::move(onError), std::move(onCompleted)})) {}
 
     void SetUpstream(Disposable upstream) { _upstream.Set(std::move(upstream)); }
 
@@ -152,6 +154,20 @@ public:
         _handlers.reset();
         _upstream.Dispose();
     }
+
+    // What Subscribe hands out: it reaches the sink weakly. The sink belongs to the source that calls it, so a
+    // handler may capture its own subscription without making a cycle, and a sink its source has dropped
+    // (because that source is gone) is freed even while a handle to it is still kept.
+    class Handle final : public IDisposable {
+    public:
+        explicit Handle(const std::shared_ptr<SubscriberSink>& sink) : _sink(sink) {}
+        void Dispose() override {
+            if (const std::shared_ptr<SubscriberSink> sink = std::exchange(_sink, {}).lock()) sink->Dispose();
+        }
+
+    private:
+        std::weak_ptr<SubscriberSink> _sink;
+    };
 
 private:
     struct Handlers {
@@ -208,9 +224,10 @@ Disposable Observable<T>::Subscribe(OnNextFn onNext, OnErrorFn onError, OnComple
                                                             std::move(onCompleted));
     // A source may complete inside this call; the sink then releases the upstream as soon as it is set.
     sink->SetUpstream(Subscribe(ObserverPtr<T>(sink)));
-    return Disposable(sink);
+    return Disposable(std::make_shared<typename detail::SubscriberSink<T>::Handle>(sink));
 }
 
 }  // namespace engine::rx
 
+// The operators' definitions, so that every user of Observable gets them.
 #include "engine/core/reactive/ObservableOperators.h"

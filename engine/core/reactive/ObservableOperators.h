@@ -255,10 +255,11 @@ template <typename T>
 template <typename Action>
 Observable<T> Observable<T>::DoOnNext(Action action) const {
     return Create([source = *this, action = std::move(action)](const ObserverPtr<T>& downstream) {
-        return source.Subscribe(detail::MakeForwardingObserver<T>(downstream, [downstream, action](const T& value) mutable {
-            action(value);
-            downstream->OnNext(value);
-        }));
+        return source.Subscribe(
+            detail::MakeForwardingObserver<T>(downstream, [downstream, action](const T& value) mutable {
+                action(value);
+                downstream->OnNext(value);
+            }));
     });
 }
 

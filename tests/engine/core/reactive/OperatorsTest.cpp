@@ -146,7 +146,8 @@ TEST(Operators, FinallyRunsOnceForEachWayASubscriptionEnds) {
 
 TEST(Operators, AreColdAndReleaseTheirInnerSubscriptions) {
     Subject<int> subject;
-    const Observable<int> chain = subject.AsObservable().Where([](int) { return true; }).Select([](int v) { return v; });
+    const Observable<int> chain =
+        subject.AsObservable().Where([](int) { return true; }).Select([](int v) { return v; });
     EXPECT_FALSE(subject.HasObservers());
     Recorder<int> first(chain);
     Recorder<int> second(chain);

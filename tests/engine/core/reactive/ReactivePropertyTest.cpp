@@ -72,6 +72,12 @@ TEST(ReactiveProperty, LaterHandlersOfAPublishGetItsValueWhenAnEarlierOneSetsAno
     b.Dispose();
 }
 
+TEST(ReactiveProperty, SubscriberWhoseReplayThrowsIsNotKept) {
+    ReactiveProperty<int> value{1};
+    EXPECT_THROW((void)value.Subscribe([](int) { throw std::runtime_error("bad view"); }), std::runtime_error);
+    EXPECT_FALSE(value.HasObservers());
+}
+
 TEST(ReactiveProperty, MovedPropertyKeepsItsSubscribers) {
     ReactiveProperty<int> original{1};
     std::vector<int> seen;

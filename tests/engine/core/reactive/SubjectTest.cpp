@@ -132,5 +132,19 @@ TEST(Subject, SubscriptionOutlivingItsSubjectReleasesSafely) {
     subscription.Dispose();
 }
 
+TEST(Subject, HandlerMayDestroyTheSubjectThatCallsIt) {
+    auto subject = std::make_unique<Subject<int>>();
+    int calls = 0;
+    const Disposable first = subject->Subscribe([&](int) {
+        ++calls;
+        subject.reset();
+    });
+    const Disposable second = subject->Subscribe([&](int) { ++calls; });
+    subject->OnNext(1);  // the publish in progress still reaches the second handler
+    EXPECT_EQ(calls, 2);
+    first.Dispose();
+    second.Dispose();
+}
+
 }  // namespace
 }  // namespace engine::rx

@@ -4,8 +4,11 @@
 // Rules every stream of this library keeps:
 // - Operators are cold: they subscribe to their source when they are subscribed themselves, and releasing
 //   the outer subscription releases every inner one.
-// - A subscription made with callables stops at once when released, even in the middle of a publish: a
+// - A publish goes to the subscribers present when it began: one subscribed by a handler does not get that
+//   value. A subscription made with callables stops at once when released, even in the middle of a publish: a
 //   handler released before its turn does not run. Releasing inside a handler (its own or another one) is safe.
+// - A subscription belongs to its source; the returned handle only ends it. A dropped handle ends nothing,
+//   and a subscription whose source is gone is freed even while its handle is kept.
 // - When a stream fails or completes, the subscription's handler runs and the subscription is then released.
 // - Nothing catches: an exception thrown by a handler, predicate or selector propagates to the code that
 //   published the value. A failure with no failure handler is rethrown to the publisher.

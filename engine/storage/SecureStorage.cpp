@@ -1,0 +1,136 @@
+#include "engine/storage/SecureStorage.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+namespace engine {
+
+namespace {
+
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+bool WriteWhole(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileSecureStorage::FileSecureStorage() : FileSecureStorage(PlayerDataFolder() / FileName) {}
+
+FileSecureStorage::FileSecureStorage(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+
+std::optional<std::string> FileSecureStorage::Get(std::string_view key) const {
+    auto it = _secrets.find(key);
+    if (it == _secrets.end()) return std::nullopt;
+    return it->second;
+}
+
+bool FileSecureStorage::Set(std::string_view key, std::string_view secret) {
+    SecretMap next = _secrets;
+    next.insert_or_assign(std::string(key), std::string(secret));
+    if (!Write(next)) return false;
+    _secrets = std::move(next);
+    return true;
+}
+
+bool FileSecureStorage::Delete(std::string_view key) {
+    auto it = _secrets.find(key);
+    if (it == _secrets.end()) return true;
+    SecretMap next = _secrets;
+    next.erase(std::string(key));
+    if (!Write(next)) return false;
+    _secrets = std::move(next);
+    return true;
+}
+
+void FileSecureStorage::Load() {
+    struct stat info {};
+    if (::stat(_file.c_str(), &info) != 0) return;  // nothing stored yet
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::chmod(_file.c_str(), kOwnerOnly);
+        EngineLog::Warning(fmt::format("The secrets file {} could be read by others; it is now the owner's alone",
+                                       _file.string()));
+    }
+    std::ifstream in(_file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Parse here rather than through the logging helpers: their error text could quote the secrets.
+    bool readable = static_cast<bool>(in) || in.eof();
+    Json json;
+    if (readable) {
+        json = Json::parse(text, nullptr, false);
+        readable = json.is_object();
+    }
+    if (readable) {
+        for (const auto& [key, value] : json.items()) {
+            if (value.is_string()) _secrets.insert_or_assign(key, value.get<std::string>());
+        }
+        return;
+    }
+    std::optional<std::filesystem::path> moved = MoveFileAside(_file);
+    EngineLog::Error(fmt::format("The secrets file {} could not be read; it was {} and sign-in starts afresh",
+                                 _file.string(), moved ? "moved to " + moved->string() : std::string("left in place")));
+}
+
+bool FileSecureStorage::Write(const SecretMap& secrets) const {
+    if (_file.has_parent_path() && !EnsureDataFolder(_file.parent_path())) return false;
+    Json json = Json::object();
+    for (const auto& [key, value] : secrets) json[key] = value;
+    const std::string text = json.dump();
+
+    std::filesystem::path temporary = _file;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) {
+        EngineLog::Error(fmt::format("Could not store a secret in {}: {}", _file.string(), std::strerror(errno)));
+        return false;
+    }
+    const bool ok = ::fchmod(fd, kOwnerOnly) == 0 && WriteWhole(fd, text) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    std::error_code error;
+    if (!ok) {
+        std::filesystem::remove(temporary, error);
+        EngineLog::Error(fmt::format("Could not store a secret in {}: {}", _file.string(), std::strerror(savedErrno)));
+        return false;
+    }
+    std::filesystem::rename(temporary, _file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        EngineLog::Error(fmt::format("Could not store a secret in {}: {}", _file.string(), error.message()));
+        return false;
+    }
+    SyncFolder(_file.parent_path().empty() ? std::filesystem::path(".") : _file.parent_path());
+    return true;
+}
+
+}  // namespace engine

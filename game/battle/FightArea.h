@@ -1,0 +1,14 @@
+#pragma once
+// The battlefield set-up; a stand-in until the battlefield lands.
+
+#include "game/core/StandIn.h"
+#include "game/progression/Level.h"
+
+class FightArea final : public StandInManager {
+public:
+    const Level* CurrentLevel() const { return _currentLevel; }
+    void SetCurrentLevel(const Level* level) { _currentLevel = level; }
+    
+    private:
+        const Level* _currentLevel = nullptr;
+};

@@ -1,0 +1,195 @@
+#include "game/core/GameScenes.h"
+
+#include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/core/content/Resources.h"
+#include "game/battle/AnimalPool.h"
+#include "game/battle/AreaManager.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattleTimeManager.h"
+#include "game/battle/FightArea.h"
+#include "game/battle/InputManager.h"
+#include "game/core/Logger.h"
+#include "game/core/MainSceneLoader.h"
+#include "game/core/MasterManager.h"
+#include "game/liveops/ABTestingManager.h"
+#include "game/liveops/AdManager.h"
+#include "game/liveops/AnalyticsManager.h"
+#include "game/liveops/AwsManager.h"
+#include "game/liveops/DevStatusHandler.h"
+#include "game/liveops/RemoteSettingsManager.h"
+#include "game/liveops/RuntimeAddressableVariables.h"
+#include "game/menu/MenuManager.h"
+#include "game/menu/UnitPreviewManager.h"
+#include "game/progression/ChallengesContainer.h"
+#include "game/progression/FTUEManager.h"
+#include "game/progression/InventoryManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/RewardsManager.h"
+#include "game/progression/StoreInfo.h"
+#include "game/saves/LeaderboardAchievementManager.h"
+#include "game/saves/PlayfabAccountManager.h"
+#include "game/ui/FlyoutManager.h"
+#include "game/ui/LocManager.h"
+#include "game/ui/UIManager.h"
+#include "game/units/AnimalsContainer.h"
+#include "game/units/ProjectilePool.h"
+
+namespace {
+
+using ManagerFactory = std::function<Tarnwick::Manager*(engine::GameObject&)>;
+
+const std::map<std::string, ManagerFactory>& BootManagerFactories() {
+    static const std::map<std::string, ManagerFactory> factories{
+        {"LocManager", [](engine::GameObject& go) { return go.AddComponent<LocManager>(); }},
+        {"RemoteSettingsManager",
+         [](engine::GameObject& go) {
+             auto* m = go.AddComponent<RemoteSettingsManager>();
+             m->frames = MasterManager::Restarted ? 0 : 2;  // a restarted boot needs no second fetch
+             return m;
+         }},
+        {"AwsManager",
+         [](engine::GameObject& go) {
+             auto* m = go.AddComponent<AwsManager>();
+             m->frames = 2;
+             return m;
+         }},
+        {"AdManager", [](engine::GameObject& go) { return go.AddComponent<AdManager>(); }},
+        {"AnalyticsManager", [](engine::GameObject& go) { return go.AddComponent<AnalyticsManager>(); }},
+        {"PlayfabAccountManager",
+         [](engine::GameObject& go) {
+             auto* m = go.AddComponent<PlayfabAccountManager>();
+             m->frames = 2;
+             return m;
+         }},
+        {"ABTestingManager",
+         [](engine::GameObject& go) {
+             auto* m = go.AddComponent<ABTestingManager>();
+             m->frames = 1;
+             return m;
+         }},
+        {"RuntimeAddressableVariables",
+         [](engine::GameObject& go) { return go.AddComponent<RuntimeAddressableVariables>(); }},
+    };
+    return factories;
+}
+
+void BuildBootScene(engine::World& world, const BootConfiguration& configuration) {
+    engine::GameObject* keeper = world.CreateGameObject("Boot");
+    keeper->AddComponent<DontDestroy>();
+
+    engine::GameObject* splash = world.CreateGameObject("Splash", keeper);
+    auto* splashGroup = splash->AddComponent<engine::CanvasGroup>();
+    engine::CanvasGroup* fadeGroup = nullptr;
+    if (configuration.withFadeCover) {
+        engine::GameObject* fade = world.CreateGameObject("FadeCover", keeper);
+        fadeGroup = fade->AddComponent<engine::CanvasGroup>();
+        fadeGroup->alpha = 0.0f;
+    }
+
+    engine::GameObject* loaderObject = world.CreateGameObject("MainSceneLoader", keeper);
+    auto* loader = loaderObject->AddComponent<MainSceneLoader>();
+    loader->splashCanvasGroup = splashGroup;
+    loader->fadeCanvasGroup = fadeGroup;
+    loader->splashWaitTime = configuration.splashWaitTime;
+
+    const auto& factories = BootManagerFactories();
+    for (const std::string& name : configuration.managers) {
+        auto it = factories.find(name);
+        if (it == factories.end()) {
+            if (!name.empty()) Logger::DebugLogError("GameScenes", "Unknown boot manager " + name + ".");
+            loader->managers.emplace_back();
+            continue;
+        }
+        engine::GameObject* go = world.CreateGameObject(name, keeper);
+        loader->managers.emplace_back(it->second(*go));
+    }
+}
+
+template <typename T>
+T* AddManager(engine::World& world, engine::GameObject* parent, const std::string& name) {
+    return world.CreateGameObject(name, parent)->AddComponent<T>();
+}
+
+void BuildGameScene(engine::World& world) {
+    engine::GameObject* camera = world.CreateGameObject("UICamera");
+    camera->SetTag("UICamera");
+
+    engine::GameObject* root = world.CreateGameObject("MasterManager");
+    root->SetActive(false);  // wired first, woken once every reference is set
+    auto* registry = root->AddComponent<MasterManager>();
+    root->AddComponent<AnimalPool>();
+    registry->uiManager = AddManager<UIManager>(world, root, "UIManager");
+    registry->uiManager->currencyPanel = AddManager<UI_CurrencyPanel>(world, root, "CurrencyPanel");
+    registry->inventoryManager = AddManager<InventoryManager>(world, root, "InventoryManager");
+    registry->menuManager = AddManager<MenuManager>(world, root, "MenuManager");
+    registry->rewardsManager = AddManager<RewardsManager>(world, root, "RewardsManager");
+    registry->armyManager = AddManager<ArmyManager>(world, root, "ArmyManager");
+    registry->battleManager = AddManager<BattleManager>(world, root, "BattleManager");
+    registry->adManager = world.FindObjectOfType<AdManager>();
+    registry->iapManager = AddManager<IAPManager>(world, root, "IAPManager");
+    registry->ftueManager = AddManager<FTUEManager>(world, root, "FTUEManager");
+    registry->inputManager = AddManager<InputManager>(world, root, "InputManager");
+    registry->animalsContainer = AddManager<AnimalsContainer>(world, root, "AnimalsContainer");
+    registry->levelManager = AddManager<LevelManager>(world, root, "LevelManager");
+    registry->missionManager = AddManager<MissionManager>(world, root, "MissionManager");
+    registry->storeInfo = std::make_shared<StoreInfo>();
+    registry->challengesContainer = AddManager<ChallengesContainer>(world, root, "ChallengesContainer");
+    registry->areaManager = AddManager<AreaManager>(world, root, "AreaManager");
+    registry->leaderboardAchievementManager =
+        AddManager<LeaderboardAchievementManager>(world, root, "LeaderboardAchievementManager");
+    registry->unitPreviewManager = AddManager<UnitPreviewManager>(world, root, "UnitPreviewManager");
+    registry->battleTimeManager = AddManager<BattleTimeManager>(world, root, "BattleTimeManager");
+    registry->projectilePool = AddManager<ProjectilePool>(world, root, "ProjectilePool");
+    registry->flyoutManager = AddManager<FlyoutManager>(world, root, "FlyoutManager");
+    registry->fightArea = AddManager<FightArea>(world, root, "FightArea");
+    registry->devStatusHandler = AddManager<DevStatusHandler>(world, root, "DevStatusHandler");
+    root->SetActive(true);
+}
+
+}  // namespace
+
+const std::vector<std::string>& KnownBootManagers() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& [name, factory] : BootManagerFactories()) n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+BootConfiguration BootConfiguration::Load() {
+    BootConfiguration configuration;
+    std::optional<engine::TextAsset> asset = engine::Resources::LoadText("Boot/Managers");
+    if (!asset) return configuration;
+    nlohmann::json json = nlohmann::json::parse(asset->text, nullptr, false);
+    if (!json.is_object()) {
+        Logger::DebugLogError("BootConfiguration", "Boot/Managers is not a JSON object; using the built-in list.");
+        return configuration;
+    }
+    if (auto it = json.find("managers"); it != json.end() && it->is_array()) {
+        std::vector<std::string> managers;
+        for (const auto& entry : *it) managers.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
+        configuration.managers = std::move(managers);
+    }
+    if (auto it = json.find("splashWaitTime"); it != json.end() && it->is_number()) {
+        configuration.splashWaitTime = it->get<float>();
+    }
+    if (auto it = json.find("withFadeCover"); it != json.end() && it->is_boolean()) {
+        configuration.withFadeCover = it->get<bool>();
+    }
+    return configuration;
+}
+
+void RegisterGameScenes(engine::World& world, BootConfiguration configuration) {
+    world.RegisterScene({"Loading", 0, [configuration](engine::World& w, engine::Scene&) {
+                             BuildBootScene(w, configuration);
+                         }});
+    world.RegisterScene({"Game", 1, [](engine::World& w, engine::Scene&) { BuildGameScene(w); }});
+}

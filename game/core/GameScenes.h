@@ -1,0 +1,29 @@
+#pragma once
+// The two scenes of the game: the boot scene "Loading" (build index 0) with the loader, the splash
+// and the service managers, and the game scene "Game" (build index 1) with the registry and the
+// game's scene managers.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+struct BootConfiguration {
+    // The service managers the loader starts, in order, by type name; an empty name is an empty entry.
+    std::vector<std::string> managers{"LocManager",    "RemoteSettingsManager", "AwsManager",
+                                      "AdManager",     "AnalyticsManager",      "PlayfabAccountManager",
+                                      "ABTestingManager"};
+    float splashWaitTime = 3.0f;
+    bool withFadeCover = true;
+
+    // Read from the text asset "Boot/Managers" (a JSON object with "managers", "splashWaitTime" and
+    // "withFadeCover"); the defaults above stand for anything missing or malformed.
+    static BootConfiguration Load();
+};
+
+// The names `BootConfiguration::managers` may hold.
+[[nodiscard]] const std::vector<std::string>& KnownBootManagers();
+
+void RegisterGameScenes(engine::World& world, BootConfiguration configuration);

@@ -1,0 +1,6 @@
+#pragma once
+// The ad boot manager; a stand-in until live operations land.
+
+#include "game/core/BootStandIn.h"
+
+class AdManager final : public BootStandIn<AdManager> {};

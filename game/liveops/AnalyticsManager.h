@@ -1,0 +1,6 @@
+#pragma once
+// The analytics boot manager; a stand-in until live operations land.
+
+#include "game/core/BootStandIn.h"
+
+class AnalyticsManager final : public BootStandIn<AnalyticsManager> {};

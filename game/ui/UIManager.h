@@ -1,0 +1,12 @@
+#pragma once
+// The screen registry; a stand-in until the UI framework lands.
+
+#include "engine/core/Object.h"
+#include "game/core/StandIn.h"
+#include "game/screens/UI_CurrencyPanel.h"
+
+class UIManager final : public StandInManager {
+public:
+    void Initialise() { Record("Initialise"); }
+    engine::Handle<UI_CurrencyPanel> currencyPanel;
+};

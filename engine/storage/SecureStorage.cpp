@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -81,10 +80,11 @@ void FileSecureStorage::Load() {
         EngineLog::Warning(fmt::format("The secrets file {} could be read by others; it is now the owner's alone",
                                        _file.string()));
     }
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
     std::ifstream in(_file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     // Parse here rather than through the logging helpers: their error text could quote the secrets.
-    bool readable = static_cast<bool>(in) || in.eof();
+    bool readable = in.good() && in.gcount() == static_cast<std::streamsize>(text.size());
     Json json;
     if (readable) {
         json = Json::parse(text, nullptr, false);

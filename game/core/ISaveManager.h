@@ -109,7 +109,7 @@ public:
     virtual void SetSerializedObject(SavedValueName name, std::string_view text) = 0;
     [[nodiscard]] virtual std::string GetSerializedObject(SavedValueName name) = 0;
 
-protected:
+    // The untyped forms behind GetJson and SetJson, for stores that wrap or stand in for another.
     virtual JsonObject GetJsonObject(SavedValueName name, const JsonObjectType& type) = 0;
     virtual void SetJsonObject(SavedValueName name, JsonObject object) = 0;
 };

@@ -58,7 +58,6 @@ public:
     // 32 lower-case hexadecimal digits in groups of 8-4-4-4-12, random (version 4).
     [[nodiscard]] static std::string NewGuid();
 
-protected:
     JsonObject GetJsonObject(SavedValueName name, const JsonObjectType& type) override;
     void SetJsonObject(SavedValueName name, JsonObject object) override;
 

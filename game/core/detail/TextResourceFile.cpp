@@ -1,9 +1,9 @@
 #include "game/core/detail/TextResourceFile.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -49,9 +49,12 @@ std::optional<std::string> LoadTextResource(std::string_view resourcePath) {
         std::filesystem::path file = base;
         file += extension;
         if (!std::filesystem::is_regular_file(file, error)) continue;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (error) break;
+        std::string text(static_cast<std::size_t>(size), '\0');
         std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) break;
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!in.good() || in.gcount() != static_cast<std::streamsize>(text.size())) break;
         return text;
     }
     Logger::DebugLogError(kTag, fmt::format("No text resource \"{}\" in {}", resourcePath, ContentRoot().string()));

@@ -1,0 +1,168 @@
+#include "engine/storage/SqlitePreferences.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/storage/TempFolder.h"
+
+namespace engine {
+namespace {
+
+class SqlitePreferencesTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return _folder.Path() / "nested" / "preferences.sqlite3"; }
+
+    std::vector<std::filesystem::path> FilesInFolder() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(File().parent_path())) files.push_back(entry.path());
+        return files;
+    }
+
+    test_support::TempFolder _folder;
+};
+
+TEST_F(SqlitePreferencesTest, SavedValuesSurviveReopeningAndUnsavedOnesDoNot) {
+    {
+        SqlitePreferences prefs(File());
+        ASSERT_TRUE(prefs.IsPersistent());
+        prefs.SetInt("SavedValue_Coins", 250);
+        prefs.SetFloat("volume", 0.1f);
+        prefs.SetString("'; DROP TABLE preferences; --", std::string("zero\0byte", 9));
+        prefs.SetFloat("nan", std::nanf(""));
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetInt("SavedValue_Coins", 999);
+        prefs.SetInt("unsaved", 1);
+    }
+    SqlitePreferences reopened(File());
+    EXPECT_EQ(reopened.GetInt("SavedValue_Coins"), 250);
+    EXPECT_EQ(reopened.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(reopened.GetString("'; DROP TABLE preferences; --"), std::string("zero\0byte", 9));
+    EXPECT_TRUE(std::isnan(reopened.GetFloat("nan")));
+    EXPECT_FALSE(reopened.HasKey("unsaved"));
+    EXPECT_EQ(reopened.Keys().size(), 4U);
+}
+
+TEST_F(SqlitePreferencesTest, DeletesReachTheFileWithTheNextSave) {
+    {
+        SqlitePreferences prefs(File());
+        prefs.SetInt("a", 1);
+        prefs.SetInt("b", 2);
+        ASSERT_TRUE(prefs.Save());
+        prefs.DeleteKey("a");
+        ASSERT_TRUE(prefs.Save());
+    }
+    {
+        SqlitePreferences prefs(File());
+        EXPECT_EQ(prefs.Keys(), std::vector<std::string>{"b"});
+        prefs.DeleteAll();
+        prefs.SetString("c", "after");
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(SqlitePreferences(File()).Keys(), std::vector<std::string>{"c"});
+}
+
+TEST_F(SqlitePreferencesTest, AGarbageFileIsMovedAsideAndTheStoreStartsEmpty) {
+    std::filesystem::create_directories(File().parent_path());
+    std::ofstream(File()) << "this is not a database, but it is the player's file";
+    {
+        ScopedLogCapture capture;
+        SqlitePreferences prefs(File());
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_TRUE(prefs.Keys().empty());
+        const std::vector<std::string> errors = capture.Sink().Lines(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1U);
+        EXPECT_NE(errors[0].find("could not be read"), std::string::npos);
+        prefs.SetInt("fresh", 1);
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(SqlitePreferences(File()).GetInt("fresh"), 1);
+
+    bool keptAside = false;
+    for (const std::filesystem::path& file : FilesInFolder()) {
+        if (file.filename().string().starts_with("preferences.sqlite3.unreadable-")) {
+            std::ifstream in(file);
+            std::string text;
+            std::getline(in, text);
+            EXPECT_EQ(text, "this is not a database, but it is the player's file");
+            keptAside = true;
+        }
+    }
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(SqlitePreferencesTest, WithoutAUsableFolderValuesLiveInMemoryAndSaveFails) {
+    std::filesystem::create_directories(_folder.Path());
+    std::ofstream(_folder.Path() / "nested") << "a file where the folder should be";
+    ScopedLogCapture capture;
+    SqlitePreferences prefs(File());
+    EXPECT_FALSE(prefs.IsPersistent());
+    prefs.SetInt("a", 1);
+    EXPECT_EQ(prefs.GetInt("a"), 1);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(prefs.HasPendingChanges());
+    EXPECT_FALSE(capture.Sink().Lines(LogLevel::Error).empty());
+}
+
+// A writer killed in the middle of its saves leaves one whole generation of values in the file. The kill
+// lands at a different point of a save in each round; every next writer also has to recover from the
+// interrupted one.
+TEST_F(SqlitePreferencesTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewState) {
+    constexpr int keys = 300;
+    const auto key = [](int k) { return "key" + std::to_string(k); };
+    {
+        SqlitePreferences prefs(File());
+        for (int k = 0; k < keys; ++k) prefs.SetInt(key(k), 0);
+        ASSERT_TRUE(prefs.Save());
+    }
+    int lastGeneration = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            SqlitePreferences prefs(File());
+            // Bounded, so the writer ends by itself should the kill never come.
+            for (int generation = lastGeneration + 1; generation <= lastGeneration + 2000; ++generation) {
+                for (int k = 0; k < keys; ++k) prefs.SetInt(key(k), generation);
+                const char signal = 1;
+                (void)!write(ready[1], &signal, 1);  // a save starts now
+                (void)prefs.Save();
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char signal = 0;
+        const ssize_t got = read(ready[0], &signal, 1);
+        // Busy work of a different length each round, so the kill comes early or late in the save.
+        volatile std::uint64_t spin = 0;
+        for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(round) * 40'000; ++i) spin = spin + i;
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        ASSERT_EQ(got, 1);
+
+        SqlitePreferences prefs(File());
+        ASSERT_EQ(prefs.Keys().size(), static_cast<std::size_t>(keys));
+        const int generation = prefs.GetInt(key(0), -1);
+        EXPECT_GE(generation, lastGeneration);
+        for (int k = 0; k < keys; ++k) ASSERT_EQ(prefs.GetInt(key(k), -1), generation) << k;
+        lastGeneration = generation;
+    }
+}
+
+}  // namespace
+}  // namespace engine

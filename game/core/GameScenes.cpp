@@ -80,6 +80,8 @@ const std::map<std::string, ManagerFactory>& BootManagerFactories() {
     return factories;
 }
 
+}  // namespace
+
 void BuildBootScene(engine::World& world, const BootConfiguration& configuration) {
     engine::GameObject* keeper = world.CreateGameObject("Boot");
     keeper->AddComponent<DontDestroy>();
@@ -112,10 +114,14 @@ void BuildBootScene(engine::World& world, const BootConfiguration& configuration
     }
 }
 
+namespace {
+
 template <typename T>
 T* AddManager(engine::World& world, engine::GameObject* parent, const std::string& name) {
     return world.CreateGameObject(name, parent)->AddComponent<T>();
 }
+
+}  // namespace
 
 void BuildGameScene(engine::World& world) {
     engine::GameObject* camera = world.CreateGameObject("UICamera");
@@ -152,8 +158,6 @@ void BuildGameScene(engine::World& world) {
     registry->devStatusHandler = AddManager<DevStatusHandler>(world, root, "DevStatusHandler");
     root->SetActive(true);
 }
-
-}  // namespace
 
 const std::vector<std::string>& KnownBootManagers() {
     static const std::vector<std::string> names = [] {

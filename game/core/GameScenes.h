@@ -26,4 +26,8 @@ struct BootConfiguration {
 // The names `BootConfiguration::managers` may hold.
 [[nodiscard]] const std::vector<std::string>& KnownBootManagers();
 
+// Registers "Loading" (0) and "Game" (1).
 void RegisterGameScenes(engine::World& world, BootConfiguration configuration);
+// The scenes' contents, for hosts and tests that assemble scenes of their own.
+void BuildBootScene(engine::World& world, const BootConfiguration& configuration);
+void BuildGameScene(engine::World& world);

@@ -20,18 +20,22 @@ public:
     // Generic forms: the tag is the full name of the caller's type (its most derived type when it has
     // virtual members); an engine object is attached as context.
     template <typename T>
+        requires(!std::is_convertible_v<const T&, std::string_view>)
     static void DebugLog(const T& caller, std::string_view message) {
         Write(engine::LogLevel::Info, TagOf(caller), message, false, ContextOf(caller));
     }
     template <typename T>
+        requires(!std::is_convertible_v<const T&, std::string_view>)
     static void DebugLogWarning(const T& caller, std::string_view message, bool crashReport = false) {
         Write(engine::LogLevel::Warning, TagOf(caller), message, crashReport, ContextOf(caller));
     }
     template <typename T>
+        requires(!std::is_convertible_v<const T&, std::string_view>)
     static void DebugLogError(const T& caller, std::string_view message, bool crashReport = false) {
         Write(engine::LogLevel::Error, TagOf(caller), message, crashReport, ContextOf(caller));
     }
     template <typename T>
+        requires(!std::is_convertible_v<const T&, std::string_view>)
     static void DebugLogException(const T& caller, const std::exception& exception, bool crashReport = false) {
         WriteException(TagOf(caller), exception, crashReport, ContextOf(caller));
     }

@@ -164,14 +164,14 @@ std::int64_t PhysicsScene::CellKey(int x, int z) {
     return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::int64_t>(static_cast<std::uint32_t>(z));
 }
 
+int PhysicsScene::CellIndex(float v) const {
+    return static_cast<int>(std::clamp(std::floor(v / _cellSize), -1.0e9f, 1.0e9f));
+}
+
 PhysicsScene::CellRange PhysicsScene::CellsOf(const Bounds& bounds) const {
     const Vector3 lo = bounds.Min();
     const Vector3 hi = bounds.Max();
-    auto cell = [&](float v) {
-        const double c = std::floor(static_cast<double>(v) / static_cast<double>(_cellSize));
-        return static_cast<int>(std::clamp(c, -1.0e9, 1.0e9));
-    };
-    return {cell(lo.x), cell(lo.z), cell(hi.x), cell(hi.z)};
+    return {CellIndex(lo.x), CellIndex(lo.z), CellIndex(hi.x), CellIndex(hi.z)};
 }
 
 void PhysicsScene::List(int slot, const CellRange& range, bool large) {
@@ -206,9 +206,18 @@ void PhysicsScene::Unlist(int slot) {
     }
 }
 
+namespace {
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.halfSegment == b.halfSegment && a.radius == b.radius &&
+           a.halfExtents == b.halfExtents && a.rotation == b.rotation;
+}
+}  // namespace
+
 void PhysicsScene::SyncEntry(int slot) {
     Entry& e = _entries[static_cast<std::size_t>(slot)];
-    e.shape = e.collider->ShapeAt(WorldPose::Of(e.collider->GetTransform()));
+    const ColliderShape shape = e.collider->ShapeAt(WorldPose::Of(e.collider->GetTransform()));
+    if (e.listed && SameShape(shape, e.shape)) return;  // most colliders stand still
+    e.shape = shape;
     e.bounds = detail::ShapeBounds(e.shape);
     const bool finite = std::isfinite(e.bounds.center.x) && std::isfinite(e.bounds.center.z) &&
                         std::isfinite(e.bounds.extents.x) && std::isfinite(e.bounds.extents.z);
@@ -383,8 +392,8 @@ bool PhysicsScene::Raycast(const Ray& ray, float maxDistance, std::uint32_t laye
         // Walk the cells the ray crosses on the ground plane, nearest first, and stop once the best
         // hit lies before the cell being left.
         const Vector3 start = ray.GetPoint(t0);
-        int x = static_cast<int>(std::floor(start.x / _cellSize));
-        int z = static_cast<int>(std::floor(start.z / _cellSize));
+        int x = CellIndex(start.x);
+        int z = CellIndex(start.z);
         const float dx = ray.direction.x;
         const float dz = ray.direction.z;
         const int stepX = dx > 0.0f ? 1 : (dx < 0.0f ? -1 : 0);

@@ -85,6 +85,7 @@ private:
     void SyncEntry(int slot);
     void List(int slot, const CellRange& range, bool large);
     void Unlist(int slot);
+    [[nodiscard]] int CellIndex(float v) const;
     [[nodiscard]] CellRange CellsOf(const Bounds& bounds) const;
     [[nodiscard]] static std::int64_t CellKey(int x, int z);
     // Calls `visit(slot)` once for every listed entry whose cells meet `range` (all of them when the

@@ -141,7 +141,8 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 std::vector<std::pair<const AnimationClip*, const AnimationClip*>> Animator::GetClipOverrides() const {
-    return _controller ? _controller->ClipOverrides() : std::vector<std::pair<const AnimationClip*, const AnimationClip*>>{};
+    if (!_controller) return {};
+    return _controller->ClipOverrides();
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -157,7 +158,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
             }
         }
     }
-    EngineLog::Warning(fmt::format("Animator on '{}' has no state '{}' on layer {}", GetGameObject().Name(), state, layer));
+    EngineLog::Warning(
+        fmt::format("Animator on '{}' has no state '{}' on layer {}", GetGameObject().Name(), state, layer));
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {

@@ -127,7 +127,8 @@ struct ControllerLoader {
         if (!c.is_object()) return false;
         condition.parameter = Text(c, "parameter");
         const std::string mode = Text(c, "mode");
-        const auto* found = std::find_if(std::begin(modes), std::end(modes), [&](const auto& m) { return mode == m.first; });
+        const auto* found =
+            std::find_if(std::begin(modes), std::end(modes), [&](const auto& m) { return mode == m.first; });
         if (condition.parameter.empty() || found == std::end(modes)) return false;
         condition.mode = found->second;
         condition.threshold = Number(c, "threshold", 0.0f);

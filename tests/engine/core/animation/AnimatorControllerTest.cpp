@@ -35,8 +35,8 @@ TEST_F(AnimatorControllerTest, NotAnObjectGivesNoController) {
         SCOPED_TRACE(text);
         logs.Sink().Clear();
         EXPECT_EQ(AnimatorController::FromJson(text, "Broken"), nullptr);
-        EXPECT_EQ(logs.Sink().Lines(LogLevel::Error),
-                  (std::vector<std::string>{"Animator controller 'Broken' is not a JSON object; the animator plays nothing"}));
+        const std::string expected = "Animator controller 'Broken' is not a JSON object; the animator plays nothing";
+        EXPECT_EQ(logs.Sink().Lines(LogLevel::Error), (std::vector<std::string>{expected}));
     }
 }
 

@@ -57,7 +57,9 @@ TEST_F(PhysicsQueryTest, OverlapKeepsCreationOrderAndStopsAtTheCapacity) {
 }
 
 TEST_F(PhysicsQueryTest, AHundredSlotsReportTheFirstHundred) {
-    for (int i = 0; i < 120; ++i) Sphere("s" + std::to_string(i), {static_cast<float>(i % 12), 0.0f, static_cast<float>(i / 12)});
+    for (int i = 0; i < 120; ++i) {
+        Sphere("s" + std::to_string(i), {static_cast<float>(i % 12), 0.0f, static_cast<float>(i / 12)});
+    }
     std::vector<Collider*> buffer(100, nullptr);
     ASSERT_EQ(Physics::OverlapSphereNonAlloc({6, 0, 5}, 50.0f, buffer), 100);
     EXPECT_EQ(buffer.front()->GetGameObject().Name(), "s0");

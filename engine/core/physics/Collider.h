@@ -1,14 +1,65 @@
 #pragma once
-// Base of the 3D colliders (and, apart, the 2D ones); switching one off removes it from queries.
+// Base of the 3D colliders (and, apart, the 2D ones). An enabled collider on an active object takes
+// part in the queries of Physics and in trigger contacts; switching it off removes it from both.
+// The shape follows the object's transform (position, rotation, lossy scale) with no rigid body.
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/physics/Bounds.h"
+#include "engine/core/physics/Ray.h"
+#include "engine/core/physics/RaycastHit.h"
 
 namespace engine {
+
+class Transform;
+
+// An object's placement in the world, computed in one walk up its parents.
+struct WorldPose {
+    Vector3 position{};
+    Quaternion rotation{};
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+
+    [[nodiscard]] static WorldPose Of(const Transform& transform);
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
+};
+
+enum class ShapeKind : int { None = 0, Sphere = 1, Capsule = 2, Box = 3 };
+
+// A collider's shape placed in the world: what the queries test against.
+struct ColliderShape {
+    ShapeKind kind = ShapeKind::None;
+    Vector3 center{};       // sphere and box centre; the middle of a capsule's segment
+    Vector3 halfSegment{};  // capsule: the end spheres sit at center ± halfSegment
+    float radius = 0.0f;    // sphere and capsule
+    Vector3 halfExtents{};  // box, along its own axes
+    Quaternion rotation{};  // box axes
+};
 
 class Collider : public Component {
 public:
     // True for a trigger, which reports overlaps instead of blocking.
     bool isTrigger = false;
+
+    // The shape at a given placement of the object; a bare collider has none and meets nothing.
+    [[nodiscard]] virtual ColliderShape ShapeAt(const WorldPose& pose) const {
+        (void)pose;
+        return {};
+    }
+    // The shape where the object stands now.
+    [[nodiscard]] ColliderShape WorldShape() const;
+    // The world-space box around the shape (zero size at the object's position when it has none).
+    [[nodiscard]] Bounds GetBounds() const;
+    // The point of the shape nearest to `point` (the point itself when inside).
+    [[nodiscard]] Vector3 ClosestPoint(Vector3 point) const;
+    // A cast against this collider alone; a ray starting inside the shape finds nothing.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+private:
+    friend class PhysicsScene;
+    int _slot = -1;  // the physics scene's entry while registered
 };
 
 class Collider2D : public Component {

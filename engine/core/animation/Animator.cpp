@@ -1,0 +1,371 @@
+#include "engine/core/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+// A loop far shorter than a frame would otherwise send thousands of events in one frame.
+constexpr int MaxLoopsPerFrame = 1000;
+
+template <typename Listener, typename Call>
+void CallListeners(Component& owner, Call&& call) {
+    GameObject& object = owner.GetGameObject();
+    Handle<Component> self(&owner);
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
+        if (auto* listener = dynamic_cast<Listener*>(c)) {
+            call(*listener);
+            if (self.Get() == nullptr) return;
+        }
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    _controller = std::move(controller);
+    Rebind();
+}
+
+void Animator::Rebind() {
+    ++_generation;
+    _parameters.clear();
+    _layers.clear();
+    if (!_controller) return;
+    for (const AnimatorParameter& p : _controller->Parameters()) _parameters.push_back({p.hash, p.type, p.defaultValue});
+    for (const AnimatorLayer& layer : _controller->Layers()) {
+        LayerRun run;
+        run.current.state = layer.defaultState;
+        _layers.push_back(run);
+    }
+}
+
+void Animator::OnEnable() {
+    _hook = GetWorld().AddHook(FramePhase::Update, [this] {
+        Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    });
+}
+
+void Animator::OnDisable() {
+    GetWorld().RemoveHook(_hook);
+    _hook = {};
+    // A pooled object comes back as new; an animator merely switched off (a pause) keeps its place.
+    if (!keepStateOnDisable && !GetGameObject().ActiveInHierarchy()) Rebind();
+}
+
+// ---------------------------------------------------------------- parameters
+
+const Animator::Parameter* Animator::FindParameter(int hash) const {
+    for (const Parameter& p : _parameters) {
+        if (p.hash == hash) return &p;
+    }
+    return nullptr;
+}
+
+void Animator::SetValue(int hash, AnimatorParameterType type, float value) {
+    auto* p = const_cast<Parameter*>(FindParameter(hash));
+    if (p == nullptr) {
+        _parameters.push_back({hash, type, 0.0f});
+        p = &_parameters.back();
+    }
+    p->value = p->type == AnimatorParameterType::Int ? std::trunc(value) : value;
+}
+
+float Animator::Value(int hash) const {
+    const Parameter* p = FindParameter(hash);
+    return p != nullptr ? p->value : 0.0f;
+}
+
+// ---------------------------------------------------------------- states
+
+int Animator::LayerCount() const { return static_cast<int>(_layers.size()); }
+
+int Animator::GetLayerIndex(std::string_view name) const {
+    if (!_controller) return -1;
+    const auto& layers = _controller->Layers();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const AnimatorState* Animator::StateOf(int layer, int state) const {
+    if (!_controller || layer < 0 || layer >= LayerCount()) return nullptr;
+    const auto& states = _controller->Layers()[static_cast<std::size_t>(layer)].states;
+    if (state < 0 || state >= static_cast<int>(states.size())) return nullptr;
+    return &states[static_cast<std::size_t>(state)];
+}
+
+float Animator::LengthOf(const AnimatorState& state) const {
+    const AnimationClip* clip = _controller->ClipOf(state);
+    return clip != nullptr ? clip->length : 1.0f;
+}
+
+AnimatorStateInfo Animator::InfoOf(int layer, const Playing& playing) const {
+    const AnimatorState* state = StateOf(layer, playing.state);
+    if (state == nullptr) return {};
+    const AnimationClip* clip = _controller->ClipOf(*state);
+    AnimatorStateInfo info;
+    info.shortNameHash = state->nameHash;
+    info.fullPathHash = state->fullPathHash;
+    info.name = state->name;
+    info.length = LengthOf(*state);
+    info.normalizedTime = playing.time / info.length;
+    info.speed = state->speed;
+    info.loop = clip != nullptr && clip->loop;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= LayerCount()) return {};
+    return InfoOf(layer, _layers[static_cast<std::size_t>(layer)].current);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    if (layer < 0 || layer >= LayerCount() || !_layers[static_cast<std::size_t>(layer)].inTransition) return {};
+    return InfoOf(layer, _layers[static_cast<std::size_t>(layer)].next);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < LayerCount() && _layers[static_cast<std::size_t>(layer)].inTransition;
+}
+
+std::vector<std::pair<const AnimationClip*, const AnimationClip*>> Animator::GetClipOverrides() const {
+    if (!_controller) return {};
+    return _controller->ClipOverrides();
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    if (!_controller) return;
+    const int hash = StringToHash(state);
+    for (int l = 0; l < LayerCount(); ++l) {
+        if (layer >= 0 && l != layer) continue;
+        const auto& states = _controller->Layers()[static_cast<std::size_t>(l)].states;
+        for (std::size_t s = 0; s < states.size(); ++s) {
+            if (states[s].nameHash == hash || states[s].fullPathHash == hash) {
+                PlayState(l, static_cast<int>(s), normalizedTime);
+                return;
+            }
+        }
+    }
+    EngineLog::Warning(
+        fmt::format("Animator on '{}' has no state '{}' on layer {}", GetGameObject().Name(), state, layer));
+}
+
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    if (!_controller) return;
+    for (int l = 0; l < LayerCount(); ++l) {
+        if (layer >= 0 && l != layer) continue;
+        const auto& states = _controller->Layers()[static_cast<std::size_t>(l)].states;
+        for (std::size_t s = 0; s < states.size(); ++s) {
+            if (states[s].nameHash == stateHash || states[s].fullPathHash == stateHash) {
+                PlayState(l, static_cast<int>(s), normalizedTime);
+                return;
+            }
+        }
+    }
+    EngineLog::Warning(
+        fmt::format("Animator on '{}' has no state with hash {} on layer {}", GetGameObject().Name(), stateHash, layer));
+}
+
+void Animator::PlayState(int layer, int state, float normalizedTime) {
+    LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+    const bool keep = std::isinf(normalizedTime) && normalizedTime < 0.0f;
+    const Playing old = run.current;
+    const Playing oldNext = run.next;
+    const bool wasInTransition = run.inTransition;
+    ++_generation;
+    run.inTransition = false;
+    if (keep && old.state == state) {
+        if (wasInTransition) NotifyState(layer, oldNext, false);
+        return;
+    }
+    const float time = (keep ? 0.0f : std::max(0.0f, normalizedTime)) * LengthOf(*StateOf(layer, state));
+    run.current = Playing{state, time, time, true};
+    const Playing now = run.current;
+    Handle<Animator> self(this);
+    NotifyState(layer, old, false);
+    if (wasInTransition && self.Get() != nullptr) NotifyState(layer, oldNext, false);
+    if (self.Get() != nullptr) NotifyState(layer, now, true);
+}
+
+// ---------------------------------------------------------------- transitions
+
+bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
+    for (const AnimatorCondition& c : transition.conditions) {
+        const float v = Value(c.parameterHash);
+        bool holds = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If: holds = v != 0.0f; break;
+            case AnimatorConditionMode::IfNot: holds = v == 0.0f; break;
+            case AnimatorConditionMode::Greater: holds = v > c.threshold; break;
+            case AnimatorConditionMode::Less: holds = v < c.threshold; break;
+            case AnimatorConditionMode::Equals: holds = v == c.threshold; break;
+            case AnimatorConditionMode::NotEqual: holds = v != c.threshold; break;
+        }
+        if (!holds) return false;
+    }
+    return true;
+}
+
+bool Animator::ExitTimeReached(int layer, const AnimatorTransition& transition) const {
+    const Playing& playing = _layers[static_cast<std::size_t>(layer)].current;
+    const AnimatorState* state = StateOf(layer, playing.state);
+    if (state == nullptr) return false;
+    const AnimationClip* clip = _controller->ClipOf(*state);
+    const float length = LengthOf(*state);
+    const float now = playing.time / length;
+    const float exit = transition.exitTime;
+    if (clip == nullptr || !clip->loop || exit >= 1.0f) return now >= exit;
+    // A loop passes its exit point once per cycle: the last step must have crossed it.
+    const float before = playing.lastTime / length;
+    return std::floor(before - exit) < std::floor(now - exit);
+}
+
+void Animator::EvaluateTransitions(int layer) {
+    const LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+    if (run.inTransition || run.current.state < 0) return;
+    const int current = run.current.state;
+    const auto& transitions = _controller->Layers()[static_cast<std::size_t>(layer)].transitions;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AnimatorTransition& t : transitions) {
+            const bool any = t.from == AnimatorTransition::AnyState;
+            if (pass == 0 ? !any : t.from != current) continue;
+            if (any && !t.canTransitionToSelf && t.to == current) continue;
+            if (!ConditionsHold(t)) continue;
+            if (t.hasExitTime && !ExitTimeReached(layer, t)) continue;
+            StartTransition(layer, t);
+            return;
+        }
+    }
+}
+
+void Animator::StartTransition(int layer, const AnimatorTransition& transition) {
+    for (const AnimatorCondition& c : transition.conditions) {
+        const Parameter* p = FindParameter(c.parameterHash);
+        if (p != nullptr && p->type == AnimatorParameterType::Trigger) ResetTrigger(c.parameterHash);
+    }
+    ++_generation;
+    LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+    const float start = transition.offset * LengthOf(*StateOf(layer, transition.to));
+    const Playing destination{transition.to, start, start, true};
+    if (transition.duration <= 0.0f) {
+        const Playing old = run.current;
+        run.current = destination;
+        Handle<Animator> self(this);
+        NotifyState(layer, old, false);
+        if (self.Get() != nullptr) NotifyState(layer, destination, true);
+        return;
+    }
+    run.next = destination;
+    run.inTransition = true;
+    run.transitionElapsed = 0.0f;
+    run.transitionDuration = transition.duration;
+    NotifyState(layer, destination, true);
+}
+
+// ---------------------------------------------------------------- running
+
+void Animator::Advance(float seconds) {
+    if (!_controller) return;
+    const std::shared_ptr<const AnimatorController> keep = _controller;
+    const float delta = std::max(0.0f, seconds) * std::max(0.0f, speed);
+    Handle<Animator> self(this);
+    for (int layer = 0; layer < LayerCount(); ++layer) {
+        EvaluateTransitions(layer);
+        if (self.Get() == nullptr) return;
+        if (_controller != keep) return;
+        if (!RunOn(layer, _layers[static_cast<std::size_t>(layer)].current, delta)) {
+            if (self.Get() == nullptr || _controller != keep) return;
+            continue;
+        }
+        if (!_layers[static_cast<std::size_t>(layer)].inTransition) continue;
+        if (!RunOn(layer, _layers[static_cast<std::size_t>(layer)].next, delta)) {
+            if (self.Get() == nullptr || _controller != keep) return;
+            continue;
+        }
+        LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+        run.transitionElapsed += delta;
+        if (run.transitionElapsed < run.transitionDuration) continue;
+        const Playing old = run.current;
+        run.current = run.next;
+        run.inTransition = false;
+        ++_generation;
+        NotifyState(layer, old, false);
+        if (self.Get() == nullptr || _controller != keep) return;
+    }
+}
+
+bool Animator::RunOn(int layer, Playing& playing, float delta) {
+    const AnimatorState* state = StateOf(layer, playing.state);
+    playing.lastTime = playing.time;
+    if (state == nullptr) return true;
+    const float step = delta * state->speed;
+    if (step <= 0.0f) return true;  // paused: even the events at the start wait
+    const float from = playing.time;
+    const float to = from + step;
+    const bool fresh = playing.fresh;
+    playing.time = to;
+    playing.fresh = false;
+    const AnimationClip* clip = _controller->ClipOf(*state);
+    if (clip == nullptr || clip->events.empty()) return true;
+
+    // `playing` may not outlive a listener; nothing below touches it.
+    const std::shared_ptr<const AnimatorController> keep = _controller;
+    const std::uint64_t generation = _generation;
+    Handle<Animator> self(this);
+    auto due = [&](float t) { return (t > from || (fresh && t >= from)) && t <= to; };
+    auto send = [&](int index) {
+        SendEvent(index);
+        return self.Get() != nullptr && _generation == generation;
+    };
+    if (!clip->loop) {
+        for (const AnimationEvent& e : clip->events) {
+            if (due(e.time) && !send(e.index)) return false;
+        }
+        return true;
+    }
+    const float length = clip->length;
+    const double firstLoop = std::floor(static_cast<double>(from) / length);
+    const double lastLoop = std::min(std::floor(static_cast<double>(to) / length), firstLoop + MaxLoopsPerFrame);
+    for (double loop = firstLoop; loop <= lastLoop; loop += 1.0) {
+        for (const AnimationEvent& e : clip->events) {
+            const float at = static_cast<float>(loop * length) + e.time;
+            if (due(at) && !send(e.index)) return false;
+        }
+    }
+    return true;
+}
+
+void Animator::SendEvent(int index) {
+    Handle<Animator> self(this);
+    CallListeners<IAnimationEventListener>(*this, [&](IAnimationEventListener& l) { l.OnAnimationEvent(index); });
+    if (self.Get() == nullptr) return;
+    const std::function<void(int)> callback = _eventCallback;  // it may replace itself
+    if (callback) callback(index);
+}
+
+void Animator::NotifyState(int layer, const Playing& playing, bool enter) {
+    if (playing.state < 0 || !_controller) return;
+    const std::shared_ptr<const AnimatorController> keep = _controller;  // the info's name lives in it
+    const AnimatorStateInfo info = InfoOf(layer, playing);
+    CallListeners<IAnimatorStateListener>(*this, [&](IAnimatorStateListener& l) {
+        if (enter) {
+            l.OnStateEnter(*this, info, layer);
+        } else {
+            l.OnStateExit(*this, info, layer);
+        }
+    });
+}
+
+}  // namespace engine

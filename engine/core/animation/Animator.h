@@ -1,0 +1,137 @@
+#pragma once
+// Plays an AnimatorController on a scene object: parameters the game sets, one running state per
+// layer, transitions between states, and clip events sent to the listeners beside it.
+//
+// Each frame, after every component's Update (an Update hook), each layer first takes the first
+// transition whose conditions hold (any-state transitions before the current state's own), then
+// runs its state on by the frame's game time (Time::DeltaTime, or the unscaled delta) times `speed`
+// times the state's speed, sending the clip events it passes. Nothing runs on at time scale 0 or
+// while the animator is switched off. A trigger stays set until a transition uses it.
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+#include "engine/core/animation/AnimationClip.h"
+#include "engine/core/animation/AnimationEventListener.h"
+#include "engine/core/animation/AnimatorController.h"
+#include "engine/core/animation/AnimatorStateInfo.h"
+
+namespace engine {
+
+enum class AnimatorUpdateMode : int { Normal = 0, UnscaledTime = 1 };
+
+class Animator final : public Component {
+public:
+    // Pass as Play's normalised time to keep a state that already plays where it is.
+    static constexpr float KeepTime = -std::numeric_limits<float>::infinity();
+
+    [[nodiscard]] static int StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
+
+    float speed = 1.0f;  // multiplies every layer; below 0 counts as 0
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    // When false, deactivating the object puts every layer back in its first state and every
+    // parameter back to its default. Switching only the animator off keeps both.
+    bool keepStateOnDisable = false;
+
+    // Starts every layer in its first state with the parameters at their defaults; null plays nothing.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    [[nodiscard]] const AnimatorController* Controller() const { return _controller.get(); }
+    [[nodiscard]] bool HasController() const { return _controller != nullptr; }
+
+    // Parameters. A name the controller does not declare is kept all the same, typed by its first use.
+    void SetFloat(std::string_view name, float value) { SetValue(StringToHash(name), AnimatorParameterType::Float, value); }
+    void SetFloat(int hash, float value) { SetValue(hash, AnimatorParameterType::Float, value); }
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int hash, int value) { SetValue(hash, AnimatorParameterType::Int, static_cast<float>(value)); }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int hash, bool value) { SetValue(hash, AnimatorParameterType::Bool, value ? 1.0f : 0.0f); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int hash) { SetValue(hash, AnimatorParameterType::Trigger, 1.0f); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int hash) { SetValue(hash, AnimatorParameterType::Trigger, 0.0f); }
+    [[nodiscard]] float GetFloat(std::string_view name) const { return Value(StringToHash(name)); }
+    [[nodiscard]] float GetFloat(int hash) const { return Value(hash); }
+    [[nodiscard]] int GetInteger(std::string_view name) const { return static_cast<int>(Value(StringToHash(name))); }
+    [[nodiscard]] int GetInteger(int hash) const { return static_cast<int>(Value(hash)); }
+    // Also true for a trigger that is set and not yet used.
+    [[nodiscard]] bool GetBool(std::string_view name) const { return Value(StringToHash(name)) != 0.0f; }
+    [[nodiscard]] bool GetBool(int hash) const { return Value(hash) != 0.0f; }
+
+    // Plays a state at once, ending any transition on its layer. Layer -1 takes the first layer that
+    // has the state. An unknown state is reported and changes nothing.
+    void Play(std::string_view state, int layer = -1, float normalizedTime = KeepTime);
+    void Play(int stateHash, int layer = -1, float normalizedTime = KeepTime);
+
+    [[nodiscard]] int LayerCount() const;
+    [[nodiscard]] int GetLayerIndex(std::string_view name) const;  // -1 when missing
+    // The playing state (the source while a transition runs); empty for a missing layer.
+    [[nodiscard]] AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    // The destination of the running transition; empty when none runs.
+    [[nodiscard]] AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    [[nodiscard]] bool IsInTransition(int layer) const;
+    [[nodiscard]] std::vector<std::pair<const AnimationClip*, const AnimationClip*>> GetClipOverrides() const;
+
+    // Back to the first states and the default parameters.
+    void Rebind();
+    // Runs the animator on by `seconds` of its own time (before `speed`). The frame loop calls this;
+    // tools may call it to pose a preview.
+    void Advance(float seconds);
+    // Also called with each event's index, after the listeners.
+    void SetEventCallback(std::function<void(int index)> callback) { _eventCallback = std::move(callback); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Playing {
+        int state = -1;
+        float time = 0.0f;      // seconds into the clip
+        float lastTime = 0.0f;  // before the last advance, for exit times
+        bool fresh = true;      // events at the start time are still due
+    };
+    struct LayerRun {
+        Playing current;
+        Playing next;
+        bool inTransition = false;
+        float transitionElapsed = 0.0f;
+        float transitionDuration = 0.0f;
+    };
+    struct Parameter {
+        int hash = 0;
+        AnimatorParameterType type = AnimatorParameterType::Float;
+        float value = 0.0f;
+    };
+
+    void SetValue(int hash, AnimatorParameterType type, float value);
+    [[nodiscard]] float Value(int hash) const;
+    [[nodiscard]] const Parameter* FindParameter(int hash) const;
+    [[nodiscard]] const AnimatorState* StateOf(int layer, int state) const;
+    [[nodiscard]] float LengthOf(const AnimatorState& state) const;
+    [[nodiscard]] AnimatorStateInfo InfoOf(int layer, const Playing& playing) const;
+    void PlayState(int layer, int state, float normalizedTime);
+    void EvaluateTransitions(int layer);
+    [[nodiscard]] bool ConditionsHold(const AnimatorTransition& transition) const;
+    [[nodiscard]] bool ExitTimeReached(int layer, const AnimatorTransition& transition) const;
+    void StartTransition(int layer, const AnimatorTransition& transition);
+    // Runs a state on by `delta` seconds and sends its events; false when a listener changed the
+    // animator so that this frame's work on the layer must stop.
+    bool RunOn(int layer, Playing& playing, float delta);
+    void SendEvent(int index);
+    void NotifyState(int layer, const Playing& playing, bool enter);
+
+    std::shared_ptr<const AnimatorController> _controller;
+    std::vector<Parameter> _parameters;
+    std::vector<LayerRun> _layers;
+    std::function<void(int)> _eventCallback;
+    HookId _hook;
+    std::uint64_t _generation = 0;  // changes whenever a state starts outside the run of a layer
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// The enabled colliders of one world, kept in a uniform grid of square cells over the ground plane
+// (x, z), so that queries and the trigger pass look only at nearby colliders: a query costs about the
+// colliders near it, a physics step about the number of colliders plus the contacts.
+//
+// A scene exists for a world while that world has an enabled collider: the first collider to be
+// enabled creates it and adds the trigger pass to the world's FixedUpdate hooks; it goes with the last
+// one. Game code goes through Physics; tests may reach a scene with Find.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/core/physics/Bounds.h"
+#include "engine/core/physics/Collider.h"
+#include "engine/core/physics/Physics.h"
+
+namespace engine {
+
+class PhysicsScene final {
+public:
+    explicit PhysicsScene(World& world);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // The scene of that world, or null while it has no enabled collider.
+    [[nodiscard]] static PhysicsScene* Find(const World& world);
+
+    [[nodiscard]] int ColliderCount() const { return _liveCount; }
+    [[nodiscard]] int ContactCount() const { return static_cast<int>(_pairs.size()); }
+
+    // Every collider touching the sphere, in creation order, into `hits` (cleared first).
+    void OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                       std::vector<Collider*>& hits);
+    bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                 RaycastHit& hit);
+    // Re-reads every collider's shape from its transform.
+    void Sync();
+    // One physics step: sync, then trigger enters and exits from the change in overlaps.
+    void Step();
+
+    // Called by colliders as they are switched on and off.
+    static void Register(Collider& collider);
+    static void Unregister(Collider& collider);
+
+private:
+    struct CellRange {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
+        [[nodiscard]] long long Count() const {
+            return x1 < x0 ? 0 : static_cast<long long>(x1 - x0 + 1) * static_cast<long long>(z1 - z0 + 1);
+        }
+        bool operator==(const CellRange&) const = default;
+    };
+    struct Entry {
+        Collider* collider = nullptr;  // null while the slot is free
+        std::uint64_t id = 0;          // the collider's instance id: creation order
+        ColliderShape shape;
+        Bounds bounds;
+        CellRange cells;
+        bool listed = false;  // in the grid's cells or, when large, in the large list
+        bool large = false;
+        std::uint32_t stamp = 0;
+    };
+    struct Pair {
+        std::uint64_t a = 0;  // the lower id
+        std::uint64_t b = 0;
+        int slotA = -1;
+        int slotB = -1;
+        bool delivered = false;  // enter has been sent, so an exit is owed
+        [[nodiscard]] bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct ContactEvent {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        Handle<Collider> colliderA;
+        Handle<Collider> colliderB;
+    };
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void SyncEntry(int slot);
+    void List(int slot, const CellRange& range, bool large);
+    void Unlist(int slot);
+    [[nodiscard]] int CellIndex(float v) const;
+    [[nodiscard]] CellRange CellsOf(const Bounds& bounds) const;
+    [[nodiscard]] static std::int64_t CellKey(int x, int z);
+    // Calls `visit(slot)` once for every listed entry whose cells meet `range` (all of them when the
+    // range is wider than the scene).
+    template <typename F>
+    void ForEachCandidate(const CellRange& range, F&& visit);
+    void NextStamp();
+    bool RaycastCell(int x, int z, const Ray& ray, std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                     RaycastHit& best, std::uint64_t& bestId);
+    bool TestRay(int slot, const Ray& ray, std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                 RaycastHit& best, std::uint64_t& bestId);
+    void FindContacts();
+    void DispatchExits(std::vector<ContactEvent>& exits);
+    void DispatchEnters(std::vector<ContactEvent>& enters);
+    Pair* FindPair(std::uint64_t a, std::uint64_t b);
+    static void ReleaseIfIdle(PhysicsScene* scene);
+
+    World* _world;
+    HookId _hook;
+    std::vector<Entry> _entries;
+    std::vector<int> _freeSlots;
+    int _liveCount = 0;
+    std::unordered_map<std::int64_t, std::vector<int>> _cells;
+    std::vector<int> _large;
+    Bounds _gridBounds;
+    bool _hasGridBounds = false;
+    float _cellSize;
+    std::uint32_t _stamp = 0;
+    int _depth = 0;  // calls in progress that may send events; the scene is not released meanwhile
+
+    std::vector<Pair> _pairs;  // sorted by ids
+    std::vector<Pair> _found;  // reused by each step
+    std::vector<Pair> _merged;
+    std::vector<ContactEvent> _exitEvents;
+    std::vector<ContactEvent> _enterEvents;
+    std::vector<int> _hitSlots;
+};
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/core/animation/Animator.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "tests/support/WorldFixture.h"
+
+namespace engine {
+namespace {
+
+// A unit-like controller: a base layer doing nothing, and an action layer with idle, walk, attack
+// and perk. Frames in these tests are 0.125 s, exact in binary, so event frames are exact too.
+constexpr const char* UnitController = R"({
+  "parameters": [{"name": "Attack", "type": "trigger"}, {"name": "Perk", "type": "trigger"},
+                 {"name": "Walking", "type": "bool"}, {"name": "Blend", "type": "float", "default": 2}],
+  "clips": [{"name": "Idle", "length": 1.0, "loop": true},
+            {"name": "Walk", "length": 0.5, "loop": true, "events": [{"time": 0.25, "index": 2}]},
+            {"name": "Attack", "length": 0.8, "events": [{"time": 0.35, "index": 0}]},
+            {"name": "Perk", "length": 1.0, "events": [{"time": 0.5, "index": 1}]}],
+  "layers": [
+    {"name": "Base Layer", "states": [{"name": "Empty"}]},
+    {"name": "Actions", "defaultState": "Idle",
+     "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk"},
+                {"name": "Attack", "clip": "Attack"}, {"name": "Perk", "clip": "Perk"}],
+     "transitions": [
+       {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Walking", "mode": "if"}]},
+       {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Walking", "mode": "ifNot"}]},
+       {"from": "AnyState", "to": "Attack", "conditions": [{"parameter": "Attack", "mode": "if"}]},
+       {"from": "Attack", "to": "Idle", "hasExitTime": true, "exitTime": 1.0},
+       {"from": "AnyState", "to": "Perk", "conditions": [{"parameter": "Perk", "mode": "if"}],
+        "canTransitionToSelf": false},
+       {"from": "Perk", "to": "Idle", "hasExitTime": true, "exitTime": 1.0, "duration": 0.2}]}]
+})";
+constexpr float Frame = 0.125f;
+constexpr int Actions = 1;
+
+struct EventLog : Component, IAnimationEventListener, IAnimatorStateListener {
+    explicit EventLog(std::vector<std::string>* events_) : events(events_) {}
+    void OnAnimationEvent(int index) override {
+        events->push_back("event " + std::to_string(index) + " @" + std::to_string(Time::FrameCount()));
+    }
+    void OnStateEnter(Animator&, const AnimatorStateInfo& state, int layer) override {
+        if (layer == Actions) events->push_back("enter " + std::string(state.name));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& state, int layer) override {
+        if (layer == Actions) events->push_back("exit " + std::string(state.name));
+    }
+    std::vector<std::string>* events;
+};
+
+class AnimatorTest : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        controller = AnimatorController::FromJson(UnitController, "Unit");
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(logs.Sink().Lines().empty()) << logs.Sink().Lines().front();
+        object = world.CreateGameObject("Mesh");
+        animator = object->AddComponent<Animator>();
+        animator->SetController(controller);
+        log = object->AddComponent<EventLog>(&events);
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(events);
+        return taken;
+    }
+    std::string Current() const { return std::string(animator->GetCurrentAnimatorStateInfo(Actions).name); }
+    // Steps until an animation event arrives and returns that frame's number (0 when none in `limit`).
+    std::int64_t FrameOfFirstEvent(int limit) {
+        for (int i = 0; i < limit; ++i) {
+            Step(Frame);
+            for (const std::string& e : events) {
+                if (e.rfind("event", 0) == 0) return Time::FrameCount();
+            }
+        }
+        return 0;
+    }
+
+    std::shared_ptr<const AnimatorController> controller;
+    GameObject* object = nullptr;
+    Animator* animator = nullptr;
+    EventLog* log = nullptr;
+    using Lines = std::vector<std::string>;
+};
+
+TEST_F(AnimatorTest, TheAttackHitLandsOnTheFrameItsTimeIsReached) {
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_FLOAT_EQ(animator->GetFloat("Blend"), 2.0f);
+    animator->SetTrigger("Attack");
+    Step(Frame);  // attack starts and runs to 0.125
+    EXPECT_EQ(Take(), (Lines{"exit Idle", "enter Attack"}));
+    EXPECT_FALSE(animator->GetBool("Attack"));  // used up by the transition
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(Actions).IsName("Attack"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(Actions).IsName("Actions.Attack"));
+    Step(Frame);
+    EXPECT_TRUE(Take().empty());
+    Step(Frame);  // 0.25 -> 0.375 passes the hit at 0.35
+    EXPECT_EQ(Take(), (Lines{"event 0 @3"}));
+    StepFrames(4, Frame);  // runs to 0.875, past its end
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Current(), "Attack");
+    EXPECT_GT(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, 1.0f);
+    Step(Frame);  // exit time reached: back to idle
+    EXPECT_EQ(Take(), (Lines{"exit Attack", "enter Idle"}));
+}
+
+TEST_F(AnimatorTest, SpeedScalesWhenEventsFire) {
+    struct Case {
+        float speed;
+        std::int64_t frame;
+    };
+    for (const Case& c : {Case{1.0f, 3}, Case{2.0f, 2}, Case{0.5f, 6}, Case{0.0f, 0}}) {
+        SCOPED_TRACE(c.speed);
+        animator->Rebind();
+        animator->speed = c.speed;
+        const std::int64_t start = Time::FrameCount();
+        animator->SetTrigger("Attack");
+        const std::int64_t frame = FrameOfFirstEvent(10);
+        EXPECT_EQ(frame == 0 ? 0 : frame - start, c.frame);
+        Take();
+    }
+}
+
+TEST_F(AnimatorTest, TimeScaleZeroHoldsTheClipAndItsEvents) {
+    Time::SetTimeScale(0.0f);
+    animator->SetTrigger("Attack");
+    StepFrames(5, Frame);
+    EXPECT_EQ(Current(), "Attack");  // the transition is taken; the clip does not run
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, 0.0f);
+    Take();
+    Time::SetTimeScale(1.0f);
+    const std::int64_t resumed = Time::FrameCount();
+    EXPECT_EQ(FrameOfFirstEvent(10) - resumed, 3);
+
+    // An animator on unscaled time goes on regardless.
+    animator->updateMode = AnimatorUpdateMode::UnscaledTime;
+    Time::SetTimeScale(0.0f);
+    Take();
+    animator->Play("Attack", Actions, 0.0f);
+    Take();
+    const std::int64_t paused = Time::FrameCount();
+    EXPECT_EQ(FrameOfFirstEvent(10) - paused, 3);
+}
+
+TEST_F(AnimatorTest, LoopsFireTheirEventsEveryCycleEvenSeveralInOneFrame) {
+    animator->SetBool("Walking", true);
+    StepFrames(6, Frame);  // walk runs 0.75 s: events at 0.25 and 0.75
+    EXPECT_EQ(Take(), (Lines{"exit Idle", "enter Walk", "event 2 @2", "event 2 @6"}));
+    animator->speed = 8.0f;
+    Step(Frame);  // one more second of walk: two loops
+    EXPECT_EQ(Take(), (Lines{"event 2 @7", "event 2 @7"}));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(Actions).loop);
+    animator->SetBool("Walking", false);
+    Step(Frame);
+    EXPECT_EQ(Current(), "Idle");
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionsAndTransitionsThatTakeTime) {
+    animator->SetTrigger("Attack");
+    StepFrames(2, Frame);
+    animator->SetTrigger("Attack");  // attack may restart itself
+    Step(Frame);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, Frame / 0.8f);
+    Take();
+
+    animator->SetTrigger("Perk");
+    Step(Frame);
+    EXPECT_EQ(Take(), (Lines{"exit Attack", "enter Perk"}));
+    animator->SetTrigger("Perk");  // the perk may not restart itself: the trigger waits
+    StepFrames(7, Frame);         // perk runs to 1.0, its event halfway
+    EXPECT_EQ(Take(), (Lines{"event 1 @7"}));
+    EXPECT_TRUE(animator->GetBool("Perk"));
+
+    Step(Frame);  // exit time: a 0.2 s transition to idle begins
+    EXPECT_TRUE(animator->IsInTransition(Actions));
+    EXPECT_EQ(Current(), "Perk");
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(Actions).IsName("Idle"));
+    EXPECT_EQ(Take(), (Lines{"enter Idle"}));
+    Step(Frame);
+    EXPECT_FALSE(animator->IsInTransition(Actions));
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_EQ(Take(), (Lines{"exit Perk"}));
+    Step(Frame);  // the waiting trigger now takes the perk again
+    EXPECT_EQ(Current(), "Perk");
+}
+
+TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {
+    animator->Play("Walk", Actions, 0.5f);
+    EXPECT_EQ(Current(), "Walk");
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, 0.5f);
+    Take();
+    animator->Play("Walk");  // already playing: keeps its time
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, 0.5f);
+    EXPECT_TRUE(Take().empty());
+    animator->Play(Animator::StringToHash("Attack"), -1, 0.0f);
+    EXPECT_EQ(Current(), "Attack");
+
+    animator->Play("Fly", Actions);
+    EXPECT_EQ(Current(), "Attack");
+    EXPECT_TRUE(logs.Sink().Contains("Animator on 'Mesh' has no state 'Fly' on layer 1"));
+    EXPECT_EQ(animator->GetLayerIndex("Actions"), Actions);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(7).shortNameHash, 0);
+}
+
+TEST_F(AnimatorTest, DeactivationResetsButSwitchingTheAnimatorOffPauses) {
+    animator->SetTrigger("Attack");
+    animator->SetFloat("Blend", 5.0f);
+    Step(Frame);
+    animator->SetEnabled(false);
+    StepFrames(3, Frame);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, Frame / 0.8f);
+    animator->SetEnabled(true);
+    Step(Frame);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, 2 * Frame / 0.8f);
+
+    object->SetActive(false);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_FLOAT_EQ(animator->GetFloat("Blend"), 2.0f);
+    object->SetActive(true);
+
+    animator->keepStateOnDisable = true;
+    animator->Play("Walk");
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(Current(), "Walk");
+}
+
+TEST_F(AnimatorTest, EventsReachEnabledListenersAndTheCallback) {
+    std::vector<int> called;
+    animator->SetEventCallback([&](int index) { called.push_back(index); });
+    log->SetEnabled(false);
+    animator->SetTrigger("Attack");
+    StepFrames(3, Frame);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(called, (std::vector<int>{0}));
+}
+
+TEST_F(AnimatorTest, WithoutAControllerParametersAreKeptAndNothingPlays) {
+    GameObject* bare = world.CreateGameObject("Bare");
+    auto* a = bare->AddComponent<Animator>();
+    a->SetTrigger("Celebrate");
+    a->SetInteger("MovementType", 3);
+    a->Play("Idle");
+    Step(Frame);
+    EXPECT_TRUE(a->GetBool("Celebrate"));
+    EXPECT_EQ(a->GetInteger("MovementType"), 3);
+    EXPECT_FALSE(a->HasController());
+    EXPECT_EQ(a->LayerCount(), 0);
+    EXPECT_FALSE(a->IsInTransition(0));
+}
+
+}  // namespace
+}  // namespace engine

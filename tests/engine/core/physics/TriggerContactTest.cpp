@@ -1,0 +1,197 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/core/physics/BoxCollider.h"
+#include "engine/core/physics/PhysicsScene.h"
+#include "engine/core/physics/SphereCollider.h"
+#include "engine/core/physics/TriggerListener.h"
+#include "tests/support/WorldFixture.h"
+
+namespace engine {
+namespace {
+
+// Writes "<own object> enter|exit <other object>".
+struct ContactLog : Component, ITriggerListener {
+    explicit ContactLog(std::vector<std::string>* events_) : events(events_) {}
+    void OnTriggerEnter(Collider& other) override { Write("enter", other); }
+    void OnTriggerExit(Collider& other) override { Write("exit", other); }
+    void Write(const char* what, Collider& other) {
+        events->push_back(GetGameObject().Name() + " " + what + " " + other.GetGameObject().Name());
+    }
+    std::vector<std::string>* events;
+};
+
+// A projectile that switches itself off on its first contact.
+struct OneShot : Component, ITriggerListener {
+    explicit OneShot(std::vector<std::string>* events_) : events(events_) {}
+    void OnTriggerEnter(Collider& other) override {
+        events->push_back("hit " + other.GetGameObject().Name());
+        GetGameObject().SetActive(false);
+    }
+    std::vector<std::string>* events;
+};
+
+class TriggerContactTest : public testing_support::WorldFixture {
+protected:
+    GameObject* Body(const std::string& name, Vector3 at, bool trigger, bool listens = true) {
+        GameObject* go = world.CreateGameObject(name);
+        go->GetTransform().localPosition = at;
+        go->AddComponent<SphereCollider>()->isTrigger = trigger;
+        if (listens) go->AddComponent<ContactLog>(&events);
+        return go;
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        taken.swap(events);
+        return taken;
+    }
+    using Lines = std::vector<std::string>;
+};
+
+TEST_F(TriggerContactTest, EnterOnceWhileOverlappingThenExitOnce) {
+    GameObject* zone = Body("Zone", {0, 0, 0}, true);
+    GameObject* unit = Body("Unit", {5, 0, 0}, false);
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    unit->GetTransform().localPosition = {0.8f, 0, 0};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Unit", "Unit enter Zone"}));
+    StepFrames(5);
+    EXPECT_TRUE(Take().empty());
+
+    unit->GetTransform().localPosition = {1.2f, 0, 0};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone exit Unit", "Unit exit Zone"}));
+    StepFrames(3);
+    EXPECT_TRUE(Take().empty());
+    (void)zone;
+}
+
+TEST_F(TriggerContactTest, ContactsChangeOnlyInPhysicsSteps) {
+    Body("Zone", {0, 0, 0}, true);
+    Body("Unit", {0.5f, 0, 0}, false);
+    Time::SetTimeScale(0.0f);
+    StepFrames(3);
+    EXPECT_TRUE(Take().empty());
+    Time::SetTimeScale(1.0f);
+    Step(0.01f);  // half a step
+    EXPECT_TRUE(Take().empty());
+    Step(0.01f);
+    EXPECT_EQ(Take().size(), 2u);
+}
+
+TEST_F(TriggerContactTest, SolidsAloneMakeNoContactsAndTwoTriggersMeetOnce) {
+    Body("A", {0, 0, 0}, false);
+    Body("B", {0.5f, 0, 0}, false);
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    Body("T1", {0, 0, 0.5f}, true);
+    Body("T2", {0, 0, 1.2f}, true);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"A enter T1", "T1 enter A", "B enter T1", "T1 enter B", "T1 enter T2", "T2 enter T1"}));
+}
+
+TEST_F(TriggerContactTest, ExitWhenEitherSideIsSwitchedOff) {
+    struct Case {
+        const char* what;
+        void (*switchOff)(GameObject& zone, GameObject& unit);
+        void (*switchOn)(GameObject& zone, GameObject& unit);
+        Lines exits;
+    };
+    const Case cases[] = {
+        {"unit collider disabled",
+         [](GameObject&, GameObject& u) { u.GetComponent<Collider>()->SetEnabled(false); },
+         [](GameObject&, GameObject& u) { u.GetComponent<Collider>()->SetEnabled(true); },
+         {"Zone exit Unit", "Unit exit Zone"}},
+        // The unit's own listener is inactive with its object, so only the zone hears.
+        {"unit object deactivated", [](GameObject&, GameObject& u) { u.SetActive(false); },
+         [](GameObject&, GameObject& u) { u.SetActive(true); }, {"Zone exit Unit"}},
+        {"zone collider disabled",
+         [](GameObject& z, GameObject&) { z.GetComponent<Collider>()->SetEnabled(false); },
+         [](GameObject& z, GameObject&) { z.GetComponent<Collider>()->SetEnabled(true); },
+         {"Zone exit Unit", "Unit exit Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* zone = Body("Zone", {0, 0, 0}, true);
+        GameObject* unit = Body("Unit", {0.5f, 0, 0}, false);
+        Step();
+        ASSERT_EQ(Take().size(), 2u);
+        c.switchOff(*zone, *unit);
+        EXPECT_EQ(Take(), c.exits);  // at once, not at the next step
+        StepFrames(2);
+        EXPECT_TRUE(Take().empty());
+        c.switchOn(*zone, *unit);
+        Step();
+        EXPECT_EQ(Take(), (Lines{"Zone enter Unit", "Unit enter Zone"}));
+        world.DestroyImmediate(zone);
+        world.DestroyImmediate(unit);
+        Take();
+    }
+}
+
+TEST_F(TriggerContactTest, DestroyedColliderExitsOnceWhileStillReadable) {
+    Body("Zone", {0, 0, 0}, true);
+    GameObject* unit = Body("Unit", {0.5f, 0, 0}, false);
+    Step();
+    Take();
+    World::Destroy(unit);
+    EXPECT_TRUE(Take().empty());  // destroyed at the end of the frame
+    Step();
+    // The dying unit's own listener is left out; the zone reads the collider's object by name.
+    EXPECT_EQ(Take(), (Lines{"Zone exit Unit"}));
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(PhysicsScene::Find(world)->ContactCount(), 0);
+}
+
+TEST_F(TriggerContactTest, AListenerThatSwitchesItselfOffEndsItsOtherNewContacts) {
+    GameObject* projectile = world.CreateGameObject("Projectile");
+    projectile->AddComponent<SphereCollider>()->isTrigger = true;
+    projectile->AddComponent<OneShot>(&events);
+    Body("First", {0.5f, 0, 0}, false);
+    Body("Second", {-0.5f, 0, 0}, false);
+    Step();
+    // One hit only; the first unit hears the enter and the exit, the second hears nothing.
+    EXPECT_EQ(Take(), (Lines{"hit First", "First exit Projectile"}));
+    EXPECT_EQ(PhysicsScene::Find(world)->ContactCount(), 0);
+}
+
+TEST_F(TriggerContactTest, DisabledListenersHearNothingAndTheSceneGoesWithItsLastCollider) {
+    GameObject* zone = Body("Zone", {0, 0, 0}, true);
+    zone->GetComponent<ContactLog>()->SetEnabled(false);
+    GameObject* unit = Body("Unit", {0.5f, 0, 0}, false);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Unit enter Zone"}));
+    ASSERT_NE(PhysicsScene::Find(world), nullptr);
+    World::Destroy(zone);
+    World::Destroy(unit);
+    Step();
+    EXPECT_EQ(PhysicsScene::Find(world), nullptr);
+    Body("Again", {0, 0, 0}, true);
+    EXPECT_NE(PhysicsScene::Find(world), nullptr);
+}
+
+TEST_F(TriggerContactTest, ContactsAcrossCellsAndWithLargeColliders) {
+    Physics::SetBroadPhaseCellSize(1.0f);
+    GameObject* ground = world.CreateGameObject("Ground");
+    ground->AddComponent<BoxCollider>()->size = {100, 0.2f, 100};
+    ground->AddComponent<ContactLog>(&events);
+    // A trigger straddling four small cells, touching a unit in another.
+    GameObject* zone = Body("Zone", {10.0f, 0.5f, 10.0f}, true);
+    zone->GetComponent<SphereCollider>()->radius = 1.5f;
+    Body("Unit", {11.9f, 0.5f, 10.0f}, false);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Ground enter Zone", "Zone enter Ground", "Zone enter Unit", "Unit enter Zone"}));
+    Physics::SetBroadPhaseCellSize(4.0f);
+    Step();
+    EXPECT_TRUE(Take().empty());  // a new cell size changes nothing
+}
+
+}  // namespace
+}  // namespace engine

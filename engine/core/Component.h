@@ -50,6 +50,13 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
 
+    // False for components with no per-frame work (colliders, renderers, layout data): the frame
+    // loop then skips their FixedUpdate, Update, LateUpdate and OnEndOfFrame.
+    [[nodiscard]] bool ReceivesFrameCallbacks() const { return _frameCallbacks; }
+
+protected:
+    void SkipFrameCallbacks() { _frameCallbacks = false; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -60,6 +67,7 @@ private:
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _destroyed = false;     // OnDestroy ran
+    bool _frameCallbacks = true;
 };
 
 }  // namespace engine

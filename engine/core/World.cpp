@@ -86,7 +86,7 @@ void World::Step(float deltaSeconds) {
         _fixedAccumulator -= step;
         ++steps;
         Time::_inFixedStep = true;
-        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachFrameBehaviour([](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::FixedUpdate);
         Time::_inFixedStep = false;
     }
@@ -94,19 +94,19 @@ void World::Step(float deltaSeconds) {
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
 
     RunStarts();
-    ForEachBehaviour([](Component& c) { c.Update(); });
+    ForEachFrameBehaviour([](Component& c) { c.Update(); });
     _tasks->RunPolls();
     RunHooks(FramePhase::Update);
 
     RunRoutinePhase(false);
 
-    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachFrameBehaviour([](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Render);
 
     _inEndOfFramePhase = true;
     RunRoutinePhase(true);
-    ForEachBehaviour([](Component& c) { c.OnEndOfFrame(); });
+    ForEachFrameBehaviour([](Component& c) { c.OnEndOfFrame(); });
     RunHooks(FramePhase::EndOfFrame);
     _inEndOfFramePhase = false;
 
@@ -147,6 +147,15 @@ void World::ForEachBehaviour(F&& call) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _behaviours[i];
         if (c != nullptr && c->_started && c->IsActiveAndEnabled()) call(*c);
+    }
+}
+
+template <typename F>
+void World::ForEachFrameBehaviour(F&& call) {
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _behaviours[i];
+        if (c != nullptr && c->_frameCallbacks && c->_started && c->IsActiveAndEnabled()) call(*c);
     }
 }
 

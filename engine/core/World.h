@@ -150,6 +150,8 @@ private:
     void RunHooks(FramePhase phase);
     template <typename F>
     void ForEachBehaviour(F&& call);
+    template <typename F>
+    void ForEachFrameBehaviour(F&& call);
     const SceneDefinition* FindScene(std::string_view nameOrIndex) const;
     const SceneDefinition* FindScene(int buildIndex) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);

@@ -37,6 +37,8 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
+    Collider() { SkipFrameCallbacks(); }
+
     // True for a trigger, which reports overlaps instead of blocking.
     bool isTrigger = false;
 
@@ -64,6 +66,8 @@ private:
 
 class Collider2D : public Component {
 public:
+    Collider2D() { SkipFrameCallbacks(); }
+
     bool isTrigger = false;
 };
 

@@ -14,6 +14,8 @@ namespace engine {
 
 class Renderer : public Component {
 public:
+    Renderer() { SkipFrameCallbacks(); }
+
     [[nodiscard]] const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     // The first slot's material, or null.

@@ -7,6 +7,8 @@ namespace engine {
 
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup() { SkipFrameCallbacks(); }
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -19,6 +19,8 @@ struct Rect {
 
 class RectTransform final : public Component {
 public:
+    RectTransform() { SkipFrameCallbacks(); }
+
     Vector2 sizeDelta{100.0f, 100.0f};
     Vector2 pivot{0.5f, 0.5f};
 
@@ -30,6 +32,8 @@ public:
 
 class ScrollRect final : public Component {
 public:
+    ScrollRect() { SkipFrameCallbacks(); }
+
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;
     bool horizontal = true;
@@ -38,6 +42,8 @@ public:
 
 class GridLayoutGroup final : public Component {
 public:
+    GridLayoutGroup() { SkipFrameCallbacks(); }
+
     Vector2 cellSize{100.0f, 100.0f};
     Vector2 spacing{};
 };

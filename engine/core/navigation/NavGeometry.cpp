@@ -15,6 +15,22 @@ constexpr float TouchTolerance = 1e-4f;
 constexpr float SegmentSampleStep = 0.1f;
 constexpr int RingSamples = 16;
 
+struct Ring {
+    Vector2 directions[RingSamples];
+};
+
+const Ring& RingDirections() {
+    static const Ring ring = [] {
+        Ring r{};
+        for (int k = 0; k < RingSamples; ++k) {
+            const float angle = 2.0f * mathf::Pi * static_cast<float>(k) / static_cast<float>(RingSamples);
+            r.directions[k] = {std::cos(angle), std::sin(angle)};
+        }
+        return r;
+    }();
+    return ring;
+}
+
 float DistanceToSegmentSq(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;
     const float lengthSq = ab.SqrMagnitude();
@@ -86,6 +102,33 @@ bool NavGeometry::NearestWalkable(Vector2 p, float clearance, NavDiscs discs, Ve
         nearest = p;
         return true;
     }
+    // Most of the time one step is enough: onto the area, or straight out of the single disc in the
+    // way; either is then the nearest walkable point.
+    const Vector2 inArea = NearestInArea(p);
+    const NavDisc* only = nullptr;
+    int inside = 0;
+    for (const NavDisc& d : _discs) {
+        if (!Counts(d, discs)) continue;
+        const float reach = d.radius + clearance;
+        if ((inArea - d.center).SqrMagnitude() < reach * reach) {
+            only = &d;
+            ++inside;
+        }
+    }
+    if (inside == 0) {
+        nearest = inArea;
+        return true;
+    }
+    if (inside == 1 && inArea == p) {
+        const float reach = (only->radius + clearance) * (1.0f + PushOutMargin) + PushOutMargin;
+        const Vector2 away = p - only->center;
+        const Vector2 out = only->center + (away.SqrMagnitude() > 1e-12f ? away.Normalized() : Vector2{1.0f, 0.0f}) * reach;
+        if (IsWalkable(out, clearance, discs)) {
+            nearest = out;
+            return true;
+        }
+    }
+
     bool found = false;
     float bestSq = 0.0f;
     auto consider = [&](Vector2 q) {
@@ -107,10 +150,7 @@ bool NavGeometry::NearestWalkable(Vector2 p, float clearance, NavDiscs discs, Ve
         Vector2 away = p - d.center;
         away = away.SqrMagnitude() > 1e-12f ? away.Normalized() : Vector2{1.0f, 0.0f};
         consider(d.center + away * reach);
-        for (int k = 0; k < RingSamples; ++k) {
-            const float angle = 2.0f * mathf::Pi * static_cast<float>(k) / static_cast<float>(RingSamples);
-            consider(d.center + Vector2{std::cos(angle), std::sin(angle)} * reach);
-        }
+        for (const Vector2& direction : RingDirections().directions) consider(d.center + direction * reach);
     }
     return found;
 }

@@ -108,6 +108,7 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
     slot.corner = 0;
     slot.pathVersion = 0;
     slot.followsTransform = agent.updatePosition;
+    slot.writtenRotation = Quaternion{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation: the first turn reads the object's
     slot.radius = ScaledRadius(slot.agent->radius, slot.agent->GetTransform());
 
     const Vector3 at = agent.GetTransform().Position();
@@ -154,7 +155,7 @@ bool NavigationSystem::Place(AgentSlot& slot, Vector3 at, bool writeTransform) {
     slot.state.position = OnPlane(nearest);
     slot.state.velocity = {};
     slot.state.desiredVelocity = {};
-    if (writeTransform) WriteTransform(slot, true);
+    if (writeTransform) WriteTransform(slot, 0.0f);
     return true;
 }
 
@@ -206,11 +207,9 @@ void NavigationSystem::Constrain(AgentSlot& slot) {
     if (_geometry.NearestWalkable(slot.position, slot.radius, NavDiscs::All, nearest)) slot.position = nearest;
 }
 
-void NavigationSystem::WriteTransform(AgentSlot& slot, bool onPlane) {
-    Transform& transform = slot.agent->GetTransform();
-    const float y = onPlane ? 0.0f : transform.Position().y;
-    slot.written = {slot.position.x, y, slot.position.y};
-    transform.SetPosition(slot.written);
+void NavigationSystem::WriteTransform(AgentSlot& slot, float height) {
+    slot.written = {slot.position.x, height, slot.position.y};
+    slot.agent->GetTransform().SetPosition(slot.written);
 }
 
 bool NavigationSystem::SetDestination(NavAgentId id, Vector3 target) {
@@ -250,7 +249,7 @@ void NavigationSystem::Move(NavAgentId id, Vector3 offset) {
     slot->position += Vector2{offset.x, offset.z};
     Constrain(*slot);
     slot->state.position = OnPlane(slot->position);
-    if (slot->agent->updatePosition) WriteTransform(*slot, false);
+    if (slot->agent->updatePosition) WriteTransform(*slot, slot->agent->GetTransform().Position().y);
 }
 
 void NavigationSystem::GetPathCorners(NavAgentId id, std::vector<Vector3>& corners) const {

@@ -70,6 +70,11 @@ private:
         std::uint64_t pathVersion = 0;  // geometry version the path was planned on
         std::uint64_t placementVersion = 0;
         Vector3 written;                // the transform position last written
+        Quaternion writtenRotation;     // and the rotation
+        Vector2 facing{0.0f, 1.0f};     // the heading of writtenRotation, (x, z)
+        float turnStepDegrees = -1.0f;  // the last turn limit, with its cosine and sine
+        float turnStepCos = 1.0f;
+        float turnStepSin = 0.0f;
         bool followsTransform = true;   // updatePosition as seen at the last step
     };
     struct ObstacleSlot {
@@ -89,7 +94,8 @@ private:
     void ClearPath(AgentSlot& slot);
     void PlanPath(AgentSlot& slot);
     void Constrain(AgentSlot& slot);
-    void WriteTransform(AgentSlot& slot, bool onPlane);
+    // Puts the object at the agent's position, at the given height.
+    void WriteTransform(AgentSlot& slot, float height);
 
     // Movement, one stage each (NavigationSystem_Movement.cpp).
     void RefreshObstacles();
@@ -98,11 +104,11 @@ private:
     void ResolvePaths();
     void CollectLive();
     void SteerAlongPaths();
-    void AvoidNeighbours();
+    void InteractWithNeighbours();
     void Integrate(float deltaSeconds);
-    void Separate(float deltaSeconds);
     void Publish(float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
+    void Turn(AgentSlot& slot, float maxTurnDegrees);
     [[nodiscard]] float NeighbourCellSize() const;
 
     NavigationSettings _settings;
@@ -119,8 +125,17 @@ private:
     std::vector<std::int32_t> _freeObstacles;
     std::vector<std::int32_t> _obstacleOrder;
 
+    // What the neighbour passes read, packed so that they stay in cache.
+    struct LiveAgent {
+        Vector2 position;
+        Vector2 velocity;
+        float radius;
+        int priority;
+    };
+
     // Per-step buffers, indexed like _live.
     std::vector<std::int32_t> _live;  // agents on the walkable area this step
+    std::vector<LiveAgent> _liveAgents;
     std::vector<Vector2> _points;
     std::vector<Vector2> _push;
     float _maxLiveRadius = 0.0f;

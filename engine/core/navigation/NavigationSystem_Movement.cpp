@@ -39,9 +39,8 @@ void NavigationSystem::Step(float deltaSeconds) {
     ResolvePaths();
     CollectLive();
     SteerAlongPaths();
-    AvoidNeighbours();
+    InteractWithNeighbours();
     Integrate(deltaSeconds);
-    Separate(deltaSeconds);
     Publish(deltaSeconds);
 }
 
@@ -99,6 +98,7 @@ void NavigationSystem::SyncAgents() {
         if (!slot.state.onNavMesh) continue;
         if (agent.updatePosition) {
             const Vector3 at = agent.GetTransform().Position();
+            slot.written.y = at.y;  // the agent moves its object in x and z only
             const bool moved = std::fabs(at.x - slot.written.x) > ExternalMoveTolerance ||
                                std::fabs(at.z - slot.written.z) > ExternalMoveTolerance;
             if (moved || !slot.followsTransform) {
@@ -121,12 +121,14 @@ void NavigationSystem::ResolvePaths() {
 
 void NavigationSystem::CollectLive() {
     _live.clear();
+    _liveAgents.clear();
     _points.clear();
     _maxLiveRadius = 0.0f;
     for (std::int32_t index : _order) {
         const AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
         if (!slot.state.onNavMesh) continue;
         _live.push_back(index);
+        _liveAgents.push_back({slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority});
         _points.push_back(slot.position);
         _maxLiveRadius = std::max(_maxLiveRadius, slot.radius);
     }
@@ -169,47 +171,67 @@ void NavigationSystem::SteerAlongPaths() {
     }
 }
 
-// A moving agent bends its way round agents ahead of it that are at least as important and coming
-// closer; the nearer and the more in line, the harder. Agents dead ahead are passed on the right, so
-// two meeting head-on step to opposite sides.
-void NavigationSystem::AvoidNeighbours() {
-    if (_settings.avoidanceSteering <= 0.0f) return;
-    const float cellSize = NeighbourCellSize();
-    _grid.Build(_points, cellSize);
+// One pass over each agent's neighbours does two things. A moving agent bends its way round agents
+// ahead of it that are at least as important and coming closer (the nearer and the more in line,
+// the harder; one dead ahead is passed on the right, so two meeting head-on step to opposite sides).
+// And overlapping agents are pushed apart, the push applied after moving: all of it goes to the less
+// important one (the higher priority number), equal ones share it.
+void NavigationSystem::InteractWithNeighbours() {
+    _grid.Build(_points, NeighbourCellSize(), _geometry.Bounds());
+    const float cellSize = _grid.CellSize();  // the look ahead stays within one ring of cells
+    const float horizon = _settings.avoidanceHorizonSeconds;
+    const bool steers = _settings.avoidanceSteering > 0.0f;
     for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& self = _agents[static_cast<std::size_t>(_live[i])];
-        const float speed = self.desired.Magnitude();
-        if (speed < MinSpeed) continue;
-        const Vector2 forward = self.desired / speed;
-        const Vector2 left{-forward.y, forward.x};
-        const int priority = self.agent->avoidancePriority;
+        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        const LiveAgent self = _liveAgents[i];
+        const float speed = slot.desired.Magnitude();
+        const bool moving = steers && speed >= MinSpeed;
+        const Vector2 forward = moving ? slot.desired / speed : Vector2{};
+        // Beyond this no neighbour matters: not for a push, nor (moving) for the look ahead.
+        const float reach = moving ? std::min(cellSize, speed * horizon + self.radius + _maxLiveRadius)
+                                   : self.radius + _maxLiveRadius;
+        const float reachSq = reach * reach;
         Vector2 steer{};
-        auto avoid = [&](Vector2 position, float radius, Vector2 velocity, float lookAheadLimit) {
-            const Vector2 offset = position - self.position;
+        auto avoid = [&](Vector2 offset, float reachSum, Vector2 velocity, float lookAheadLimit) {
             const float ahead = Vector2::Dot(offset, forward);
-            if (ahead <= 0.0f) return;
-            const float reachSum = self.radius + radius;
             const float lateral = Cross(forward, offset);
-            if (reachSum <= 0.0f || std::fabs(lateral) >= reachSum) return;
-            const float lookAhead = std::min(lookAheadLimit, speed * _settings.avoidanceHorizonSeconds + reachSum);
-            if (ahead >= lookAhead) return;
-            if (Vector2::Dot(self.desired - velocity, forward) <= 0.0f) return;  // not closing in
+            const float lookAhead = std::min(lookAheadLimit, speed * horizon + reachSum);
+            if (ahead <= 0.0f || ahead >= lookAhead || std::fabs(lateral) >= reachSum) return;
+            if (Vector2::Dot(slot.desired - velocity, forward) <= 0.0f) return;  // not closing in
             const float weight = (1.0f - ahead / lookAhead) * (1.0f - std::fabs(lateral) / reachSum);
-            steer += (lateral > 0.0f ? -left : left) * weight;
+            // Away from the side it is on: to the right of forward when on the left or dead ahead.
+            steer += Vector2{forward.y, -forward.x} * (lateral >= 0.0f ? weight : -weight);
         };
-        _grid.ForEachNear(self.position, [&](std::int32_t j) {
-            if (static_cast<std::size_t>(j) == i) return;
-            const AgentSlot& other = _agents[static_cast<std::size_t>(_live[static_cast<std::size_t>(j)])];
-            if (other.agent->avoidancePriority > priority) return;  // less important: it gets pushed
-            avoid(other.position, other.radius, other.velocity, cellSize);
+        _grid.ForEachWithin(self.position, reach, [&](std::int32_t jIndex) {
+            const auto j = static_cast<std::size_t>(jIndex);
+            if (j == i) return;
+            const LiveAgent& other = _liveAgents[j];
+            const Vector2 offset = other.position - self.position;
+            const float distanceSq = offset.SqrMagnitude();
+            if (distanceSq >= reachSq) return;
+            const float reachSum = self.radius + other.radius;
+            if (moving && other.priority <= self.priority && reachSum > 0.0f) {
+                avoid(offset, reachSum, other.velocity, cellSize);
+            }
+            if (j < i || distanceSq >= reachSum * reachSum) return;  // each pair is pushed apart once
+            const float distance = std::sqrt(distanceSq);
+            const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
+            const float overlap = reachSum - distance;
+            const float shareSelf = self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
+            _push[i] -= away * (overlap * shareSelf);
+            _push[j] += away * (overlap * (1.0f - shareSelf));
         });
+        if (!moving) continue;
         // Obstacles that cut no hole stand in the way like agents that never move.
         for (const NavDisc& disc : _geometry.Discs()) {
-            if (!disc.carving) avoid(disc.center, disc.radius, Vector2{}, std::numeric_limits<float>::infinity());
+            const float reachSum = self.radius + disc.radius;
+            if (!disc.carving && reachSum > 0.0f) {
+                avoid(disc.center - self.position, reachSum, Vector2{}, std::numeric_limits<float>::infinity());
+            }
         }
         if (steer.SqrMagnitude() == 0.0f) continue;
         const Vector2 bent = forward + steer * _settings.avoidanceSteering;
-        if (bent.SqrMagnitude() > 1e-8f) self.desired = bent.Normalized() * speed;
+        if (bent.SqrMagnitude() > 1e-8f) slot.desired = bent.Normalized() * speed;
     }
 }
 
@@ -231,41 +253,7 @@ void NavigationSystem::Integrate(float deltaSeconds) {
                 slot.velocity = {};
             }
         }
-        slot.position += step;
-        Constrain(slot);
-        _points[i] = slot.position;
-    }
-}
-
-// Overlapping agents are pushed apart: all of the push goes to the less important one (the higher
-// priority number), equal ones share it.
-void NavigationSystem::Separate(float deltaSeconds) {
-    _grid.Build(_points, NeighbourCellSize());
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        const AgentSlot& a = _agents[static_cast<std::size_t>(_live[i])];
-        _grid.ForEachNear(a.position, [&](std::int32_t jIndex) {
-            const auto j = static_cast<std::size_t>(jIndex);
-            if (j <= i) return;  // each pair once
-            const AgentSlot& b = _agents[static_cast<std::size_t>(_live[j])];
-            const float reachSum = a.radius + b.radius;
-            const Vector2 offset = b.position - a.position;
-            const float distanceSq = offset.SqrMagnitude();
-            if (distanceSq >= reachSum * reachSum) return;
-            const float distance = std::sqrt(distanceSq);
-            const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
-            const float overlap = reachSum - distance;
-            const int pa = a.agent->avoidancePriority;
-            const int pb = b.agent->avoidancePriority;
-            const float shareA = pa < pb ? 0.0f : (pa > pb ? 1.0f : 0.5f);
-            _push[i] -= away * (overlap * shareA);
-            _push[j] += away * (overlap * (1.0f - shareA));
-        });
-    }
-    const float maxPush = std::max(0.0f, _settings.maxPushSpeed) * deltaSeconds;
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        if (_push[i].SqrMagnitude() == 0.0f) continue;
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
-        slot.position += ClampMagnitude(_push[i], maxPush);
+        slot.position += step + ClampMagnitude(_push[i], std::max(0.0f, _settings.maxPushSpeed) * deltaSeconds);
         Constrain(slot);
     }
 }
@@ -287,18 +275,44 @@ void NavigationSystem::Publish(float deltaSeconds) {
             state.steeringTarget = state.position;
         }
         if (state.pathPending) state.remainingDistance = std::numeric_limits<float>::infinity();
-        if (agent.updatePosition) WriteTransform(slot, false);
+        if (agent.updatePosition) WriteTransform(slot, slot.written.y);
         if (agent.updateRotation && slot.velocity.SqrMagnitude() > 1e-6f && agent.angularSpeed > 0.0f) {
-            Transform& transform = agent.GetTransform();
-            const Vector3 facing = transform.Rotation() * Vector3::Forward();
-            const float current = std::atan2(facing.x, facing.z) * mathf::Rad2Deg;
-            const float wanted = std::atan2(slot.velocity.x, slot.velocity.y) * mathf::Rad2Deg;
-            const float turn = mathf::DeltaAngle(current, wanted);
-            if (std::fabs(turn) < 1e-4f) continue;
-            const float maxTurn = agent.angularSpeed * deltaSeconds;
-            transform.SetRotation(Quaternion::Euler(0.0f, current + std::clamp(turn, -maxTurn, maxTurn), 0.0f));
+            Turn(slot, agent.angularSpeed * deltaSeconds);
         }
     }
+}
+
+// Turns the object about the vertical toward its velocity, by at most maxTurn degrees. Works on the
+// facing as a unit vector (x, z), so a unit walking straight costs a dot product.
+void NavigationSystem::Turn(AgentSlot& slot, float maxTurnDegrees) {
+    Transform& transform = slot.agent->GetTransform();
+    const Quaternion rotation = transform.Rotation();
+    if (!(rotation == slot.writtenRotation)) {  // turned by someone else since
+        const Vector3 facing = rotation * Vector3::Forward();
+        const Vector2 flat = Vector2{facing.x, facing.z}.Normalized();
+        slot.facing = flat.SqrMagnitude() > 0.0f ? flat : Vector2{0.0f, 1.0f};
+    }
+    const Vector2 wanted = slot.velocity.Normalized();
+    const float cosine = Vector2::Dot(slot.facing, wanted);
+    if (cosine >= 1.0f - 1e-7f) return;
+    if (maxTurnDegrees != slot.turnStepDegrees) {
+        slot.turnStepDegrees = maxTurnDegrees;
+        slot.turnStepCos = std::cos(maxTurnDegrees * mathf::Deg2Rad);
+        slot.turnStepSin = std::sin(maxTurnDegrees * mathf::Deg2Rad);
+    }
+    if (cosine >= slot.turnStepCos || maxTurnDegrees >= 180.0f) {
+        slot.facing = wanted;
+    } else {
+        // Heading measured clockwise from +z (seen from above), as yaw is.
+        const float sine = Cross(wanted, slot.facing) >= 0.0f ? slot.turnStepSin : -slot.turnStepSin;
+        const Vector2 f = slot.facing;
+        slot.facing = Vector2{f.x * slot.turnStepCos + f.y * sine, f.y * slot.turnStepCos - f.x * sine}.Normalized();
+    }
+    // Yaw h has facing (sin h, cos h) and rotation (0, sin h/2, 0, cos h/2).
+    const float halfCos = std::sqrt(std::max(0.0f, (1.0f + slot.facing.y) * 0.5f));
+    const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1.0f - slot.facing.y) * 0.5f)), slot.facing.x);
+    transform.SetRotation(Quaternion{0.0f, halfSin, 0.0f, halfCos});
+    slot.writtenRotation = transform.Rotation();
 }
 
 }  // namespace engine

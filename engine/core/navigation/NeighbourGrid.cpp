@@ -1,42 +1,39 @@
 #include "engine/core/navigation/NeighbourGrid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-// Coordinates far outside any battlefield are held here, so the cell arithmetic cannot overflow.
-constexpr float CoordLimit = 1.0e6f;
+// Cells per point the grid may use before its cells grow; clearing the counts stays cheap.
+constexpr float CellsPerPoint = 4.0f;
+constexpr float MinCells = 1024.0f;
 }  // namespace
 
-std::int32_t NeighbourGrid::CellCoord(float v) const {
-    const float cell = std::floor(std::clamp(v, -CoordLimit, CoordLimit) / _cellSize);
-    return static_cast<std::int32_t>(cell);
-}
+void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds) {
+    const float width = std::max(bounds.maxX - bounds.minX, 0.0f);
+    const float depth = std::max(bounds.maxZ - bounds.minZ, 0.0f);
+    const float maxCells = std::max(MinCells, CellsPerPoint * static_cast<float>(points.size()));
+    _cellSize = std::max({minCellSize, 1e-3f, std::sqrt(width * depth / maxCells)});
+    _inverseCell = 1.0f / _cellSize;
+    _originX = bounds.minX;
+    _originZ = bounds.minZ;
+    _columns = std::max(1, static_cast<int>(std::ceil(width * _inverseCell)));
+    _rows = std::max(1, static_cast<int>(std::ceil(depth * _inverseCell)));
+    const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
 
-void NeighbourGrid::Build(const std::vector<Vector2>& points, float cellSize) {
-    _cellSize = cellSize > 0.0f ? cellSize : 1.0f;
     const std::size_t n = points.size();
-    std::uint32_t buckets = 16;
-    while (buckets < 2 * n) buckets <<= 1;
-    _bucketMask = buckets - 1;
-
-    _bucketStart.assign(buckets + 1, 0);
-    _bucketOf.resize(n);
+    _cellStart.assign(cells + 1, 0);
     _cellOf.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t cx = CellCoord(points[i].x);
-        const std::int32_t cz = CellCoord(points[i].y);
-        const std::uint32_t b = Bucket(cx, cz);
-        _cellOf[i] = {cx, cz, static_cast<std::int32_t>(i)};
-        _bucketOf[i] = b;
-        ++_bucketStart[b + 1];
+        const auto cell = static_cast<std::uint32_t>(Row(points[i].y) * _columns + Column(points[i].x));
+        _cellOf[i] = cell;
+        ++_cellStart[cell + 1];
     }
-    for (std::uint32_t b = 0; b < buckets; ++b) _bucketStart[b + 1] += _bucketStart[b];
-    _cursor.assign(_bucketStart.begin(), _bucketStart.end() - 1);
-    _entries.resize(n);
-    for (std::size_t i = 0; i < n; ++i) _entries[_cursor[_bucketOf[i]]++] = _cellOf[i];
+    for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
+    _sorted.resize(n);
+    for (std::size_t i = 0; i < n; ++i) _sorted[_cursor[_cellOf[i]]++] = static_cast<std::int32_t>(i);
 }
 
 }  // namespace engine

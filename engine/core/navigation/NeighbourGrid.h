@@ -1,59 +1,58 @@
 #pragma once
-// A uniform grid over the plane, hashed into buckets, for finding the agents near a point without
-// comparing every pair. Rebuilt each step by a counting sort into reused buffers; within a cell the
-// agents keep the order they were given in, so every query visits them in the same order.
+// A uniform grid over a rectangle of the plane, for finding the points near a point without comparing
+// every pair. Rebuilt each step by a counting sort into reused buffers: the points of a row of cells
+// lie side by side, and within a cell they keep the order they were given in, so every query visits
+// them in the same order. Points outside the rectangle count as in its nearest edge cell.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/navigation/NavTypes.h"
 
 namespace engine {
 
 class NeighbourGrid final {
 public:
-    // Sorts the points (indexed 0..n-1) into cells of the given side.
-    void Build(const std::vector<Vector2>& points, float cellSize);
+    // Sorts the points (indexed 0..n-1) into cells of at least the given side over the bounds. The
+    // cells grow when the bounds would need many more cells than there are points.
+    void Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds);
     [[nodiscard]] float CellSize() const { return _cellSize; }
 
-    // Visits the index of every point in the cell of p and the eight cells around it: every point
-    // within one cell side of p, and some further away.
+    // Visits the index of every point in the cells that the square of half-side reach around p
+    // touches: every point within reach of p, and some further away.
     template <typename Visit>
-    void ForEachNear(Vector2 p, Visit&& visit) const {
-        if (_bucketStart.empty()) return;
-        const std::int32_t cx = CellCoord(p.x);
-        const std::int32_t cz = CellCoord(p.y);
-        for (std::int32_t dz = -1; dz <= 1; ++dz) {
-            for (std::int32_t dx = -1; dx <= 1; ++dx) {
-                const std::uint32_t bucket = Bucket(cx + dx, cz + dz);
-                for (std::uint32_t e = _bucketStart[bucket]; e < _bucketStart[bucket + 1]; ++e) {
-                    const Entry& entry = _entries[e];
-                    if (entry.cx == cx + dx && entry.cz == cz + dz) visit(entry.index);
-                }
-            }
+    void ForEachWithin(Vector2 p, float reach, Visit&& visit) const {
+        if (_columns == 0) return;
+        const int x0 = Column(p.x - reach);
+        const int x1 = Column(p.x + reach);
+        const int z1 = Row(p.y + reach);
+        for (int z = Row(p.y - reach); z <= z1; ++z) {
+            const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(_columns);
+            const std::uint32_t end = _cellStart[row + static_cast<std::size_t>(x1) + 1];
+            for (std::uint32_t e = _cellStart[row + static_cast<std::size_t>(x0)]; e < end; ++e) visit(_sorted[e]);
         }
     }
 
 private:
-    struct Entry {
-        std::int32_t cx;
-        std::int32_t cz;
-        std::int32_t index;
-    };
-
-    [[nodiscard]] std::int32_t CellCoord(float v) const;
-    [[nodiscard]] std::uint32_t Bucket(std::int32_t cx, std::int32_t cz) const {
-        const std::uint32_t h = (static_cast<std::uint32_t>(cx) * 73856093u) ^ (static_cast<std::uint32_t>(cz) * 19349663u);
-        return h & _bucketMask;
+    [[nodiscard]] int Column(float x) const {
+        return std::clamp(static_cast<int>((x - _originX) * _inverseCell), 0, _columns - 1);
+    }
+    [[nodiscard]] int Row(float z) const {
+        return std::clamp(static_cast<int>((z - _originZ) * _inverseCell), 0, _rows - 1);
     }
 
     float _cellSize = 1.0f;
-    std::uint32_t _bucketMask = 0;
-    std::vector<std::uint32_t> _bucketStart;  // bucket b holds entries [start[b], start[b + 1])
+    float _inverseCell = 1.0f;
+    float _originX = 0.0f;
+    float _originZ = 0.0f;
+    int _columns = 0;
+    int _rows = 0;
+    std::vector<std::uint32_t> _cellStart;  // cell c holds sorted entries [start[c], start[c + 1])
+    std::vector<std::uint32_t> _cellOf;
     std::vector<std::uint32_t> _cursor;
-    std::vector<std::uint32_t> _bucketOf;
-    std::vector<Entry> _cellOf;
-    std::vector<Entry> _entries;
+    std::vector<std::int32_t> _sorted;
 };
 
 }  // namespace engine

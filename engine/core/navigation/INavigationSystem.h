@@ -13,6 +13,8 @@ namespace engine {
 class NavAgent;
 class NavObstacle;
 
+// A system that goes away while agents or obstacles are still registered calls their
+// DetachFromSystem, so they never reach it again.
 class INavigationSystem {
 public:
     virtual ~INavigationSystem() = default;

@@ -122,7 +122,8 @@ bool NavGeometry::NearestWalkable(Vector2 p, float clearance, NavDiscs discs, Ve
     if (inside == 1 && inArea == p) {
         const float reach = (only->radius + clearance) * (1.0f + PushOutMargin) + PushOutMargin;
         const Vector2 away = p - only->center;
-        const Vector2 out = only->center + (away.SqrMagnitude() > 1e-12f ? away.Normalized() : Vector2{1.0f, 0.0f}) * reach;
+        const Vector2 direction = away.SqrMagnitude() > 1e-12f ? away.Normalized() : Vector2{1.0f, 0.0f};
+        const Vector2 out = only->center + direction * reach;
         if (IsWalkable(out, clearance, discs)) {
             nearest = out;
             return true;

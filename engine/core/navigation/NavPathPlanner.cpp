@@ -109,11 +109,12 @@ NavPathStatus NavPathPlanner::FindPath(const NavGeometry& geometry, Vector2 star
     _seenStamp[startIndex] = _stamp;
     _open.push_back({Heuristic(_startCell, _goalCell), Heuristic(_startCell, _goalCell), _startCell});
 
+    const auto later = [](const OpenEntry& a, const OpenEntry& b) { return Later(a, b); };
     std::int32_t best = _startCell;
     float bestH = _open.front().h;
     bool reached = false;
     while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), [](const OpenEntry& a, const OpenEntry& b) { return Later(a, b); });
+        std::pop_heap(_open.begin(), _open.end(), later);
         const OpenEntry current = _open.back();
         _open.pop_back();
         const auto ci = static_cast<std::size_t>(current.cell);
@@ -147,7 +148,7 @@ NavPathStatus NavPathPlanner::FindPath(const NavGeometry& geometry, Vector2 star
             _parent[ni] = current.cell;
             const float h = Heuristic(next, _goalCell);
             _open.push_back({g + h, h, next});
-            std::push_heap(_open.begin(), _open.end(), [](const OpenEntry& a, const OpenEntry& b) { return Later(a, b); });
+            std::push_heap(_open.begin(), _open.end(), later);
         }
     }
 

@@ -55,7 +55,8 @@ void NavigationSystem::RefreshObstacles() {
         const Vector3 at = transform.Position();
         slot.center = {at.x, at.z};
         slot.radius = ScaledRadius(obstacle.radius, transform);
-        const bool moved = Vector2::Distance(slot.center, slot.carvedCenter) > std::max(0.0f, obstacle.carvingMoveThreshold);
+        const float threshold = std::max(0.0f, obstacle.carvingMoveThreshold);
+        const bool moved = Vector2::Distance(slot.center, slot.carvedCenter) > threshold;
         if (obstacle.carving != slot.carved || (obstacle.carving && (moved || slot.radius != slot.carvedRadius))) {
             carvingChanged = true;
             slot.carved = obstacle.carving;
@@ -145,7 +146,8 @@ void NavigationSystem::AdvanceCorners(AgentSlot& slot) {
         const Vector2 next = slot.corners[slot.corner + 1];
         const float distance = Vector2::Distance(slot.position, corner);
         // Pushed agents may never touch a corner; past it and near it is enough.
-        const bool passed = distance <= 2.0f * slot.radius + 0.5f && Vector2::Dot(slot.position - corner, next - corner) > 0.0f;
+        const bool near = distance <= 2.0f * slot.radius + 0.5f;
+        const bool passed = near && Vector2::Dot(slot.position - corner, next - corner) > 0.0f;
         if (distance > CornerReachDistance && !passed) break;
         ++slot.corner;
     }
@@ -217,7 +219,8 @@ void NavigationSystem::InteractWithNeighbours() {
             const float distance = std::sqrt(distanceSq);
             const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
             const float overlap = reachSum - distance;
-            const float shareSelf = self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
+            const float shareSelf =
+                self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
             _push[i] -= away * (overlap * shareSelf);
             _push[j] += away * (overlap * (1.0f - shareSelf));
         });

@@ -82,6 +82,27 @@ TEST_F(NavObstacleTest, SolidDiscIsWalkedRoundWithoutReplanning) {
     EXPECT_LT(FlatDistance(PositionOf(agent), {0, 0, 6}), 1e-3f);
 }
 
+TEST_F(NavObstacleTest, UnreachableDestinationsMoveToTheNearestPointTheAgentFits) {
+    MakeObstacle({5, 0, 5}, 1.0f, true);
+    Step(StepSeconds);
+    struct Case {
+        Vector3 target;
+        Vector3 expected;
+    };
+    for (const Case& c : {Case{{0, 0, 15}, {0, 0, 10}},       // off the area: its edge
+                          Case{{5.5f, 0, 5}, {6.5f, 0, 5}}}) {  // in a hole: its rim, agent radius clear
+        SCOPED_TRACE(c.target.x);
+        NavAgent& agent = MakeAgent({0, 0, 0});
+        ASSERT_TRUE(agent.SetDestination(c.target));
+        EXPECT_NEAR(agent.Destination().x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(agent.Destination().z, c.expected.z, 1e-3f);
+        RunSeconds(5.0f);
+        EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+        EXPECT_LT(FlatDistance(PositionOf(agent), c.expected), 0.05f);
+        agent.SetEnabled(false);
+    }
+}
+
 TEST_F(NavObstacleTest, AgentCaughtInsideANewHoleIsPushedToItsRim) {
     NavAgent& agent = MakeAgent({0.5f, 0, 0});
     MakeObstacle({0, 0, 0}, 1.0f, true);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/navigation/NavAgent.h"
 #include "engine/core/navigation/NavigationSystem.h"
 #include "tests/engine/core/navigation/NavigationFixture.h"
@@ -69,6 +71,26 @@ TEST_F(NavigationTest, AgentsLeaveAnAreaThatNoLongerReachesThem) {
     Step(StepSeconds);
     EXPECT_FALSE(agent.IsOnNavMesh());
     EXPECT_FALSE(agent.HasPath());
+}
+
+TEST_F(NavigationTest, SystemOutlivesSceneLoadsWhileDestroyedAgentsLeaveIt) {
+    auto& system = dynamic_cast<NavigationSystem&>(Nav());
+    NavAgent& doomed = MakeAgent({1, 0, 1});
+    NavAgent& kept = MakeAgent({2, 0, 2});
+    world.DontDestroyOnLoad(&kept.GetGameObject());
+    kept.SetDestination({-5, 0, -5});
+    EXPECT_EQ(system.AgentCount(), 2);
+
+    World::Destroy(&doomed.GetGameObject());
+    Step(StepSeconds);
+    EXPECT_EQ(system.AgentCount(), 1);
+
+    world.RegisterScene({"Next", 1, [](World& w, Scene&) { w.CreateGameObject("Unit")->AddComponent<NavAgent>(); }});
+    world.LoadScene("Next");
+    StepFrames(2, StepSeconds);
+    EXPECT_EQ(&Nav(), &system);
+    EXPECT_EQ(system.AgentCount(), 2);
+    EXPECT_TRUE(kept.HasPath());
 }
 
 // Counts the steps the world gives it.

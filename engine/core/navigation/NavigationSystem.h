@@ -1,0 +1,144 @@
+#pragma once
+// The engine's own navigation: a walkable area made of rectangles, disc obstacles (carving ones cut
+// holes that paths go around), path planning on a coarse grid, and agents that follow their paths
+// with local avoidance found through a neighbour grid. A step costs about linear time in the number
+// of agents and allocates nothing once its buffers have grown. Agents and obstacles are visited in
+// the order they registered, so the same inputs give the same positions on every run.
+//
+// Avoidance priority: of two overlapping agents the one with the higher number is pushed aside and
+// the other keeps its way; equal numbers share the push. A moving agent steers around agents ahead
+// of it that are at least as important as itself and walks through the others.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/navigation/INavigationSystem.h"
+#include "engine/core/navigation/NavGeometry.h"
+#include "engine/core/navigation/NavPathPlanner.h"
+#include "engine/core/navigation/NavTypes.h"
+#include "engine/core/navigation/NeighbourGrid.h"
+
+namespace engine {
+
+class Transform;
+
+class NavigationSystem final : public INavigationSystem {
+public:
+    // The walkable area a new system starts with, until the battle set-up gives its own.
+    static constexpr NavRect DefaultArea{-100.0f, -100.0f, 100.0f, 100.0f};
+
+    explicit NavigationSystem(NavigationSettings settings = {});
+    // Detaches the agents and obstacles still registered.
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    [[nodiscard]] const NavigationSettings& Settings() const { return _settings; }
+    [[nodiscard]] int AgentCount() const { return static_cast<int>(_order.size()); }
+
+    void SetWalkableArea(std::vector<NavRect> rects) override;
+    [[nodiscard]] const std::vector<NavRect>& WalkableArea() const override { return _geometry.Rects(); }
+    bool SamplePosition(Vector3 point, NavMeshHit& hit, float maxDistance) const override;
+
+    void Step(float deltaSeconds) override;
+
+    NavAgentId AddAgent(NavAgent& agent) override;
+    void RemoveAgent(NavAgentId id) override;
+    [[nodiscard]] const NavAgentState& AgentState(NavAgentId id) const override;
+    bool SetDestination(NavAgentId id, Vector3 target) override;
+    void ResetPath(NavAgentId id) override;
+    bool Warp(NavAgentId id, Vector3 position) override;
+    void Move(NavAgentId id, Vector3 offset) override;
+    void GetPathCorners(NavAgentId id, std::vector<Vector3>& corners) const override;
+
+    NavObstacleId AddObstacle(NavObstacle& obstacle) override;
+    void RemoveObstacle(NavObstacleId id) override;
+
+private:
+    struct AgentSlot {
+        NavAgent* agent = nullptr;  // null while the slot is free
+        NavAgentState state;
+        Vector2 position;
+        Vector2 velocity;
+        Vector2 desired;
+        Vector2 requested;              // the destination as asked for
+        std::vector<Vector2> corners;   // the path after the start; the last one its end
+        std::vector<float> after;       // path length from each corner to the end
+        std::size_t corner = 0;         // the corner being walked to
+        float radius = 0.5f;            // scaled by the object
+        std::uint64_t pathVersion = 0;  // geometry version the path was planned on
+        std::uint64_t placementVersion = 0;
+        Vector3 written;                // the transform position last written
+        Quaternion writtenRotation;     // and the rotation
+        Vector2 facing{0.0f, 1.0f};     // the heading of writtenRotation, (x, z)
+        float turnStepDegrees = -1.0f;  // the last turn limit, with its cosine and sine
+        float turnStepCos = 1.0f;
+        float turnStepSin = 0.0f;
+        bool followsTransform = true;   // updatePosition as seen at the last step
+    };
+    struct ObstacleSlot {
+        NavObstacle* obstacle = nullptr;  // null while the slot is free
+        Vector2 center;
+        float radius = 0.0f;
+        Vector2 carvedCenter;  // where its hole is cut
+        float carvedRadius = 0.0f;
+        bool carved = false;
+    };
+
+    [[nodiscard]] AgentSlot* Slot(NavAgentId id);
+    [[nodiscard]] const AgentSlot* Slot(NavAgentId id) const;
+    // A radius on the object, grown by the object's horizontal scale.
+    [[nodiscard]] static float ScaledRadius(float radius, const Transform& transform);
+    bool Place(AgentSlot& slot, Vector3 at, bool writeTransform);
+    void ClearPath(AgentSlot& slot);
+    void PlanPath(AgentSlot& slot);
+    void Constrain(AgentSlot& slot);
+    // Puts the object at the agent's position, at the given height.
+    void WriteTransform(AgentSlot& slot, float height);
+
+    // Movement, one stage each (NavigationSystem_Movement.cpp).
+    void RefreshObstacles();
+    void RebuildDiscs();
+    void SyncAgents();
+    void ResolvePaths();
+    void CollectLive();
+    void SteerAlongPaths();
+    void InteractWithNeighbours();
+    void Integrate(float deltaSeconds);
+    void Publish(float deltaSeconds);
+    void AdvanceCorners(AgentSlot& slot);
+    void Turn(AgentSlot& slot, float maxTurnDegrees);
+    [[nodiscard]] float NeighbourCellSize() const;
+
+    NavigationSettings _settings;
+    NavGeometry _geometry;
+    NavPathPlanner _planner;
+    NeighbourGrid _grid;
+    std::uint64_t _geometryVersion = 1;   // area or carving changed: paths are planned again
+    std::uint64_t _placementVersion = 1;  // area changed: agents are placed again
+
+    std::vector<AgentSlot> _agents;
+    std::vector<std::int32_t> _freeAgents;
+    std::vector<std::int32_t> _order;  // registered agents in registration order
+    std::vector<ObstacleSlot> _obstacles;
+    std::vector<std::int32_t> _freeObstacles;
+    std::vector<std::int32_t> _obstacleOrder;
+
+    // What the neighbour passes read, packed so that they stay in cache.
+    struct LiveAgent {
+        Vector2 position;
+        Vector2 velocity;
+        float radius;
+        int priority;
+    };
+
+    // Per-step buffers, indexed like _live.
+    std::vector<std::int32_t> _live;  // agents on the walkable area this step
+    std::vector<LiveAgent> _liveAgents;
+    std::vector<Vector2> _points;
+    std::vector<Vector2> _push;
+    float _maxLiveRadius = 0.0f;
+};
+
+}  // namespace engine

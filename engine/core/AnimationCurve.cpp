@@ -85,7 +85,8 @@ std::optional<AnimationCurve> AnimationCurveFromJson(const Json& json, std::stri
             out = FiniteNumber(key, "outTangent", false);
         }
         if (!time || !value || !in || !out) {
-            EngineLog::Error(fmt::format("{}: curve key {} needs a finite time and value (and finite tangents)", what, i));
+            EngineLog::Error(
+                fmt::format("{}: curve key {} needs a finite time and value (and finite tangents)", what, i));
             return std::nullopt;
         }
         keys.push_back({*time, *value, *in, *out});
@@ -96,8 +97,8 @@ std::optional<AnimationCurve> AnimationCurveFromJson(const Json& json, std::stri
 Json AnimationCurveToJson(const AnimationCurve& curve) {
     Json keys = Json::array();
     for (const Keyframe& key : curve.Keys()) {
-        keys.push_back(Json{{"time", key.time}, {"value", key.value}, {"inTangent", key.inTangent},
-                            {"outTangent", key.outTangent}});
+        keys.push_back(Json{
+            {"time", key.time}, {"value", key.value}, {"inTangent", key.inTangent}, {"outTangent", key.outTangent}});
     }
     return keys;
 }

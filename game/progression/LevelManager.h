@@ -19,9 +19,12 @@ public:
 
     // The level at that position across the campaign, or null after an error line.
     [[nodiscard]] const Level* GetLevelByLevelId(int levelId) const {
-        if (levelId >= 0 && levelId < static_cast<int>(_levels.size())) return &_levels[static_cast<std::size_t>(levelId)];
-        Logger::DebugLogError(*this, "Could not find the desired level [LevelId=" + std::to_string(levelId) +
-                                         "] in the Levels Containers.", true);
+        if (levelId >= 0 && levelId < static_cast<int>(_levels.size()))
+            return &_levels[static_cast<std::size_t>(levelId)];
+        Logger::DebugLogError(
+            *this,
+            "Could not find the desired level [LevelId=" + std::to_string(levelId) + "] in the Levels Containers.",
+            true);
         return nullptr;
     }
     void SetLevels(std::vector<Level> levels) { _levels = std::move(levels); }

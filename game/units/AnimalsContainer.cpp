@@ -65,7 +65,8 @@ void AnimalsContainer::BuildIndexes() {
         if (InTable(entry.animalEnum, _animalIDsByEnum.size())) _animalIDsByEnum[IndexOf(entry.animalEnum)] = entry.id;
     }
     for (const UnitData& entry : _animals) {
-        if (InTable(entry.rarity, _animalIDsByRarity.size())) _animalIDsByRarity[IndexOf(entry.rarity)].push_back(entry.id);
+        if (InTable(entry.rarity, _animalIDsByRarity.size()))
+            _animalIDsByRarity[IndexOf(entry.rarity)].push_back(entry.id);
         _animalIDsByArea[IndexOf(EarliestArea(entry.areas))].push_back(entry.id);
     }
 
@@ -87,7 +88,8 @@ void AnimalsContainer::BuildIndexes() {
     _animalUnlocks.clear();
     const UnitData* caveman = nullptr;
     for (const UnitData& entry : _animals) {
-        if (entry.unlockCondition == AnimalUnlockConditions::Progression) _animalUnlocks.push_back({entry.levelUnlockedAt, entry.id});
+        if (entry.unlockCondition == AnimalUnlockConditions::Progression)
+            _animalUnlocks.push_back({entry.levelUnlockedAt, entry.id});
         if (caveman == nullptr && entry.animalEnum == Animals::Caveman) caveman = &entry;
     }
     if (caveman != nullptr) _animalUnlocks.push_back({0, caveman->id});
@@ -105,7 +107,8 @@ const UnitData* AnimalsContainer::FindAnimal(int id) const {
 const UnitData* AnimalsContainer::Lookup(int id, std::string_view operation) const {
     const UnitData* entry = FindAnimal(id);
     if (entry == nullptr) {
-        Logger::DebugLogError(kTag, fmt::format("Failed to get animal in {0}: There is no entry for ID {1}.", operation, id));
+        Logger::DebugLogError(kTag,
+                              fmt::format("Failed to get animal in {0}: There is no entry for ID {1}.", operation, id));
     }
     return entry;
 }
@@ -246,7 +249,8 @@ float AnimalsContainer::GetTotalDPS(std::span<const SquadRecord> squads) const {
             continue;
         }
         if (squad.unitRank < 1 || squad.unitRank > Global::maxRank) {
-            Logger::DebugLogError(kTag, fmt::format("GetTotalDPS: unit {} has no rank {}.", squad.unitID, squad.unitRank));
+            Logger::DebugLogError(kTag,
+                                  fmt::format("GetTotalDPS: unit {} has no rank {}.", squad.unitID, squad.unitRank));
             continue;
         }
         total += static_cast<float>(squadTemplate->unitCount) * squadTemplate->unit.DamagePerSecond(squad.unitRank);

@@ -96,7 +96,8 @@ public:
     // A random unlocked unit of the rarity, totems left out (rewards). Store-only units count as
     // unlocked with includeStoreOnly. With none: the rarity's default unit with allowDefaultUnit, else
     // a random unlocked Normal unit; the Normal default unit when even that finds none.
-    [[nodiscard]] int GetUnlockedAnimalOfRarity(AnimalRarity rarity, bool includeStoreOnly, bool allowDefaultUnit) const;
+    [[nodiscard]] int GetUnlockedAnimalOfRarity(AnimalRarity rarity, bool includeStoreOnly,
+                                                bool allowDefaultUnit) const;
     // The default reward unit of the rarity, else the catalogue's first entry; null for an empty catalogue.
     [[nodiscard]] const UnitData* GetDefaultUnit(AnimalRarity rarity) const;
     // A unit id for the menu diorama: for the enemy side, with probability 1 − chance, a unit that one

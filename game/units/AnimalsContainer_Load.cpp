@@ -21,7 +21,8 @@ constexpr std::string_view kTag = "AnimalsContainer";
 
 std::optional<UnitData> LoadEntry(const engine::Json& reference, std::size_t index) {
     if (!reference.is_string()) {
-        Logger::DebugLogError(kTag, fmt::format("Skipped unit entry {}: it must be the resource path of a unit file", index));
+        Logger::DebugLogError(kTag,
+                              fmt::format("Skipped unit entry {}: it must be the resource path of a unit file", index));
         return std::nullopt;
     }
     const std::string path = reference.get<std::string>();
@@ -50,11 +51,13 @@ std::vector<int> ReadDefaultRewardUnits(const engine::Json& catalogue, const std
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
         const engine::Json& id = (*list)[i];
-        const bool known = id.is_number_integer() && std::any_of(animals.begin(), animals.end(), [&](const UnitData& e) {
-                               return e.id == id.get<std::int64_t>();
-                           });
+        const bool known =
+            id.is_number_integer() && std::any_of(animals.begin(), animals.end(),
+                                                  [&](const UnitData& e) { return e.id == id.get<std::int64_t>(); });
         if (!known) {
-            Logger::DebugLogError(kTag, fmt::format("\"{}\": default reward unit {} names no loaded unit; the slot stays empty", path, i));
+            Logger::DebugLogError(
+                kTag,
+                fmt::format("\"{}\": default reward unit {} names no loaded unit; the slot stays empty", path, i));
         }
         ids.push_back(known ? id.get<int>() : -1);
     }
@@ -71,7 +74,8 @@ void AnimalsContainer::LoadCatalogue(std::string_view path) {
     const engine::Json* list = nullptr;
     if (catalogue && catalogue->is_object() && catalogue->contains("animals")) list = &(*catalogue)["animals"];
     if (list == nullptr || !list->is_array()) {
-        Logger::DebugLogError(kTag, fmt::format("The unit catalogue \"{}\" could not be read; it stays empty", path), true);
+        Logger::DebugLogError(kTag, fmt::format("The unit catalogue \"{}\" could not be read; it stays empty", path),
+                              true);
         SetCatalogue({}, {});
         return;
     }
@@ -82,12 +86,13 @@ void AnimalsContainer::LoadCatalogue(std::string_view path) {
         if (!entry) continue;
         const std::string name = (*list)[i].get<std::string>();
         if (ids.contains(entry->id)) {
-            Logger::DebugLogError(kTag, fmt::format("Skipped unit entry \"{}\": id {} is already in use", name, entry->id));
+            Logger::DebugLogError(kTag,
+                                  fmt::format("Skipped unit entry \"{}\": id {} is already in use", name, entry->id));
             continue;
         }
         if (kinds.contains(entry->animalEnum)) {
-            Logger::DebugLogError(kTag, fmt::format("Skipped unit entry \"{}\": kind {} is already in the catalogue", name,
-                                                    engine::EnumName(entry->animalEnum)));
+            Logger::DebugLogError(kTag, fmt::format("Skipped unit entry \"{}\": kind {} is already in the catalogue",
+                                                    name, engine::EnumName(entry->animalEnum)));
             continue;
         }
         ids.insert(entry->id);

@@ -46,7 +46,8 @@ const UnitData* AnimalsContainer::GetDefaultUnit(AnimalRarity rarity) const {
     return _animals.empty() ? nullptr : &_animals.front();
 }
 
-int AnimalsContainer::GetUnlockedAnimalOfRarity(AnimalRarity rarity, bool includeStoreOnly, bool allowDefaultUnit) const {
+int AnimalsContainer::GetUnlockedAnimalOfRarity(AnimalRarity rarity, bool includeStoreOnly,
+                                                bool allowDefaultUnit) const {
     auto notTotem = [&](int id) {
         const UnitData* entry = FindAnimal(id);
         return entry != nullptr && entry->animalType != UnitTypes::Totem;

@@ -29,9 +29,9 @@ struct UnitTemplate {
     float stunImmunityLength = 0.0f;
     int baseCurrencyReward = 0;  // kill coins before the rank's tuning factor "CoinRewardMultiplier"
     float baseTargetSelectionRange = 0.0f;
-    float attackAngle = 0.0f;        // degrees
-    float lookSpeed = 0.0f;          // degrees per second outside attackAngle
-    float inAngleLookSpeed = 0.0f;   // degrees per second inside attackAngle
+    float attackAngle = 0.0f;       // degrees
+    float lookSpeed = 0.0f;         // degrees per second outside attackAngle
+    float inAngleLookSpeed = 0.0f;  // degrees per second inside attackAngle
     bool canAttackAnyFacing = false;
     bool movesDuringSpecial = false;
     float agentRadius = 0.5f;

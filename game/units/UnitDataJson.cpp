@@ -41,9 +41,7 @@ public:
         return *value;
     }
 
-    [[nodiscard]] int Int(const char* name, int minimum) const {
-        return CheckInt(Required(name), name, minimum);
-    }
+    [[nodiscard]] int Int(const char* name, int minimum) const { return CheckInt(Required(name), name, minimum); }
     [[nodiscard]] int IntOr(const char* name, int fallback, int minimum) const {
         const engine::Json* value = Find(name);
         return value == nullptr ? fallback : CheckInt(*value, name, minimum);
@@ -158,7 +156,8 @@ std::vector<std::string> ReadTexts(const Reader& entry, const char* name) {
     if (value == nullptr) return {};
     if (!value->is_array()) Fail(fmt::format("{} must be a list of texts", name));
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < value->size(); ++i) texts.push_back(Reader::CheckText((*value)[i], fmt::format("{}[{}]", name, i)));
+    for (std::size_t i = 0; i < value->size(); ++i)
+        texts.push_back(Reader::CheckText((*value)[i], fmt::format("{}[{}]", name, i)));
     return texts;
 }
 
@@ -251,9 +250,11 @@ std::optional<UnitData> UnitDataFromJson(const engine::Json& json, std::string_v
     try {
         return ReadEntry(json);
     } catch (const EntryError& error) {
-        Logger::DebugLogError("AnimalsContainer", fmt::format("Skipped unit entry \"{}\": {}", entryName, error.what()));
+        Logger::DebugLogError("AnimalsContainer",
+                              fmt::format("Skipped unit entry \"{}\": {}", entryName, error.what()));
     } catch (const engine::Json::exception& error) {
-        Logger::DebugLogError("AnimalsContainer", fmt::format("Skipped unit entry \"{}\": {}", entryName, error.what()));
+        Logger::DebugLogError("AnimalsContainer",
+                              fmt::format("Skipped unit entry \"{}\": {}", entryName, error.what()));
     }
     return std::nullopt;
 }

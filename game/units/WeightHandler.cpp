@@ -54,7 +54,8 @@ std::string ReadRow(const engine::Json& json, std::string_view what, WeightInfo&
         return "knockbackTime must be a number above 0";
     }
     const engine::Json* multipliers = member("multiplierFromOtherWeights");
-    if (multipliers == nullptr || !multipliers->is_array() || multipliers->size() != row.multiplierFromOtherWeights.size()) {
+    if (multipliers == nullptr || !multipliers->is_array() ||
+        multipliers->size() != row.multiplierFromOtherWeights.size()) {
         return fmt::format("multiplierFromOtherWeights must hold {} numbers", row.multiplierFromOtherWeights.size());
     }
     for (std::size_t i = 0; i < row.multiplierFromOtherWeights.size(); ++i) {
@@ -74,7 +75,8 @@ std::string ReadRow(const engine::Json& json, std::string_view what, WeightInfo&
 }  // namespace
 
 WeightHandler::WeightHandler()
-    : _weightInfos{FallbackRow(UnitWeights::Light), FallbackRow(UnitWeights::Middle), FallbackRow(UnitWeights::Heavy)} {}
+    : _weightInfos{FallbackRow(UnitWeights::Light), FallbackRow(UnitWeights::Middle), FallbackRow(UnitWeights::Heavy)} {
+}
 
 WeightInfo WeightHandler::FallbackRow(UnitWeights weight) {
     WeightInfo row;
@@ -89,7 +91,8 @@ WeightInfo WeightHandler::FallbackRow(UnitWeights weight) {
 WeightHandler WeightHandler::Load(std::string_view path) {
     std::optional<engine::TextAsset> asset = engine::Resources::LoadText(path);
     if (!asset) {
-        Logger::DebugLogError(kTag, fmt::format("Could not load the knockback table \"{}\"; using the fallback table", path));
+        Logger::DebugLogError(kTag,
+                              fmt::format("Could not load the knockback table \"{}\"; using the fallback table", path));
         return WeightHandler();
     }
     return FromText(asset->text, path);
@@ -98,7 +101,8 @@ WeightHandler WeightHandler::Load(std::string_view path) {
 WeightHandler WeightHandler::FromText(std::string_view text, std::string_view what) {
     std::optional<engine::Json> json = engine::TryParseJson(text, what);
     if (!json) {
-        Logger::DebugLogError(kTag, fmt::format("The knockback table \"{}\" is not JSON; using the fallback table", what));
+        Logger::DebugLogError(kTag,
+                              fmt::format("The knockback table \"{}\" is not JSON; using the fallback table", what));
         return WeightHandler();
     }
     return FromJson(*json, what);
@@ -108,7 +112,8 @@ WeightHandler WeightHandler::FromJson(const engine::Json& json, std::string_view
     WeightHandler table;
     auto rows = json.is_object() ? json.find("weightInfos") : json.end();
     if (!json.is_object() || rows == json.end() || !rows->is_array()) {
-        Logger::DebugLogError(kTag, fmt::format("The knockback table \"{}\" has no weightInfos array; using the fallback table", what));
+        Logger::DebugLogError(
+            kTag, fmt::format("The knockback table \"{}\" has no weightInfos array; using the fallback table", what));
         return table;
     }
     std::array<bool, engine::EnumCount<UnitWeights>()> named{};  // some row named the class
@@ -119,34 +124,39 @@ WeightHandler WeightHandler::FromJson(const engine::Json& json, std::string_view
             weight = engine::EnumFromName<UnitWeights>(rowJson["weight"].get<std::string>());
         }
         if (!weight) {
-            Logger::DebugLogError(kTag, fmt::format("Skipped knockback row {} of \"{}\": weight must name a weight class", i, what));
+            Logger::DebugLogError(
+                kTag, fmt::format("Skipped knockback row {} of \"{}\": weight must name a weight class", i, what));
             continue;
         }
         const std::string_view name = engine::EnumName(*weight);
         if (named[IndexOf(*weight)]) {
-            Logger::DebugLogError(kTag, fmt::format("Skipped knockback row {} of \"{}\": a second row for {}", i, what, name));
+            Logger::DebugLogError(
+                kTag, fmt::format("Skipped knockback row {} of \"{}\": a second row for {}", i, what, name));
             continue;
         }
         named[IndexOf(*weight)] = true;
         WeightInfo row;
         row.weight = *weight;
         if (std::string reason = ReadRow(rowJson, what, row); !reason.empty()) {
-            Logger::DebugLogError(kTag, fmt::format("Knockback row {} of \"{}\" is malformed ({}); using the fallback row", name, what, reason));
+            Logger::DebugLogError(
+                kTag, fmt::format("Knockback row {} of \"{}\" is malformed ({}); using the fallback row", name, what,
+                                  reason));
             continue;
         }
         table._weightInfos[IndexOf(*weight)] = std::move(row);
     }
     for (const auto& entry : engine::EnumEntries<UnitWeights>()) {
         if (named[IndexOf(entry.value)]) continue;
-        Logger::DebugLogError(
-            kTag, fmt::format("The knockback table \"{}\" has no row for {}; using the fallback row", what, entry.name));
+        Logger::DebugLogError(kTag, fmt::format("The knockback table \"{}\" has no row for {}; using the fallback row",
+                                                what, entry.name));
     }
     return table;
 }
 
 const WeightInfo& WeightHandler::Row(UnitWeights weight) const {
     if (IsKnownWeight(weight)) return _weightInfos[IndexOf(weight)];
-    Logger::DebugLogError(kTag, fmt::format("Unknown weight class {}; using the Light row", engine::ToUnderlying(weight)));
+    Logger::DebugLogError(kTag,
+                          fmt::format("Unknown weight class {}; using the Light row", engine::ToUnderlying(weight)));
     return _weightInfos[IndexOf(UnitWeights::Light)];
 }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/EnumNames.h"
@@ -21,8 +22,8 @@
 
 struct WeightInfo {
     UnitWeights weight = UnitWeights::Light;
-    float knockbackDistance = 0.0f;    // world units
-    float knockbackTime = 0.0f;        // seconds
+    float knockbackDistance = 0.0f;         // world units
+    float knockbackTime = 0.0f;             // seconds
     engine::AnimationCurve knockbackCurve;  // over the knockback's progress 0..1
     std::array<float, engine::EnumCount<UnitWeights>()> multiplierFromOtherWeights{};  // by attacker weight
 };

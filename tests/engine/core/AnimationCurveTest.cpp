@@ -43,13 +43,14 @@ TEST(AnimationCurve, AddKeyKeepsTimeOrderAndALaterKeyOfEqualTimeTakesTheRightSid
     ASSERT_EQ(curve.Length(), 4);
     EXPECT_EQ(curve.Keys()[1].value, 5.0f);
     EXPECT_EQ(curve.Keys()[2].value, 9.0f);
-    EXPECT_NEAR(curve.Evaluate(0.5f), 3.0f, 1e-5f);   // 1 → 5, flat tangents, midway
-    EXPECT_NEAR(curve.Evaluate(1.5f), 5.0f, 1e-5f);   // 9 → 1, midway
+    EXPECT_NEAR(curve.Evaluate(0.5f), 3.0f, 1e-5f);  // 1 → 5, flat tangents, midway
+    EXPECT_NEAR(curve.Evaluate(1.5f), 5.0f, 1e-5f);  // 9 → 1, midway
 }
 
 TEST(AnimationCurve, JsonFormRoundTripsAndRejectsMalformedKeys) {
     ScopedLogCapture logs;
-    const Json json = Json::parse(R"([{"time": 0, "value": 1.5}, {"time": 1, "value": 0.5, "inTangent": -1, "outTangent": -1}])");
+    const Json json =
+        Json::parse(R"([{"time": 0, "value": 1.5}, {"time": 1, "value": 0.5, "inTangent": -1, "outTangent": -1}])");
     std::optional<AnimationCurve> curve = AnimationCurveFromJson(json, "curve");
     ASSERT_TRUE(curve.has_value());
     EXPECT_EQ(curve->Keys()[0].outTangent, 0.0f);
@@ -62,12 +63,13 @@ TEST(AnimationCurve, JsonFormRoundTripsAndRejectsMalformedKeys) {
         std::string_view text;
         std::string_view line;
     };
-    for (const Case& c : {Case{R"({"time": 0})", "bad: a curve is an array of keys"},
-                          Case{R"([{"value": 1}])", "bad: curve key 0 needs a finite time and value (and finite tangents)"},
-                          Case{R"([{"time": 0, "value": 1}, {"time": 1, "value": "x"}])",
-                               "bad: curve key 1 needs a finite time and value (and finite tangents)"},
-                          Case{R"([{"time": 0, "value": 1, "inTangent": null}])",
-                               "bad: curve key 0 needs a finite time and value (and finite tangents)"}}) {
+    for (const Case& c :
+         {Case{R"({"time": 0})", "bad: a curve is an array of keys"},
+          Case{R"([{"value": 1}])", "bad: curve key 0 needs a finite time and value (and finite tangents)"},
+          Case{R"([{"time": 0, "value": 1}, {"time": 1, "value": "x"}])",
+               "bad: curve key 1 needs a finite time and value (and finite tangents)"},
+          Case{R"([{"time": 0, "value": 1, "inTangent": null}])",
+               "bad: curve key 0 needs a finite time and value (and finite tangents)"}}) {
         SCOPED_TRACE(c.text);
         logs.Sink().Clear();
         EXPECT_FALSE(AnimationCurveFromJson(Json::parse(c.text), "bad").has_value());

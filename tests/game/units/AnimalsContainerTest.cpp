@@ -53,13 +53,16 @@ protected:
         using C = AnimalUnlockConditions;
         std::vector<UnitData> animals = {
             Entry(10, Animals::Caveman, AnimalRarity::Normal, AreasFlags::Prehistoric, C::AlwaysUnlocked, 0),
-            Entry(11, Animals::SabreToothTiger, AnimalRarity::Normal, AreasFlags::Prehistoric | AreasFlags::Desert, C::Progression, 5),
+            Entry(11, Animals::SabreToothTiger, AnimalRarity::Normal, AreasFlags::Prehistoric | AreasFlags::Desert,
+                  C::Progression, 5),
             Entry(12, Animals::WoollyMammoth, AnimalRarity::Epic, AreasFlags::Prehistoric, C::Progression, 5),
             Entry(13, Animals::Cobra, AnimalRarity::Normal, AreasFlags::Desert, C::CardPacks, 2),
             Entry(14, Animals::Tank, AnimalRarity::Legendary, AreasFlags::WW2, C::Progression, 40, UnitTypes::Ranged),
             Entry(15, Animals::Komodo, AnimalRarity::Normal, AreasFlags::None, C::CardPacks, 1),
-            Entry(16, Animals::TotemAttack, AnimalRarity::Normal, AreasFlags::Everything, C::AlwaysUnlocked, 0, UnitTypes::Totem),
-            Entry(17, Animals::SpartanArmy, AnimalRarity::Normal, AreasFlags::Desert | AreasFlags::Space, C::Progression, 20),
+            Entry(16, Animals::TotemAttack, AnimalRarity::Normal, AreasFlags::Everything, C::AlwaysUnlocked, 0,
+                  UnitTypes::Totem),
+            Entry(17, Animals::SpartanArmy, AnimalRarity::Normal, AreasFlags::Desert | AreasFlags::Space,
+                  C::Progression, 20),
         };
         animals[1].animal.unitCount = 3;
         animals[1].animal.unit.baseDamages[1] = 30.0f;  // rank 2: 30 / 2 s per unit
@@ -168,7 +171,8 @@ TEST_F(AnimalsContainerTest, MissingIdsLogTheOperationAndGiveNeutralValues) {
         {"GetAnimalBlendIndex", [&] { return catalogue->GetAnimalBlendIndex(99) == 0; }},
         {"GetAnimalSound", [&] { return catalogue->GetAnimalSound(99).empty(); }},
         {"GetPerkUnlockRank", [&] { return catalogue->GetPerkUnlockRank(99) == 0; }},
-        {"GetUnlockCondition", [&] { return catalogue->GetUnlockCondition(99) == AnimalUnlockConditions::Progression; }},
+        {"GetUnlockCondition",
+         [&] { return catalogue->GetUnlockCondition(99) == AnimalUnlockConditions::Progression; }},
         {"GetSellValue", [&] { return catalogue->GetSellValue(99, 1) == nullptr; }},
         {"GetBossNames", [&] { return catalogue->GetBossNames(99) == nullptr; }},
         {"GetRelativeProbability", [&] { return catalogue->GetRelativeProbability(99) == -1; }},
@@ -223,18 +227,20 @@ TEST_F(AnimalsContainerTest, RarityWithNothingUnlockedFallsBackToNormalOrTheDefa
     // Without the default unit: the unlocked Normal units, the totem left out.
     EXPECT_EQ(Draws([&] { return catalogue->GetUnlockedAnimalOfRarity(AnimalRarity::Legendary, false, false); }, 50),
               (std::set<int>{10}));
-    EXPECT_TRUE(logs.Sink().Contains("An animal of Rarity Legendary was attempted to be chosen but none have been "
-                                     "unlocked, using normal rarity instead"));
+    EXPECT_TRUE(
+        logs.Sink().Contains("An animal of Rarity Legendary was attempted to be chosen but none have been "
+                             "unlocked, using normal rarity instead"));
 
     // Nothing unlocked at all: the Normal default unit, with an error.
     army->SetAnimalUnlocked(10, false);
     army->SetAnimalUnlocked(16, false);
     logs.Sink().Clear();
     EXPECT_EQ(catalogue->GetUnlockedAnimalOfRarity(AnimalRarity::Epic, false, false), 10);
-    EXPECT_TRUE(logs.Sink().Contains(
-        "An animal of Rarity Epic was attempted to be chosen but none have been unlocked, using normal rarity instead"));
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"[AnimalsContainer] No unlocked unit to choose from; using the default unit 10."});
+    EXPECT_TRUE(
+        logs.Sink().Contains("An animal of Rarity Epic was attempted to be chosen but none have been unlocked, using "
+                             "normal rarity instead"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "[AnimalsContainer] No unlocked unit to choose from; using the default unit 10."});
 }
 
 TEST_F(AnimalsContainerTest, DefaultUnitIsTheRaritysSlotOrTheFirstEntry) {
@@ -282,7 +288,8 @@ TEST_F(MenuAnimalTest, EnemySideLooksAheadWithProbabilityOneMinusTheChance) {
 TEST_F(MenuAnimalTest, LookAheadStopsAtTheCampaignsEndAndNeedsAnUnlockingLevel) {
     levels->SetCurrentCampaignLevelIndex(4);
     EXPECT_EQ(Draws([&] { return catalogue->GetMenuAnimal(false, 0.0f, 10); }, 20), (std::set<int>{14}));
-    EXPECT_TRUE(logs.Sink().Contains("[LevelManager] Could not find the desired level [LevelId=6] in the Levels Containers."));
+    EXPECT_TRUE(
+        logs.Sink().Contains("[LevelManager] Could not find the desired level [LevelId=6] in the Levels Containers."));
     EXPECT_FALSE(logs.Sink().Contains("[LevelManager] Could not find the desired level [LevelId=7]"));
     // Only level 0 and 1 ahead, neither unlocks anything: a random unlocked unit.
     levels->SetCurrentCampaignLevelIndex(0);
@@ -293,7 +300,8 @@ TEST_F(MenuAnimalTest, LookAheadStopsAtTheCampaignsEndAndNeedsAnUnlockingLevel) 
 
 TEST_F(AnimalsContainerTest, NewAnimalsAreTheRemoteListsKnownEntriesOnce) {
     EXPECT_TRUE(catalogue->GetNewAnimals().empty());
-    EXPECT_TRUE(logs.Sink().Contains("[RemoteSettingsManager] Could not find composite values for NewStoreAnimalsList"));
+    EXPECT_TRUE(
+        logs.Sink().Contains("[RemoteSettingsManager] Could not find composite values for NewStoreAnimalsList"));
     RemoteSettingsManager::SetCompositeValues("NewStoreAnimalsList", {13, 99, 13, 11});
     std::vector<int> ids;
     for (const UnitData* entry : catalogue->GetNewAnimals()) ids.push_back(entry->id);
@@ -309,8 +317,9 @@ TEST_F(AnimalsContainerTest, TotalDpsCountsBossesFlatAndSquadsPerUnit) {
         {99, 1, false},  // no such unit
     };
     EXPECT_FLOAT_EQ(catalogue->GetTotalDPS(formation), 45.0f + 5.0f + 50.0f);
-    EXPECT_EQ(Errors(), std::vector<std::string>{
-                            "[AnimalsContainer] Failed to get animal in GetAnimalPrefab: There is no entry for ID 99."});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{
+                  "[AnimalsContainer] Failed to get animal in GetAnimalPrefab: There is no entry for ID 99."});
     EXPECT_FLOAT_EQ(catalogue->GetTotalDPS({}), 0.0f);
 }
 
@@ -323,7 +332,8 @@ TEST(UnitData, ForgePowerAndInitCopies) {
     EXPECT_EQ(legendary.ForgePower(), 3);
     EXPECT_EQ(UnitData().ForgePower(), 1);
 
-    UnitData source = Entry(5, Animals::Tank, AnimalRarity::Epic, AreasFlags::WW2, AnimalUnlockConditions::CardPacks, 9);
+    UnitData source =
+        Entry(5, Animals::Tank, AnimalRarity::Epic, AreasFlags::WW2, AnimalUnlockConditions::CardPacks, 9);
     UnitData copy;
     copy.Init(source);
     EXPECT_EQ(copy.id, 5);

@@ -65,12 +65,24 @@ TEST_F(RosterDataTest, EveryKindHasOneValidEntryWithItsOwnValueAsId) {
 TEST_F(RosterDataTest, KindsGetTheUnitTypeTheirNamesSuggest) {
     using U = UnitTypes;
     const std::map<Animals, UnitTypes> expected = {
-        {Animals::CavemanArcher, U::Ranged},     {Animals::SpartanArchers, U::Ranged}, {Animals::Musketeer, U::Ranged},
-        {Animals::USMarine, U::Ranged},          {Animals::Tank, U::Ranged},           {Animals::Cowboy, U::Ranged},
-        {Animals::SpaceJet, U::Flying},          {Animals::BiPlane, U::Flying},        {Animals::BlackHawk, U::Flying},
-        {Animals::Wasps, U::Flying},             {Animals::Dragonfly, U::Flying},      {Animals::TotemAttack, U::Totem},
-        {Animals::TotemResurrection, U::Totem},  {Animals::TotemSpikes, U::Totem},     {Animals::Caveman, U::Meelee},
-        {Animals::WoollyMammoth, U::Meelee},     {Animals::KnightsTemplar, U::Meelee}, {Animals::Samurai, U::Meelee},
+        {Animals::CavemanArcher, U::Ranged},
+        {Animals::SpartanArchers, U::Ranged},
+        {Animals::Musketeer, U::Ranged},
+        {Animals::USMarine, U::Ranged},
+        {Animals::Tank, U::Ranged},
+        {Animals::Cowboy, U::Ranged},
+        {Animals::SpaceJet, U::Flying},
+        {Animals::BiPlane, U::Flying},
+        {Animals::BlackHawk, U::Flying},
+        {Animals::Wasps, U::Flying},
+        {Animals::Dragonfly, U::Flying},
+        {Animals::TotemAttack, U::Totem},
+        {Animals::TotemResurrection, U::Totem},
+        {Animals::TotemSpikes, U::Totem},
+        {Animals::Caveman, U::Meelee},
+        {Animals::WoollyMammoth, U::Meelee},
+        {Animals::KnightsTemplar, U::Meelee},
+        {Animals::Samurai, U::Meelee},
     };
     for (const auto& [kind, type] : expected) {
         EXPECT_EQ(catalogue->GetAnimalType(engine::ToUnderlying(kind)), type) << engine::EnumName(kind);
@@ -90,7 +102,8 @@ TEST_F(RosterDataTest, RankRarityAndEraScaleTheStats) {
             if (e.animalType != UnitTypes::Totem) {
                 EXPECT_NEAR(SquadDps(e, rank + 1) / SquadDps(e, rank), 1.25f, 0.05f);
             }
-            EXPECT_GT(e.sellRewards[static_cast<std::size_t>(rank)].amount, e.sellRewards[static_cast<std::size_t>(rank - 1)].amount);
+            EXPECT_GT(e.sellRewards[static_cast<std::size_t>(rank)].amount,
+                      e.sellRewards[static_cast<std::size_t>(rank - 1)].amount);
         }
         byGroup[{e.animalType, e.weight, catalogue->GetUnitEarliestArea(e.id), e.rarity}] = &e;
     }
@@ -134,9 +147,10 @@ TEST_F(RosterDataTest, ShootersAreFragileAndHeaviesAreSlow) {
             if (e.animalType == UnitTypes::Ranged && other.animalType == UnitTypes::Meelee && sameStanding) {
                 EXPECT_LT(SquadHealth(e, 1), SquadHealth(other, 1)) << engine::EnumName(other.animalEnum);
             }
-            if (e.weight == UnitWeights::Heavy && other.weight != UnitWeights::Heavy && e.animalType != UnitTypes::Totem &&
-                other.animalType == e.animalType) {
-                EXPECT_LT(unit.baseMoveSpeeds[0], other.animal.unit.baseMoveSpeeds[0]) << engine::EnumName(other.animalEnum);
+            if (e.weight == UnitWeights::Heavy && other.weight != UnitWeights::Heavy &&
+                e.animalType != UnitTypes::Totem && other.animalType == e.animalType) {
+                EXPECT_LT(unit.baseMoveSpeeds[0], other.animal.unit.baseMoveSpeeds[0])
+                    << engine::EnumName(other.animalEnum);
             }
         }
         if (e.animalType == UnitTypes::Ranged) {
@@ -149,7 +163,8 @@ TEST_F(RosterDataTest, UnlockLevelsRunThroughTheErasInOrder) {
     std::map<Areas, std::pair<int, int>> levelsByEra;  // lowest and highest unlock level
     for (const UnitData& e : catalogue->AllAnimals()) {
         if (e.unlockCondition != AnimalUnlockConditions::Progression) continue;
-        auto [it, added] = levelsByEra.try_emplace(catalogue->GetUnitEarliestArea(e.id), e.levelUnlockedAt, e.levelUnlockedAt);
+        auto [it, added] =
+            levelsByEra.try_emplace(catalogue->GetUnitEarliestArea(e.id), e.levelUnlockedAt, e.levelUnlockedAt);
         it->second.first = std::min(it->second.first, e.levelUnlockedAt);
         it->second.second = std::max(it->second.second, e.levelUnlockedAt);
     }

@@ -14,15 +14,28 @@
 namespace {
 
 engine::Json ValidEntry() {
-    engine::Json unit = {{"baseHealths", std::vector<float>(10, 100.0f)}, {"baseDamages", std::vector<float>(10, 10.0f)},
-                         {"baseAttackSpeeds", std::vector<float>(10, 1.0f)}, {"baseMoveSpeeds", std::vector<float>(10, 3.0f)},
-                         {"baseAttackRange", 7.0}, {"lookSpeed", 360.0}, {"agentRadius", 0.5},
-                         {"projectileType", "Arrow"}, {"projectileSpeed", 14.0}};
+    engine::Json unit = {{"baseHealths", std::vector<float>(10, 100.0f)},
+                         {"baseDamages", std::vector<float>(10, 10.0f)},
+                         {"baseAttackSpeeds", std::vector<float>(10, 1.0f)},
+                         {"baseMoveSpeeds", std::vector<float>(10, 3.0f)},
+                         {"baseAttackRange", 7.0},
+                         {"lookSpeed", 360.0},
+                         {"agentRadius", 0.5},
+                         {"projectileType", "Arrow"},
+                         {"projectileSpeed", 14.0}};
     engine::Json rewards = engine::Json::array();
     for (int rank = 1; rank <= 10; ++rank) rewards.push_back({{"amount", rank * 5}, {"type", "Coins"}});
-    return {{"id", 4}, {"animalEnum", "CavemanArcher"}, {"rarity", "Normal"}, {"areas", {"Prehistoric", "Desert"}},
-            {"unlockCondition", "Progression"}, {"levelUnlockedAt", 1}, {"weight", "Light"}, {"animalType", "Ranged"},
-            {"rankPerkUnlockedAt", 3}, {"relativeProbability", 10}, {"sellRewards", rewards},
+    return {{"id", 4},
+            {"animalEnum", "CavemanArcher"},
+            {"rarity", "Normal"},
+            {"areas", {"Prehistoric", "Desert"}},
+            {"unlockCondition", "Progression"},
+            {"levelUnlockedAt", 1},
+            {"weight", "Light"},
+            {"animalType", "Ranged"},
+            {"rankPerkUnlockedAt", 3},
+            {"relativeProbability", 10},
+            {"sellRewards", rewards},
             {"squad", {{"size", {1, 1}}, {"unitCount", 2}, {"unit", unit}}}};
 }
 
@@ -57,8 +70,10 @@ TEST(UnitDataJson, AMalformedEntryIsOneLineNamingItAndTheRule) {
         {"unknown kind", [](engine::Json& j) { j["animalEnum"] = "Dodo"; }, "animalEnum names no Animals"},
         {"rarity as number", [](engine::Json& j) { j["rarity"] = 1; }, "rarity names no AnimalRarity"},
         {"unknown era", [](engine::Json& j) { j["areas"] = {"Jurassic"}; }, "areas[0] names no AreasFlags"},
-        {"nine prices", [](engine::Json& j) { j["sellRewards"].erase(9); }, "sellRewards must hold 10 prices, one per rank"},
-        {"bad currency", [](engine::Json& j) { j["sellRewards"][3]["type"] = "Gold"; }, "sellRewards[3].type names no Currency"},
+        {"nine prices", [](engine::Json& j) { j["sellRewards"].erase(9); },
+         "sellRewards must hold 10 prices, one per rank"},
+        {"bad currency", [](engine::Json& j) { j["sellRewards"][3]["type"] = "Gold"; },
+         "sellRewards[3].type names no Currency"},
         {"short stats", [](engine::Json& j) { j["squad"]["unit"]["baseHealths"].erase(0); },
          "squad.unit.baseHealths must hold 10 numbers, one per rank"},
         {"zero health", [](engine::Json& j) { j["squad"]["unit"]["baseHealths"][4] = 0; },
@@ -77,7 +92,10 @@ TEST(UnitDataJson, AMalformedEntryIsOneLineNamingItAndTheRule) {
          "squad.unit.agentRadius must be a number above 0"},
         {"never turns", [](engine::Json& j) { j["squad"]["unit"]["lookSpeed"] = 0; },
          "squad.unit.lookSpeed must be above 0 unless the unit can attack facing any way"},
-        {"bad footprint", [](engine::Json& j) { j["squad"]["size"] = {0, 1}; },
+        {"bad footprint",
+         [](engine::Json& j) {
+             j["squad"]["size"] = {0, 1};
+         },
          "squad.size must be two whole numbers of at least 1 (columns, rows)"},
         {"no template", [](engine::Json& j) { j["squad"].erase("unit"); }, "squad.unit is missing"},
         {"entry not an object", [](engine::Json& j) { j = engine::Json::array(); }, "the entry must be an object"},
@@ -88,8 +106,9 @@ TEST(UnitDataJson, AMalformedEntryIsOneLineNamingItAndTheRule) {
         engine::Json json = ValidEntry();
         c.apply(json);
         EXPECT_FALSE(UnitDataFromJson(json, "Units/CavemanArcher").has_value());
-        EXPECT_EQ(logs.Sink().Lines(engine::LogLevel::Error),
-                  std::vector<std::string>{"[AnimalsContainer] Skipped unit entry \"Units/CavemanArcher\": " + c.reason});
+        EXPECT_EQ(
+            logs.Sink().Lines(engine::LogLevel::Error),
+            std::vector<std::string>{"[AnimalsContainer] Skipped unit entry \"Units/CavemanArcher\": " + c.reason});
     }
 }
 
@@ -111,7 +130,9 @@ TEST(UnitDataJson, TotemsMayStandStillAndDealNoDamage) {
 class CatalogueLoadTest : public testing_support::WorldFixture {
 protected:
     void TearDown() override { engine::Resources::ClearOverrides(); }
-    void Register(const std::string& path, const engine::Json& json) { engine::Resources::Register(path, engine::ToJsonText(json)); }
+    void Register(const std::string& path, const engine::Json& json) {
+        engine::Resources::Register(path, engine::ToJsonText(json));
+    }
     AnimalsContainer& Catalogue() { return *world.CreateGameObject("Catalogue")->AddComponent<AnimalsContainer>(); }
 };
 
@@ -131,9 +152,10 @@ TEST_F(CatalogueLoadTest, SkipsBadDuplicateAndMissingEntriesAndKeepsTheRest) {
     Register("Test/SameKind", sameKind);
     Register("Test/Broken", broken);
     engine::Resources::Register("Test/NotJson", "{oops");
-    Register("Test/Catalogue", {{"animals", {"Test/A", "Test/Broken", "Test/SameId", "Test/Missing", "Test/SameKind", 5,
-                                             "Test/NotJson", "Test/B"}},
-                                {"defaultRewardUnits", {7, 99}}});
+    Register("Test/Catalogue",
+             {{"animals",
+               {"Test/A", "Test/Broken", "Test/SameId", "Test/Missing", "Test/SameKind", 5, "Test/NotJson", "Test/B"}},
+              {"defaultRewardUnits", {7, 99}}});
 
     AnimalsContainer& catalogue = Catalogue();
     catalogue.LoadCatalogue("Test/Catalogue");
@@ -142,14 +164,14 @@ TEST_F(CatalogueLoadTest, SkipsBadDuplicateAndMissingEntriesAndKeepsTheRest) {
     EXPECT_EQ(catalogue.GetIDFromEnum(Animals::Tank), 7);
     EXPECT_EQ(catalogue.GetDefaultUnit(AnimalRarity::Normal)->id, 7);
     EXPECT_EQ(catalogue.GetDefaultUnit(AnimalRarity::Epic)->id, 4);  // slot named no loaded unit
-    for (const std::string line : {
-             "[AnimalsContainer] Skipped unit entry \"Test/Broken\": weight names no UnitWeights",
-             "[AnimalsContainer] Skipped unit entry \"Test/SameId\": id 4 is already in use",
-             "[AnimalsContainer] Skipped unit entry \"Test/Missing\": the file could not be read",
-             "[AnimalsContainer] Skipped unit entry \"Test/SameKind\": kind CavemanArcher is already in the catalogue",
-             "[AnimalsContainer] Skipped unit entry 5: it must be the resource path of a unit file",
-             "[AnimalsContainer] Skipped unit entry \"Test/NotJson\": the file is not JSON",
-             "[AnimalsContainer] \"Test/Catalogue\": default reward unit 1 names no loaded unit; the slot stays empty"}) {
+    for (const std::string line :
+         {"[AnimalsContainer] Skipped unit entry \"Test/Broken\": weight names no UnitWeights",
+          "[AnimalsContainer] Skipped unit entry \"Test/SameId\": id 4 is already in use",
+          "[AnimalsContainer] Skipped unit entry \"Test/Missing\": the file could not be read",
+          "[AnimalsContainer] Skipped unit entry \"Test/SameKind\": kind CavemanArcher is already in the catalogue",
+          "[AnimalsContainer] Skipped unit entry 5: it must be the resource path of a unit file",
+          "[AnimalsContainer] Skipped unit entry \"Test/NotJson\": the file is not JSON",
+          "[AnimalsContainer] \"Test/Catalogue\": default reward unit 1 names no loaded unit; the slot stays empty"}) {
         EXPECT_TRUE(logs.Sink().Contains(line)) << line;
     }
 }
@@ -160,7 +182,8 @@ TEST_F(CatalogueLoadTest, AnUnreadableListLeavesAnEmptyCatalogueThatStillAnswers
     catalogue.LoadCatalogue("Test/Catalogue");
     catalogue.Initialise();
     EXPECT_TRUE(catalogue.AllAnimals().empty());
-    EXPECT_TRUE(logs.Sink().Contains("[AnimalsContainer] The unit catalogue \"Test/Catalogue\" could not be read; it stays empty"));
+    EXPECT_TRUE(logs.Sink().Contains(
+        "[AnimalsContainer] The unit catalogue \"Test/Catalogue\" could not be read; it stays empty"));
     EXPECT_EQ(logs.Crashes().Reports().size(), 1u);
     EXPECT_EQ(catalogue.GetAnimalUnit(0), nullptr);
     EXPECT_EQ(catalogue.GetMenuAnimal(true, 0.5f, 3), -1);

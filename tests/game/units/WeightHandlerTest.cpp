@@ -31,9 +31,10 @@ TEST(WeightHandler, LooksUpTheVictimsRowAndTheAttackersMultiplier) {
         UnitWeights victim;
         float distance;
     };
-    for (const Case& c : {Case{UnitWeights::Light, UnitWeights::Light, 2.0f}, Case{UnitWeights::Heavy, UnitWeights::Light, 8.0f},
-                          Case{UnitWeights::Middle, UnitWeights::Middle, 1.5f}, Case{UnitWeights::Light, UnitWeights::Heavy, 0.1f},
-                          Case{UnitWeights::Heavy, UnitWeights::Heavy, 0.9f}}) {
+    for (const Case& c :
+         {Case{UnitWeights::Light, UnitWeights::Light, 2.0f}, Case{UnitWeights::Heavy, UnitWeights::Light, 8.0f},
+          Case{UnitWeights::Middle, UnitWeights::Middle, 1.5f}, Case{UnitWeights::Light, UnitWeights::Heavy, 0.1f},
+          Case{UnitWeights::Heavy, UnitWeights::Heavy, 0.9f}}) {
         SCOPED_TRACE(engine::ToUnderlying(c.attacker) * 10 + engine::ToUnderlying(c.victim));
         EXPECT_FLOAT_EQ(table.GetKnockbackDistance(c.attacker, c.victim), c.distance);
     }
@@ -63,15 +64,16 @@ TEST(WeightHandler, MalformedRowsFallBackOneByOneWithALineEach) {
         EXPECT_EQ(table.GetKnockbackTime(weight), fallback.knockbackTime);
         EXPECT_EQ(table.EvaluateCurve(0.5f, weight), 1.0f);
     }
-    EXPECT_EQ(logs.Sink().Lines(engine::LogLevel::Error),
-              (std::vector<std::string>{
-                  "[WeightHandler] Knockback row Light of \"table\" is malformed (knockbackCurve must stay above 0 over "
-                  "the progress 0..1); using the fallback row",
-                  "[WeightHandler] Knockback row Middle of \"table\" is malformed (knockbackTime must be a number above "
-                  "0); using the fallback row",
-                  "[WeightHandler] Skipped knockback row 2 of \"table\": weight must name a weight class",
-                  "[WeightHandler] Skipped knockback row 3 of \"table\": a second row for Middle",
-                  "[WeightHandler] The knockback table \"table\" has no row for Heavy; using the fallback row"}));
+    EXPECT_EQ(
+        logs.Sink().Lines(engine::LogLevel::Error),
+        (std::vector<std::string>{
+            "[WeightHandler] Knockback row Light of \"table\" is malformed (knockbackCurve must stay above 0 over "
+            "the progress 0..1); using the fallback row",
+            "[WeightHandler] Knockback row Middle of \"table\" is malformed (knockbackTime must be a number above "
+            "0); using the fallback row",
+            "[WeightHandler] Skipped knockback row 2 of \"table\": weight must name a weight class",
+            "[WeightHandler] Skipped knockback row 3 of \"table\": a second row for Middle",
+            "[WeightHandler] The knockback table \"table\" has no row for Heavy; using the fallback row"}));
 }
 
 TEST(WeightHandler, UnreadableTablesGiveTheFallbackTable) {
@@ -84,8 +86,9 @@ TEST(WeightHandler, UnreadableTablesGiveTheFallbackTable) {
     }
     const WeightHandler missing = WeightHandler::Load("ScriptableObjects/No Such Table");
     EXPECT_EQ(missing.GetKnockbackTime(UnitWeights::Heavy), 0.3f);
-    EXPECT_TRUE(logs.Sink().Contains(
-        "[WeightHandler] Could not load the knockback table \"ScriptableObjects/No Such Table\"; using the fallback table"));
+    EXPECT_TRUE(
+        logs.Sink().Contains("[WeightHandler] Could not load the knockback table \"ScriptableObjects/No Such Table\"; "
+                             "using the fallback table"));
 }
 
 TEST(WeightHandler, TheShippedTableLoadsWholeAndEveryKnockbackEnds) {
@@ -96,7 +99,8 @@ TEST(WeightHandler, TheShippedTableLoadsWholeAndEveryKnockbackEnds) {
         SCOPED_TRACE(engine::EnumName(victim));
         EXPECT_NE(table.GetKnockbackTime(victim), WeightHandler::FallbackRow(victim).knockbackTime);
         // Heavier attackers push further; heavier victims move less.
-        EXPECT_LT(table.GetKnockbackDistance(UnitWeights::Light, victim), table.GetKnockbackDistance(UnitWeights::Heavy, victim));
+        EXPECT_LT(table.GetKnockbackDistance(UnitWeights::Light, victim),
+                  table.GetKnockbackDistance(UnitWeights::Heavy, victim));
         if (victim != UnitWeights::Heavy) {
             const auto heavier = static_cast<UnitWeights>(engine::ToUnderlying(victim) + 1);
             EXPECT_GT(table.GetKnockbackDistance(UnitWeights::Middle, victim),

@@ -1,6 +1,34 @@
 #pragma once
-// The remote-settings boot manager; a stand-in until live operations land.
+// The remote-settings boot manager; a stand-in until live operations land. Composite values (lists of
+// integers under a key) are plain settable state here.
 
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "game/core/BootStandIn.h"
 
-class RemoteSettingsManager final : public BootStandIn<RemoteSettingsManager> {};
+class RemoteSettingsManager final : public BootStandIn<RemoteSettingsManager> {
+public:
+    // The values under the key, or nothing after an error line.
+    [[nodiscard]] static std::optional<std::vector<int>> GetCompositeValues(std::string_view key) {
+        auto it = CompositeValues().find(key);
+        if (it != CompositeValues().end()) return it->second;
+        engine::EngineLog::Error("[RemoteSettingsManager] Could not find composite values for " + std::string(key));
+        return std::nullopt;
+    }
+    static void SetCompositeValues(std::string key, std::vector<int> values) {
+        CompositeValues()[std::move(key)] = std::move(values);
+    }
+    static void ClearCompositeValues() { CompositeValues().clear(); }
+
+private:
+    static std::map<std::string, std::vector<int>, std::less<>>& CompositeValues() {
+        static std::map<std::string, std::vector<int>, std::less<>> values;
+        return values;
+    }
+};

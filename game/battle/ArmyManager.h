@@ -2,8 +2,11 @@
 // Owned units and formation; a stand-in until the army lands. Which unit types are unlocked is plain
 // settable state here.
 
+#include <map>
+#include <memory>
 #include <set>
 
+#include "engine/core/render/Material.h"
 #include "game/core/StandIn.h"
 
 class ArmyManager final : public StandInManager {
@@ -19,6 +22,16 @@ public:
         }
     }
 
+    // The body material of the player's units of a rank; null when the army has none for it.
+    [[nodiscard]] std::shared_ptr<engine::Material> GetMaterialForRank(int rank) const {
+        auto it = _rankMaterials.find(rank);
+        return it != _rankMaterials.end() ? it->second : nullptr;
+    }
+    void SetMaterialForRank(int rank, std::shared_ptr<engine::Material> material) {
+        _rankMaterials[rank] = std::move(material);
+    }
+
 private:
     std::set<int> _unlocked;
+    std::map<int, std::shared_ptr<engine::Material>> _rankMaterials;
 };

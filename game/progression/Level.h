@@ -1,5 +1,6 @@
 #pragma once
-// One battle's data; only what the start-up and the unit catalogue need until the campaign lands.
+// One battle's data; only what the start-up, the unit catalogue and the units need until the campaign
+// lands.
 
 #include "game/units/UnitEnums.h"
 
@@ -7,4 +8,10 @@ struct Level {
     int levelIndex = 0;
     bool unlocksAnimal = false;
     Animals animalUnlockable = Animals::SabreToothTiger;  // the kind the level unlocks
+    bool hasBoss = false;
+    float healthMultiplier = 1.0f;  // the level's own factors on its enemies' health and damage
+    float damageMultiplier = 1.0f;
+
+    [[nodiscard]] float HealthMultiplier() const { return healthMultiplier; }
+    [[nodiscard]] float DamageMultiplier() const { return damageMultiplier; }
 };

@@ -28,6 +28,12 @@ public:
         return nullptr;
     }
     void SetLevels(std::vector<Level> levels) { _levels = std::move(levels); }
+    // The level of the current campaign position; null when the campaign does not hold it.
+    [[nodiscard]] const Level* CurrentCampaignLevel() const {
+        const int index = _currentCampaignLevelIndex;
+        return index >= 0 && index < static_cast<int>(_levels.size()) ? &_levels[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
+    }
 
 private:
     int _currentCampaignLevelIndex = 0;

@@ -6,4 +6,7 @@
 class RewardsManager final : public StandInManager {
 public:
     void Initialise() { Record("Initialise"); }
+
+    // The idle chest's coin coffer is full.
+    bool IdleChestAtCapacity = false;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/SystemClock.h"
 #include "game/core/Logger.h"
+#include "game/core/PreferenceRecovery.h"
 
 namespace {
 
@@ -123,14 +124,11 @@ void ExtendedPlayerPrefs::Load() {
     const std::string text = Prefs().GetString(SavedValueKey, "");
     if (DeserialisePlayerPrefs(text) || text.empty()) return;
     // Keep the unreadable text beside the store: the next Save would otherwise write over it.
-    const std::string backupKey = fmt::format("{}_Unreadable_{}", SavedValueKey,
-                                              engine::SystemClock::Current().UtcNow().ToString("yyyyMMddHHmmss"));
-    Prefs().SetString(backupKey, text);
-    const bool kept = Prefs().Save();
+    const KeptPreference kept = KeepUnreadablePreference(Prefs(), SavedValueKey, text);
     Logger::DebugLogError(kTag,
                           fmt::format("The stored preference {} is not a JSON object; the older preferences start "
-                                      "empty and the unreadable text {}.",
-                                      SavedValueKey, kept ? "was kept under " + backupKey : std::string("could not be kept")),
+                                      "empty, and the unreadable text {} {}.",
+                                      SavedValueKey, kept.flushed ? "was kept under" : "will be kept under", kept.key),
                           true);
 }
 

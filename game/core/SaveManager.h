@@ -3,6 +3,11 @@
 // them in memory, remembers which have changed, and writes only those on Save. Each value lives under
 // "SavedValue_" + its member name: text, integer, float, a bool as integer 1 or 0, and a JSON value as
 // its compact JSON text.
+//
+// A stored JSON text that does not read as the caller's type is never thrown at every later caller (the
+// game could not start again): it is logged with a crash report, copied to the stored preference
+// "SavedValue_<Name>_Unreadable_<yyyyMMddHHmmss>" (UTC) and flushed at once, and the member goes on from its
+// default, which is written over the bad text at the next Save.
 
 #include <functional>
 #include <map>
@@ -66,6 +71,8 @@ private:
     [[nodiscard]] SavedValueType KindOf(SavedValueName name) const;
     void CheckKind(SavedValueName name, SavedValueType setterKind) const;
     [[nodiscard]] std::optional<std::string> CurrentJsonText(SavedValueName name) const;
+    JsonObject RecoverUnreadableJson(SavedValueName name, const JsonObjectType& type, std::string_view problem);
+    [[nodiscard]] JsonObject DefaultObject(SavedValueName name, const JsonObjectType& type) const;
     void WriteToPreferences(SavedValueName name);
     void RaiseSaved();
 

@@ -109,6 +109,7 @@ TEST_F(ExtendedPlayerPrefsTest, AnUnreadableStoreIsKeptAsideAndStartsEmpty) {
     engine::ScopedLogCapture capture;
     EXPECT_EQ(ExtendedPlayerPrefs::GetInt("CurrentLanguage", 0), 0);
     ASSERT_EQ(capture.Sink().Lines(engine::LogLevel::Error).size(), 1U);
+    EXPECT_EQ(capture.Crashes().Reports().size(), 1U);
     EXPECT_EQ(std::get<std::string>(_disk->values.at("SavedValues_Unreadable_20240305070809")),
               "{\"CurrentLanguage\":3,");
     ExtendedPlayerPrefs::SetInt("CurrentLanguage", 1);

@@ -19,6 +19,8 @@ constexpr std::string_view kTag = "ExtendedPlayerPrefs";
 struct State {
     std::shared_ptr<engine::IPreferences> preferences;  // null: the process-wide stored preferences
     std::optional<engine::Json> savedValues;            // absent until first use
+    // Weak, so a listener that goes away (a store destroyed at exit) never has to reach this state.
+    std::vector<std::weak_ptr<ExtendedPlayerPrefs::DeletedAllListener>> deleteAllListeners;
 };
 
 State& TheState() {
@@ -233,6 +235,22 @@ void ExtendedPlayerPrefs::DeleteKey(std::string_view key) {
 void ExtendedPlayerPrefs::DeleteAll() {
     State& state = TheState();
     if (state.savedValues) *state.savedValues = engine::Json::object();
-    Prefs().DeleteAll();
-    Prefs().Save();
+    engine::IPreferences& prefs = Prefs();
+    prefs.DeleteAll();
+    if (!prefs.Save()) {
+        Logger::DebugLogError(kTag, "Could not delete the stored preferences on the device yet; they are deleted "
+                                    "with the next flush.", true);
+    }
+    std::erase_if(state.deleteAllListeners, [](const auto& listener) { return listener.expired(); });
+    std::vector<std::shared_ptr<DeletedAllListener>> listeners;
+    for (const auto& listener : state.deleteAllListeners) listeners.push_back(listener.lock());
+    for (const auto& listener : listeners) {
+        if (listener && *listener) (*listener)(prefs);
+    }
+}
+
+std::shared_ptr<void> ExtendedPlayerPrefs::ListenForDeleteAll(DeletedAllListener listener) {
+    auto shared = std::make_shared<DeletedAllListener>(std::move(listener));
+    TheState().deleteAllListeners.push_back(shared);
+    return shared;
 }

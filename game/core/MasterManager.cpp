@@ -9,6 +9,7 @@
 #include "game/battle/BattleTimeManager.h"
 #include "game/battle/FightArea.h"
 #include "game/battle/InputManager.h"
+#include "game/core/ExtendedPlayerPrefs.h"
 #include "game/core/Global.h"
 #include "game/core/Haptics.h"
 #include "game/core/Logger.h"
@@ -123,6 +124,10 @@ IEnergyManager& MasterManager::EnergyManager() { return *Services()->energy; }
 IMigrationManager& MasterManager::MigrationManager() { return *Services()->migration; }
 
 void MasterManager::SetPreferences(std::shared_ptr<engine::IPreferences> preferences) {
+    // One set of stored preferences for both stores: the older store's delete-all must reach the typed
+    // store's keys, and the older store's values must reach the device at all.
+    engine::PlayerPrefs::Set(preferences);
+    ExtendedPlayerPrefs::UsePreferences(nullptr);
     Services()->preferences = std::move(preferences);
 }
 
@@ -130,9 +135,9 @@ ISaveManager& MasterManager::SaveManager() {
     auto& services = Services();
     if (!services->saveManager) {
         if (!services->preferences) {
-            Logger::DebugLogError("MasterManager", "No stored preferences were set up; the save store keeps its "
-                                                   "values in memory only.", true);
-            services->preferences = std::make_shared<engine::InMemoryPreferences>();
+            Logger::DebugLogWarning("MasterManager", "No stored preferences were given to the registry; the save "
+                                                     "store uses the process-wide ones.");
+            services->preferences = engine::PlayerPrefs::Shared();
         }
         services->saveManager = std::make_unique<::SaveManager>(services->preferences);
     }
@@ -157,6 +162,8 @@ ICloudSaveManager& MasterManager::CloudSaveManager() {
 
 void MasterManager::ResetProcessState() {
     Services().reset();
+    engine::PlayerPrefs::Set(nullptr);
+    ExtendedPlayerPrefs::UsePreferences(nullptr);
     _instance.Reset();
     Paused = false;
     Restarted = false;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/ExtendedPlayerPrefs.h"
 #include "game/core/Logger.h"
 #include "game/core/PreferenceRecovery.h"
 
@@ -43,11 +44,29 @@ std::optional<std::string> DefaultText(const SavedValueConst& value) {
 }  // namespace
 
 SaveManager::SaveManager(std::shared_ptr<engine::IPreferences> preferences, GuidMaker newGuid)
-    : _preferences(std::move(preferences)) {
+    : _preferences(std::move(preferences)), _newGuid(std::move(newGuid)) {
     Load();
-    if (GetString(SavedValueName::SaveGuid).empty()) {
-        SetString(SavedValueName::SaveGuid, newGuid ? newGuid() : NewGuid());
-    }
+    GiveNewSaveAnIdentifier();
+    _deleteAllListener = ExtendedPlayerPrefs::ListenForDeleteAll([this](engine::IPreferences& emptied) {
+        if (&emptied == _preferences.get()) ReloadFromPreferences();
+    });
+}
+
+void SaveManager::GiveNewSaveAnIdentifier() {
+    if (!GetString(SavedValueName::SaveGuid).empty()) return;
+    SetString(SavedValueName::SaveGuid, _newGuid ? _newGuid() : NewGuid());
+}
+
+void SaveManager::ReloadFromPreferences() {
+    _floatValues.clear();
+    _intValues.clear();
+    _boolValues.clear();
+    _stringValues.clear();
+    _objectValues.clear();
+    _dirtyValues.clear();
+    Load();
+    GiveNewSaveAnIdentifier();
+    Logger::DebugLog(*this, "Read every saved value again from the stored preferences.");
 }
 
 void SaveManager::Load() {

@@ -29,6 +29,15 @@ public:
 
     // Reads every saved value; a SaveGuid still empty gets a new identifier (written at the next Save).
     explicit SaveManager(std::shared_ptr<engine::IPreferences> preferences, GuidMaker newGuid = {});
+    SaveManager(const SaveManager&) = delete;
+    SaveManager& operator=(const SaveManager&) = delete;
+
+    // Reads every value again from the stored preferences, as a new process would: changes not yet saved
+    // are dropped, and objects handed out before are no longer the store's. Called in the same step as
+    // ExtendedPlayerPrefs::DeleteAll of these preferences, so after a delete-all the store holds a new
+    // install's defaults and a new SaveGuid (deliberately: the deleted save and the new one are different
+    // saves to the cloud save), written at the next Save.
+    void ReloadFromPreferences();
 
     HandlerId AddOnSaved(SavedHandler handler) override;
     void RemoveOnSaved(HandlerId id) override;
@@ -68,6 +77,7 @@ public:
 
 private:
     void Load();
+    void GiveNewSaveAnIdentifier();
     [[nodiscard]] SavedValueType KindOf(SavedValueName name) const;
     void CheckKind(SavedValueName name, SavedValueType setterKind) const;
     [[nodiscard]] std::optional<std::string> CurrentJsonText(SavedValueName name) const;
@@ -77,6 +87,8 @@ private:
     void RaiseSaved();
 
     std::shared_ptr<engine::IPreferences> _preferences;
+    GuidMaker _newGuid;
+    std::shared_ptr<void> _deleteAllListener;
     std::vector<std::pair<HandlerId, SavedHandler>> _onSaved;
     HandlerId _nextHandlerId = 1;
 

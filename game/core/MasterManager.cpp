@@ -70,15 +70,7 @@ T* Field(engine::Handle<T> MasterManager::*field) {
 
 MasterManager* MasterManager::Instance() {
     if (MasterManager* live = _instance.Get()) return live;
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return nullptr;
-    MasterManager* found = nullptr;
-    if (engine::Scene* scene = world->ActiveScene()) {
-        for (const auto& root : scene->RootObjects()) {
-            found = root->GetComponentInChildren<MasterManager>(true);
-            if (found != nullptr) break;
-        }
-    }
+    MasterManager* found = Global::FindObjectOfType<MasterManager>();
     _instance = found;
     return found;
 }

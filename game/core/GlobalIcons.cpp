@@ -10,8 +10,8 @@
 GlobalIcons GlobalIcons::Load(std::string_view resourcePath) {
     std::optional<engine::TextAsset> asset = engine::Resources::LoadText(resourcePath);
     if (!asset) {
-        Logger::DebugLogError("GlobalIcons", fmt::format("No icon set at {}; screens show no shared icons.", resourcePath),
-                              true);
+        Logger::DebugLogError("GlobalIcons",
+                              fmt::format("No icon set at {}; screens show no shared icons.", resourcePath), true);
         return {};
     }
     // A bad text is logged by the reader, naming the asset.

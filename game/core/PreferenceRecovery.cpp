@@ -5,7 +5,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/SystemClock.h"
 
-KeptPreference KeepUnreadablePreference(engine::IPreferences& preferences, std::string_view key, std::string_view text) {
+KeptPreference KeepUnreadablePreference(engine::IPreferences& preferences, std::string_view key,
+                                        std::string_view text) {
     const std::string prefix = fmt::format("{}_Unreadable_", key);
     // Only on the error path, so a walk over every key is cheap enough.
     for (const std::string& existing : preferences.Keys()) {

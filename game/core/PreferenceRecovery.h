@@ -17,4 +17,5 @@ struct KeptPreference {
 
 // Copies the text under a new recovery key and flushes at once. A text already kept under a recovery key of
 // this key is not copied again, so starts that meet the same unreadable text do not pile up copies.
-KeptPreference KeepUnreadablePreference(engine::IPreferences& preferences, std::string_view key, std::string_view text);
+KeptPreference KeepUnreadablePreference(engine::IPreferences& preferences, std::string_view key,
+                                        std::string_view text);

@@ -25,7 +25,8 @@ public:
     void EndRound(const Level* level) { Record(level != nullptr ? "EndRound " + std::to_string(level->levelIndex) : "EndRound"); }
 
     [[nodiscard]] bool HasEnoughCurrency(int amount, Currency currency, bool showPopupIfEmpty) {
-        Record("HasEnoughCurrency " + std::to_string(amount) + " " + Name(currency) + (showPopupIfEmpty ? " popup" : ""));
+        Record("HasEnoughCurrency " + std::to_string(amount) + " " + Name(currency) +
+               (showPopupIfEmpty ? " popup" : ""));
         return Balance(currency) >= amount;
     }
     bool RemoveFromCurrencies(int amount, Currency currency, CurrencyPlacement placement) {
@@ -36,7 +37,8 @@ public:
         return true;
     }
     void AddToRewardsThisRound(int amount, Currency currency, bool showRewards) {
-        Record("AddToRewardsThisRound " + std::to_string(amount) + " " + Name(currency) + (showRewards ? " shown" : ""));
+        Record("AddToRewardsThisRound " + std::to_string(amount) + " " + Name(currency) +
+               (showRewards ? " shown" : ""));
     }
 
 private:

@@ -153,7 +153,8 @@ TEST_F(ExtendedPlayerPrefsTest, DeleteAllStartsTheTypedStoreAgainAsANewInstall) 
     const auto newGuid = [&guids] { return "new-save-" + std::to_string(++guids); };
     SaveManager typed(_prefs, newGuid);
     auto otherDisk = std::make_shared<engine::PreferencesDisk>();
-    SaveManager elsewhere(std::make_shared<engine::InMemoryPreferences>(otherDisk), [] { return std::string("other"); });
+    SaveManager elsewhere(std::make_shared<engine::InMemoryPreferences>(otherDisk),
+                          [] { return std::string("other"); });
     elsewhere.SetInt(SavedValueName::Coins, 9);
     typed.SetInt(SavedValueName::Gems, 5);  // not saved
     const auto army = typed.GetJson<std::map<std::string, std::vector<int>>>(SavedValueName::ArmyInventory);

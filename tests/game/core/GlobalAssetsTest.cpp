@@ -54,7 +54,8 @@ TEST(WeightHandlerTest, TheCurveIsStraightBetweenKeysAndHeldOutside) {
 }
 
 TEST(WeightHandlerTest, RowsThatMakeNoSenseBecomeNeutralWithAnErrorEach) {
-    const std::string row = R"({"weight":1,"knockbackDistance":2,"knockbackTime":0.4,"multiplierFromOtherWeights":[1,1,1]})";
+    const std::string row =
+        R"({"weight":1,"knockbackDistance":2,"knockbackTime":0.4,"multiplierFromOtherWeights":[1,1,1]})";
     struct Case {
         std::string text;
         std::size_t errors;  // besides the reader's own line for a text that does not read at all

@@ -282,7 +282,9 @@ TEST_F(SaveManagerTest, UnreadableStoredJsonIsKeptAsideAndTheMemberStartsFromIts
         Reopen();
         (void)_store->GetJson<Formation>(SavedValueName::CurrentFormation);
         int copies = 0;
-        for (const auto& [key, value] : _disk->values) copies += key.starts_with("SavedValue_CurrentFormation_") ? 1 : 0;
+        for (const auto& [key, value] : _disk->values) {
+            copies += key.starts_with("SavedValue_CurrentFormation_") ? 1 : 0;
+        }
         EXPECT_EQ(copies, 1);
 
         _store->Save();

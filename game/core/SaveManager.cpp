@@ -181,8 +181,13 @@ JsonObject SaveManager::GetJsonObject(SavedValueName name, const JsonObjectType&
     std::string problem;
     try {
         JsonObject object(type.read(engine::Json::parse(*text)), type);
-        _objectValues.insert_or_assign(name, object);
-        return object;
+        // A stored null where the default is a list or an object would hand every reader a null.
+        const bool nullAllowed = !DefaultText(Lookup(_defaultValues, name)).has_value();
+        if (!object.IsNull() || nullAllowed) {
+            _objectValues.insert_or_assign(name, object);
+            return object;
+        }
+        problem = "is null";
     } catch (const nlohmann::json::parse_error&) {
         // The parser's message quotes the text, which may be anything the player's device held.
         problem = "is not valid JSON";

@@ -4,10 +4,11 @@
 // "SavedValue_" + its member name: text, integer, float, a bool as integer 1 or 0, and a JSON value as
 // its compact JSON text.
 //
-// A stored JSON text that does not read as the caller's type is never thrown at every later caller (the
-// game could not start again): it is logged with a crash report, copied to the stored preference
-// "SavedValue_<Name>_Unreadable_<yyyyMMddHHmmss>" (UTC) and flushed at once, and the member goes on from its
-// default, which is written over the bad text at the next Save.
+// A stored JSON text that does not read as the caller's type (or reads null where the default is a list or
+// an object) is never thrown at every later caller, or the game could never start again: it is logged with a
+// crash report, copied to the stored preference "SavedValue_<Name>_Unreadable_<yyyyMMddHHmmss>" (UTC) and
+// flushed at once, and the member goes on from its default, which is written over the bad text at the next
+// Save.
 
 #include <functional>
 #include <map>

@@ -258,8 +258,8 @@ TEST_F(SaveManagerTest, UnreadableStoredJsonIsKeptAsideAndTheMemberStartsFromIts
     auto clock = std::make_shared<engine::FakeSystemClock>(engine::DateTime(2024, 3, 5, 7, 8, 9));
     engine::ScopedSystemClock clockScope(clock);
     const std::string recoveryKey = "SavedValue_CurrentFormation_Unreadable_20240305070809";
-    // Not JSON at all, and JSON of the wrong form.
-    for (const char* stored : {"[{oops", R"({"not":"a list"})"}) {
+    // Not JSON at all, JSON of the wrong form, and a null where readers expect a list.
+    for (const char* stored : {"[{oops", R"({"not":"a list"})", "null"}) {
         SCOPED_TRACE(stored);
         _disk->values.clear();
         Store("SavedValue_CurrentFormation", std::string(stored));

@@ -251,6 +251,8 @@ void ExtendedPlayerPrefs::DeleteAll() {
 
 std::shared_ptr<void> ExtendedPlayerPrefs::ListenForDeleteAll(DeletedAllListener listener) {
     auto shared = std::make_shared<DeletedAllListener>(std::move(listener));
-    TheState().deleteAllListeners.push_back(shared);
+    auto& listeners = TheState().deleteAllListeners;
+    std::erase_if(listeners, [](const auto& entry) { return entry.expired(); });
+    listeners.push_back(shared);
     return shared;
 }

@@ -40,8 +40,9 @@ protected:
         world.LoadScene("Game");
         StepFrames(2);
         ASSERT_TRUE(MasterManager::Initialized());
-        // Read before the fast-forward, as the running game would have.
+        // Read before the fast-forward, as the running game would have: both stores over the same preferences.
         ASSERT_EQ(MasterManager::SaveManager().GetInt(SavedValueName::Coins), 900);
+        ASSERT_EQ(ExtendedPlayerPrefs::GetInt("CurrentLanguage"), 3);
     }
 
     // The calls a manager received from the `from`-th on.

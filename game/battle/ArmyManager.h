@@ -3,6 +3,7 @@
 // settable state here.
 
 #include <set>
+#include <string>
 
 #include "game/core/StandIn.h"
 
@@ -19,6 +20,15 @@ public:
         }
     }
 
+    // The new unit's army id.
+    int AddToArmy(int id, int rank, bool addToNewAnimals, bool addToMissionProgress, bool tryAddToPool) {
+        Record("AddToArmy " + std::to_string(id) + " " + std::to_string(rank) + " " + Flag(addToNewAnimals) + " " +
+               Flag(addToMissionProgress) + " " + Flag(tryAddToPool));
+        return _nextArmyId++;
+    }
+
 private:
+    static std::string Flag(bool value) { return value ? "true" : "false"; }
     std::set<int> _unlocked;
+    int _nextArmyId = 0;
 };

@@ -1,13 +1,42 @@
 #pragma once
-// Currencies and the round's reward pot; a stand-in until the economy lands.
+// Currencies and the round's reward pot; a stand-in until the economy lands. It keeps balances so that
+// callers that test for enough currency can be driven.
 
+#include <array>
+#include <cstddef>
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "game/core/StandIn.h"
+#include "game/progression/Currency.h"
 #include "game/progression/Level.h"
+
 
 class InventoryManager final : public StandInManager {
 public:
+    std::array<int, 3> balances{};  // by Currency
+
     void Initialise() { Record("Initialise"); }
     void EndRound(const Level* level) { Record(level != nullptr ? "EndRound " + std::to_string(level->levelIndex) : "EndRound"); }
+
+    [[nodiscard]] bool HasEnoughCurrency(int amount, Currency currency, bool showPopupIfEmpty) {
+        Record("HasEnoughCurrency " + std::to_string(amount) + " " + Name(currency) +
+               (showPopupIfEmpty ? " popup" : ""));
+        return Balance(currency) >= amount;
+    }
+    bool RemoveFromCurrencies(int amount, Currency currency, CurrencyPlacement placement) {
+        Record("RemoveFromCurrencies " + std::to_string(amount) + " " + Name(currency) + " " +
+               std::string(engine::EnumName(placement)));
+        if (Balance(currency) < amount) return false;
+        Balance(currency) -= amount;
+        return true;
+    }
+    void AddToRewardsThisRound(int amount, Currency currency, bool showRewards) {
+        Record("AddToRewardsThisRound " + std::to_string(amount) + " " + Name(currency) +
+               (showRewards ? " shown" : ""));
+    }
+
+private:
+    static std::string Name(Currency currency) { return std::string(engine::EnumName(currency)); }
+    int& Balance(Currency currency) { return balances[static_cast<std::size_t>(currency) % balances.size()]; }
 };

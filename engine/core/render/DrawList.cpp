@@ -1,6 +1,7 @@
 #include "engine/core/render/DrawList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Component.h"

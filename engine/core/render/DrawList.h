@@ -8,7 +8,6 @@
 // they were added, then bars and labels, then screen rectangles and text. Screen points are pixels
 // from the bottom left of the screen, as touches and Camera::WorldToScreenPoint give them.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a world's frame with SDL's software renderer onto a memory surface: screenshots where there
-// is no display. Needs no video driver.
+// is no display. Needs no video driver. A camera's aspect follows the Screen, so a size other than
+// the Screen's stretches what a camera shows.
 
 #include <cstdint>
 #include <filesystem>

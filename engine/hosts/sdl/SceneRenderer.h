@@ -30,7 +30,6 @@ public:
 
     // Draws the world onto the renderer's target of width x height pixels (not presented).
     void Draw(World& world, int width, int height);
-    [[nodiscard]] const Canvas& LastCanvas() const { return _canvas; }
 
 private:
     RenderSettings _settings;

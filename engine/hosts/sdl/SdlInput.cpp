@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/core/Input.h"
-#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -89,10 +88,7 @@ void SdlInputTranslator::Handle(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    SetWindowSize(event.window.data1, event.window.data2);
-                    Screen::Set(event.window.data1, event.window.data2, Screen::Dpi());
-                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: SetWindowSize(event.window.data1, event.window.data2); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: _world.SetApplicationFocus(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // The release may never reach a window that lost focus: end the touch here.

@@ -1,5 +1,8 @@
 #include "engine/hosts/sdl/DefaultSceneView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>

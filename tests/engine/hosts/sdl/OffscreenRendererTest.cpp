@@ -1,10 +1,12 @@
 #include "engine/hosts/sdl/OffscreenRenderer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,29 @@ TEST_F(OffscreenRendererTest, WithoutTheGameTheSceneViewShowsColliders) {
     const Color layer = DefaultSceneView::LayerColor(8);
     EXPECT_TRUE(NearColour(png.At(58, 62), Over({layer.r, layer.g, layer.b, 0.55f}, Background)));
     EXPECT_TRUE(NearColour(png.At(100, 50), Background));
+}
+
+TEST_F(OffscreenRendererTest, TextNeedsTheFontAndItsAbsenceIsSaidOnce) {
+    drawings.Add(DrawList::Of(world).Add([](DrawList& l) { l.ScreenText({10, 60}, "Wave 3", Color::White(), 20); }));
+    const auto textPixels = [&](const RenderSettings& s) {
+        OffscreenRenderer renderer(160, 120, s);
+        renderer.Draw(world);
+        renderer.Draw(world);
+        int lit = 0;
+        for (int y = 40; y < 80; ++y) {
+            for (int x = 10; x < 100; ++x) lit += renderer.PixelAt(x, y).r > 0.5f ? 1 : 0;
+        }
+        return lit;
+    };
+    if (std::filesystem::exists(SdlPainter::DefaultFontPath)) {
+        EXPECT_GT(textPixels(settings), 20);
+    }
+
+    RenderSettings noFont = settings;
+    noFont.fontPath = (folder / "missing.ttf").string();
+    EXPECT_EQ(textPixels(noFont), 0);
+    EXPECT_EQ(logs.Sink().Lines(LogLevel::Warning),
+              std::vector<std::string>{"No font at " + noFont.fontPath + ": the window draws no text"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // signature, each chunk's length and CRC, IHDR first and IEND last, and rows that inflate to the
 // right size. Only what the writer produces (8-bit RGBA, unfiltered rows) is decoded.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     window.Close();
     world.SetApplicationFocus(false);  // the game saves when it loses focus
     world.Quit();
-    engine::EngineLog::Info("Ran " + std::to_string(frames) + (windowed ? " frames in the window." : " frames headless."));
+    const char* where = windowed ? " frames in the window." : " frames headless.";
+    engine::EngineLog::Info("Ran " + std::to_string(frames) + where);
     return shot ? 0 : 1;
 }

@@ -60,8 +60,8 @@ std::vector<HolderEntry>& Holders() {
 
 void DrawListHolder::Release() {
     auto& holders = Holders();
-    holders.erase(std::remove_if(holders.begin(), holders.end(), [this](const HolderEntry& e) { return e.holder == this; }),
-                  holders.end());
+    const auto mine = [this](const HolderEntry& e) { return e.holder == this; };
+    holders.erase(std::remove_if(holders.begin(), holders.end(), mine), holders.end());
 }
 
 }  // namespace

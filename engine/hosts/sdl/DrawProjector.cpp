@@ -230,8 +230,9 @@ void DrawProjector::ProjectItem(const DrawList& list, const DrawItem& item) {
         }
         case DrawKind::ScreenRect: {
             const Vector2 topLeft = _view->ScreenToCanvas({item.a.x, item.a.y + item.height});
-            _flat.assign({topLeft, {topLeft.x + item.width, topLeft.y}, {topLeft.x + item.width, topLeft.y + item.height},
-                          {topLeft.x, topLeft.y + item.height}});
+            const float right = topLeft.x + item.width;
+            const float bottom = topLeft.y + item.height;
+            _flat.assign({topLeft, {right, topLeft.y}, {right, bottom}, {topLeft.x, bottom}});
             EmitPolygon(_flat, item.fill, item.outline);
             break;
         }
@@ -287,9 +288,9 @@ void DrawProjector::ProjectLine(Vector3 from, Vector3 to, Color color, float wid
     Vector2 b = _view->WorldToCanvas(to);
     if (!IsFinite(a) || !IsFinite(b)) return;
     const float m = CanvasMargin;
-    if (!CutSegment(a, b, -m, -m, static_cast<float>(_canvas->Width()) + m, static_cast<float>(_canvas->Height()) + m)) {
-        return;
-    }
+    const float right = static_cast<float>(_canvas->Width()) + m;
+    const float bottom = static_cast<float>(_canvas->Height()) + m;
+    if (!CutSegment(a, b, -m, -m, right, bottom)) return;
     const Vector2 segment[2] = {a, b};
     _canvas->AddStroke(segment, color, width > 0.0f ? width : 1.0f, false);
 }

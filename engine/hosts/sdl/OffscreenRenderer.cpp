@@ -66,7 +66,8 @@ bool SaveScreenshot(World& world, const std::filesystem::path& file, RenderSetti
     if (!renderer.IsReady()) return false;
     renderer.Draw(world);
     if (!renderer.SavePng(file)) return false;
-    EngineLog::Info(fmt::format("Wrote the screenshot {} ({}x{}).", file.string(), renderer.Width(), renderer.Height()));
+    EngineLog::Info(
+        fmt::format("Wrote the screenshot {} ({}x{}).", file.string(), renderer.Width(), renderer.Height()));
     return true;
 }
 

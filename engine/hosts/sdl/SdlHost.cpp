@@ -150,7 +150,9 @@ void SdlHost::UpdateScreen() {
     int height = 0;
     if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return;
     _input.SetWindowSize(width, height);
-    if (width != Screen::Width() || height != Screen::Height() || _dpi != Screen::Dpi()) Screen::Set(width, height, _dpi);
+    if (width != Screen::Width() || height != Screen::Height() || _dpi != Screen::Dpi()) {
+        Screen::Set(width, height, _dpi);
+    }
 }
 
 void SdlHost::DrawFrame() {

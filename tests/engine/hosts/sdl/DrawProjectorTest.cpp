@@ -134,7 +134,8 @@ TEST_F(DrawProjectorTest, GroundFirstThenWorldShapesThenBarsAndLabelsThenScreenI
         colours.push_back(s.color);
         kinds.push_back(s.kind);
     }
-    EXPECT_EQ(colours, (std::vector<Color>{Color::Green(), Color::Red(), Color::White(), Color::White(), Color::White()}));
+    const Color white = Color::White();
+    EXPECT_EQ(colours, (std::vector<Color>{Color::Green(), Color::Red(), white, white, white}));
     using K = CanvasShape::Kind;
     EXPECT_EQ(kinds, (std::vector<K>{K::Fill, K::Fill, K::Text, K::Fill, K::Text}));
     EXPECT_EQ(canvas.Text(canvas.Shapes()[2]), "Archer");

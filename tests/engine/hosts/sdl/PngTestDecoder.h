@@ -31,7 +31,8 @@ struct DecodedPng {
 };
 
 inline std::uint32_t ReadU32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
 }
 
 inline DecodedPng DecodePng(const std::vector<std::uint8_t>& bytes) {

@@ -2,9 +2,12 @@
 // Owned units and formation; a stand-in until the army lands. Which unit types are unlocked is plain
 // settable state here.
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "engine/core/render/Material.h"
 #include "game/core/StandIn.h"
 
 class ArmyManager final : public StandInManager {
@@ -27,8 +30,18 @@ public:
         return _nextArmyId++;
     }
 
+    // The body material of the player's units of a rank; null when the army has none for it.
+    [[nodiscard]] std::shared_ptr<engine::Material> GetMaterialForRank(int rank) const {
+        auto it = _rankMaterials.find(rank);
+        return it != _rankMaterials.end() ? it->second : nullptr;
+    }
+    void SetMaterialForRank(int rank, std::shared_ptr<engine::Material> material) {
+        _rankMaterials[rank] = std::move(material);
+    }
+
 private:
     static std::string Flag(bool value) { return value ? "true" : "false"; }
     std::set<int> _unlocked;
     int _nextArmyId = 0;
+    std::map<int, std::shared_ptr<engine::Material>> _rankMaterials;
 };

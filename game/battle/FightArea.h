@@ -8,7 +8,12 @@ class FightArea final : public StandInManager {
 public:
     const Level* CurrentLevel() const { return _currentLevel; }
     void SetCurrentLevel(const Level* level) { _currentLevel = level; }
-    
-    private:
-        const Level* _currentLevel = nullptr;
+
+    // The level being fought is a challenge level.
+    [[nodiscard]] bool IsChallengeLevel() const { return _isChallengeLevel; }
+    void SetChallengeLevel(bool isChallengeLevel) { _isChallengeLevel = isChallengeLevel; }
+
+private:
+    const Level* _currentLevel = nullptr;
+    bool _isChallengeLevel = false;
 };

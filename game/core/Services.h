@@ -13,6 +13,9 @@ class IDynamicDifficultyManager {
 public:
     virtual ~IDynamicDifficultyManager() = default;
     virtual void Initialize(std::shared_ptr<DynamicDifficultySettings> settings) = 0;
+    // Factors on the enemies' health and damage from the recent results; 1 while there are none.
+    [[nodiscard]] virtual float HpModificator() const { return 1.0f; }
+    [[nodiscard]] virtual float DpsModificator() const { return 1.0f; }
 };
 
 class IEnergyManager {
@@ -48,6 +51,11 @@ private:
 class DynamicDifficultyManager final : public IDynamicDifficultyManager, public RecordingService {
 public:
     void Initialize(std::shared_ptr<DynamicDifficultySettings>) override { Record("Initialize"); }
+    [[nodiscard]] float HpModificator() const override { return hpModificator; }
+    [[nodiscard]] float DpsModificator() const override { return dpsModificator; }
+
+    float hpModificator = 1.0f;
+    float dpsModificator = 1.0f;
 };
 
 class EnergyManager final : public IEnergyManager, public RecordingService {

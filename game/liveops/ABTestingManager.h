@@ -1,6 +1,31 @@
 #pragma once
-// The A/B testing boot manager; a stand-in until live operations land.
+// The A/B testing boot manager; a stand-in until live operations land. The tuning values of the player's
+// groups are plain settable values here, at their defaults.
 
 #include "game/core/BootStandIn.h"
 
-class ABTestingManager final : public BootStandIn<ABTestingManager> {};
+class ABTestingManager final : public BootStandIn<ABTestingManager> {
+public:
+    static inline float BattleCoinRewardMultiplier = 1.0f;  // kill coins
+    static inline float RegularEnemyHealthMultiplier = 1.0f;
+    static inline float RegularEnemyDamageOutputMultiplier = 1.0f;
+    static inline float BossEnemyHealthMultiplier = 1.0f;
+    static inline float BossEnemyDamageOutputMultiplier = 1.0f;
+    static inline float PurchaserBossHealthMultiplier = 1.0f;
+    static inline float PurchaserBossDamageOutputMultiplier = 1.0f;
+    static inline float InitialPurchaserBossHealthMultiplier = 1.0f;
+    static inline float InitialPurchaserBossDamageOutputMultiplier = 1.0f;
+    // Boss wins after a first purchase that use the initial purchaser multipliers.
+    static inline int PurchaserBossWinsForInitialMultipliers = 0;
+    static inline bool RemoveBossGems = false;
+
+    // Every value back to its default.
+    static void ResetValues() {
+        BattleCoinRewardMultiplier = RegularEnemyHealthMultiplier = RegularEnemyDamageOutputMultiplier = 1.0f;
+        BossEnemyHealthMultiplier = BossEnemyDamageOutputMultiplier = 1.0f;
+        PurchaserBossHealthMultiplier = PurchaserBossDamageOutputMultiplier = 1.0f;
+        InitialPurchaserBossHealthMultiplier = InitialPurchaserBossDamageOutputMultiplier = 1.0f;
+        PurchaserBossWinsForInitialMultipliers = 0;
+        RemoveBossGems = false;
+    }
+};

@@ -26,7 +26,24 @@ public:
     }
     static void ClearCompositeValues() { CompositeValues().clear(); }
 
+    // The key's current value (its table default until the service answers); for a key the table does
+    // not hold, defaultValue after an error line.
+    [[nodiscard]] static int GetInt(std::string_view key, int defaultValue) {
+        auto it = IntValues().find(key);
+        if (it != IntValues().end()) return it->second;
+        engine::EngineLog::Error("[RemoteSettingsManager] Could not find int value for " + std::string(key));
+        return defaultValue;
+    }
+    static void SetInt(std::string key, int value) { IntValues()[std::move(key)] = value; }
+    // The integer table back to its defaults.
+    static void ResetIntValues() { IntValues() = DefaultIntValues(); }
+
 private:
+    static std::map<std::string, int, std::less<>> DefaultIntValues() { return {{"BossCoinReward", 1500}}; }
+    static std::map<std::string, int, std::less<>>& IntValues() {
+        static std::map<std::string, int, std::less<>> values = DefaultIntValues();
+        return values;
+    }
     static std::map<std::string, std::vector<int>, std::less<>>& CompositeValues() {
         static std::map<std::string, std::vector<int>, std::less<>> values;
         return values;

@@ -1,6 +1,7 @@
 #pragma once
 // Currencies and the round's reward pot; a stand-in until the economy lands. It keeps balances so that
-// callers that test for enough currency can be driven.
+// callers that test for enough currency can be driven, and the pot per currency so that battles can be
+// checked.
 
 #include <array>
 #include <cstddef>
@@ -10,14 +11,17 @@
 #include "game/core/StandIn.h"
 #include "game/progression/Currency.h"
 #include "game/progression/Level.h"
-
+#include "game/units/CurrencyAndType.h"
 
 class InventoryManager final : public StandInManager {
 public:
     std::array<int, 3> balances{};  // by Currency
 
     void Initialise() { Record("Initialise"); }
-    void EndRound(const Level* level) { Record(level != nullptr ? "EndRound " + std::to_string(level->levelIndex) : "EndRound"); }
+    void EndRound(const Level* level) {
+        Record(level != nullptr ? "EndRound " + std::to_string(level->levelIndex) : "EndRound");
+        _rewardsThisRound = {};
+    }
 
     [[nodiscard]] bool HasEnoughCurrency(int amount, Currency currency, bool showPopupIfEmpty) {
         Record("HasEnoughCurrency " + std::to_string(amount) + " " + Name(currency) +
@@ -31,12 +35,23 @@ public:
         Balance(currency) -= amount;
         return true;
     }
+
+    // Recorded always; nothing more for 0, else the amount joins the round's pot (not the balance).
     void AddToRewardsThisRound(int amount, Currency currency, bool showRewards) {
         Record("AddToRewardsThisRound " + std::to_string(amount) + " " + Name(currency) +
                (showRewards ? " shown" : ""));
+        if (amount == 0) return;
+        _rewardsThisRound[Index(currency)] += amount;
+    }
+    [[nodiscard]] int GetRewardsThisRound(Currency currency, bool isChallengeLevel = false) const {
+        (void)isChallengeLevel;
+        return _rewardsThisRound[Index(currency)];
     }
 
 private:
     static std::string Name(Currency currency) { return std::string(engine::EnumName(currency)); }
-    int& Balance(Currency currency) { return balances[static_cast<std::size_t>(currency) % balances.size()]; }
+    static std::size_t Index(Currency currency) { return static_cast<std::size_t>(engine::ToUnderlying(currency)); }
+    int& Balance(Currency currency) { return balances[Index(currency) % balances.size()]; }
+
+    std::array<int, engine::EnumCount<Currency>()> _rewardsThisRound{};
 };

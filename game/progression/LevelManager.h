@@ -44,6 +44,11 @@ public:
         for (std::size_t i = 0; i < campaign.size(); ++i) levels[static_cast<int>(i)] = std::move(campaign[i]);
         _campaignGiven = true;
     }
+    // The level of the current campaign position; null when the campaign does not hold it.
+    [[nodiscard]] const Level* CurrentCampaignLevel() const {
+        auto it = levels.find(_currentCampaignLevelIndex);
+        return it != levels.end() ? &it->second : nullptr;
+    }
 
 private:
     int _currentCampaignLevelIndex = 0;

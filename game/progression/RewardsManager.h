@@ -23,4 +23,7 @@ public:
         (void)useAB;
         return level != nullptr ? level->enemyKillCoins : 0;
     }
+
+    // The idle chest's coin coffer is full.
+    bool IdleChestAtCapacity = false;
 };

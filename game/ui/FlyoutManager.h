@@ -1,10 +1,37 @@
 #pragma once
-// Pooled floating numbers; a stand-in until the UI framework lands.
+// Pooled floating numbers; a stand-in until the UI framework lands. It records the currency flyouts
+// and keeps every damage flyout it handed out, in order.
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
 #include "game/core/StandIn.h"
+#include "game/ui/UI_DamageFlyout.h"
+#include "game/units/CurrencyAndType.h"
 
 class FlyoutManager final : public StandInManager {
 public:
     void Initialise() { Record("Initialise"); }
     void ClearAllFlyouts() { Record("ClearAllFlyouts"); }
+    void ToggleAllFlyouts(bool isActive) { Record(isActive ? "ToggleAllFlyouts on" : "ToggleAllFlyouts off"); }
+
+    // Shows the next currency flyout for the amount over the target.
+    void ShowCurrencyFlyout(const engine::Transform& target, Currency type, int amount) {
+        Record(fmt::format("ShowCurrencyFlyout {} {} {}", target.GetGameObject().Name(), engine::EnumName(type), amount));
+    }
+
+    // A damage flyout, activated; never fails.
+    UI_DamageFlyout& GetNewDamageFlyout() {
+        _damageFlyouts.push_back(std::make_unique<UI_DamageFlyout>());
+        return *_damageFlyouts.back();
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<UI_DamageFlyout>>& DamageFlyouts() const { return _damageFlyouts; }
+
+private:
+    std::vector<std::unique_ptr<UI_DamageFlyout>> _damageFlyouts;
 };

@@ -1,0 +1,89 @@
+#include "game/battle/BattleDrive.h"
+
+#include <algorithm>
+
+#include "game/units/Unit.h"
+
+namespace {
+
+using UnitList = std::vector<engine::Handle<Unit>>;
+
+template <typename F>
+void ForEachLive(UnitList& army, F&& call) {
+    for (std::size_t i = 0; i < army.size(); ++i) {
+        if (Unit* unit = army[i].Get()) call(*unit);
+    }
+}
+
+}  // namespace
+
+void BattleDrive::AddToCurrentAnimals(Unit* animal, bool isPlayer) {
+    if (animal == nullptr || Contains(animal, isPlayer)) return;
+    ArmyOf(isPlayer).emplace_back(animal);
+}
+
+void BattleDrive::RemoveFromCurrentAnimals(Unit* animal, bool isPlayer) {
+    UnitList& army = ArmyOf(isPlayer);
+    auto it = std::find_if(army.begin(), army.end(), [&](const engine::Handle<Unit>& h) { return h.Get() == animal; });
+    if (it == army.end()) return;
+    int& index = isPlayer ? _playerArmyUpdateIndex : _enemyArmyUpdateIndex;
+    if (static_cast<int>(it - army.begin()) < index) --index;
+    army.erase(it);
+}
+
+void BattleDrive::EraseArmies() {
+    _playerArmy.clear();
+    _enemyArmy.clear();
+    _playerArmyUpdateIndex = 0;
+    _enemyArmyUpdateIndex = 0;
+}
+
+void BattleDrive::GetEnemies(bool isPlayer, std::vector<Unit*>& enemies) const {
+    enemies.clear();
+    for (const engine::Handle<Unit>& handle : ArmyOf(!isPlayer)) {
+        Unit* unit = handle.Get();
+        if (unit == nullptr) continue;
+        if (!isPlayer && unit->AnimalType == UnitTypes::Totem) continue;
+        enemies.push_back(unit);
+    }
+}
+
+std::vector<Unit*> BattleDrive::GetEnemies(bool isPlayer) const {
+    std::vector<Unit*> enemies;
+    GetEnemies(isPlayer, enemies);
+    return enemies;
+}
+
+std::vector<Unit*> BattleDrive::GetFriendlies(bool isPlayer) const {
+    std::vector<Unit*> friends;
+    for (const engine::Handle<Unit>& handle : ArmyOf(isPlayer)) {
+        if (Unit* unit = handle.Get()) friends.push_back(unit);
+    }
+    return friends;
+}
+
+bool BattleDrive::Contains(const Unit* animal, bool isPlayer) const {
+    const UnitList& army = ArmyOf(isPlayer);
+    return std::any_of(army.begin(), army.end(), [&](const engine::Handle<Unit>& h) { return h.Get() == animal; });
+}
+
+void BattleDrive::FrameUpdate() {
+    ForEachLive(_playerArmy, [](Unit& unit) { unit.OnUpdate(); });
+    ForEachLive(_enemyArmy, [](Unit& unit) { unit.OnUpdate(); });
+}
+
+void BattleDrive::PhysicsStep() {
+    ForEachLive(_playerArmy, [](Unit& unit) { unit.OnFixedUpdate(); });
+    ForEachLive(_enemyArmy, [](Unit& unit) { unit.OnFixedUpdate(); });
+    if (_playerArmyUpdateIndex < 0 || _playerArmyUpdateIndex >= PlayerArmySize()) _playerArmyUpdateIndex = 0;
+    if (_enemyArmyUpdateIndex < 0 || _enemyArmyUpdateIndex >= EnemyArmySize()) _enemyArmyUpdateIndex = 0;
+    ActAt(_playerArmy, _playerArmyUpdateIndex);
+    ActAt(_enemyArmy, _enemyArmyUpdateIndex);
+    ++_playerArmyUpdateIndex;
+    ++_enemyArmyUpdateIndex;
+}
+
+void BattleDrive::ActAt(UnitList& army, int& index) {
+    if (index < 0 || index >= static_cast<int>(army.size())) return;
+    if (Unit* unit = army[static_cast<std::size_t>(index)].Get()) unit->ActCycled();
+}

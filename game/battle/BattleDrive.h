@@ -1,0 +1,54 @@
+#pragma once
+// The two live armies of a battle and the drive over them, in the order the battle manager keeps:
+// every frame each unit's OnUpdate (player army, then enemy army); every physics step each unit's
+// OnFixedUpdate, then the cycled act of one player unit and one enemy unit in round robin, both
+// indices advancing by one per step and wrapping to 0. Units may leave the lists during a pass: the
+// loops read the length again at every step and skip destroyed units.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/EnumNames.h"
+#include "engine/core/Object.h"
+
+class Unit;
+
+#define THORNVALE_INSTANT_WIN_TYPES(X) X(PLAYER_WIN, 0) X(ENEMY_WIN, 1) X(CALCULATE_WINNER, 2)
+THORNVALE_ENUM(InstantWinType, int, THORNVALE_INSTANT_WIN_TYPES)
+
+class BattleDrive final {
+public:
+    // Appends the unit to its side when it is not there yet.
+    void AddToCurrentAnimals(Unit* animal, bool isPlayer);
+    // Removes the unit; when it stood before the side's round-robin index, the index moves back by one so
+    // that the unit that was due next keeps its turn.
+    void RemoveFromCurrentAnimals(Unit* animal, bool isPlayer);
+    void EraseArmies();
+
+    // The units the side fights: the enemy army for the player; for the enemy, the player's units that
+    // are not totems (totems are never targets). The buffer form reuses the caller's buffer.
+    void GetEnemies(bool isPlayer, std::vector<Unit*>& enemies) const;
+    [[nodiscard]] std::vector<Unit*> GetEnemies(bool isPlayer) const;
+    [[nodiscard]] std::vector<Unit*> GetFriendlies(bool isPlayer) const;
+
+    [[nodiscard]] int PlayerArmySize() const { return static_cast<int>(_playerArmy.size()); }
+    [[nodiscard]] int EnemyArmySize() const { return static_cast<int>(_enemyArmy.size()); }
+    [[nodiscard]] int PlayerArmyUpdateIndex() const { return _playerArmyUpdateIndex; }
+    [[nodiscard]] int EnemyArmyUpdateIndex() const { return _enemyArmyUpdateIndex; }
+    [[nodiscard]] bool Contains(const Unit* animal, bool isPlayer) const;
+
+    void FrameUpdate();
+    void PhysicsStep();
+
+private:
+    [[nodiscard]] std::vector<engine::Handle<Unit>>& ArmyOf(bool isPlayer) { return isPlayer ? _playerArmy : _enemyArmy; }
+    [[nodiscard]] const std::vector<engine::Handle<Unit>>& ArmyOf(bool isPlayer) const {
+        return isPlayer ? _playerArmy : _enemyArmy;
+    }
+    static void ActAt(std::vector<engine::Handle<Unit>>& army, int& index);
+
+    std::vector<engine::Handle<Unit>> _playerArmy;
+    std::vector<engine::Handle<Unit>> _enemyArmy;
+    int _playerArmyUpdateIndex = 0;
+    int _enemyArmyUpdateIndex = 0;
+};

@@ -1,0 +1,58 @@
+#include "game/battle/BattleManager.h"
+
+#include "engine/core/Time.h"
+#include "game/battle/BattleEventLog.h"
+#include "game/core/MasterManager.h"
+#include "game/progression/MissionManager.h"
+#include "game/units/Unit.h"
+
+void BattleManager::StartBattle() {
+    if (PlayerArmySize() == 0) return;
+    Record("StartBattle");
+    _ended = false;
+    _outcome.reset();
+    _physicsSteps = 0;
+    _startTime = engine::Time::TimeSinceStartPrecise();
+    if (eventLog != nullptr) eventLog->SetStep(0);
+    SetBattleInProgress(true);
+    for (Unit* unit : _drive.GetFriendlies(false)) unit->Activate();
+    for (Unit* unit : _drive.GetFriendlies(true)) unit->Activate();
+}
+
+void BattleManager::EndBattle(bool surrender, InstantWinType winType) {
+    ::MissionManager* missions = missionManager.Get();
+    if (missions == nullptr) missions = MasterManager::MissionManager();
+    if (missions != nullptr) missions->Save();
+    if (!_battleInProgress || _ended) return;
+    _ended = true;
+    const bool won = winType == InstantWinType::PLAYER_WIN ||
+                     (winType == InstantWinType::CALCULATE_WINNER && EnemyArmySize() == 0);
+    Record(won ? "EndBattle won" : "EndBattle lost");
+    _outcome = Outcome{won, surrender,
+                       static_cast<float>(engine::Time::TimeSinceStartPrecise() - _startTime), _physicsSteps};
+    if (eventLog != nullptr) eventLog->AddBattleEnd(won);
+    // The winners celebrate from the last to the first, then the battle is over.
+    std::vector<Unit*> winners = _drive.GetFriendlies(won);
+    for (auto it = winners.rbegin(); it != winners.rend(); ++it) {
+        (*it)->TriggerCelebration();
+        (*it)->Deactivate();
+    }
+    SetBattleInProgress(false);
+}
+
+void BattleManager::GiveUp() {
+    std::vector<Unit*> players = _drive.GetFriendlies(true);
+    for (auto it = players.rbegin(); it != players.rend(); ++it) (*it)->DieImmedietly();
+    EndBattle(true, InstantWinType::CALCULATE_WINNER);
+}
+
+void BattleManager::Update() {
+    if (_battleInProgress) _drive.FrameUpdate();
+}
+
+void BattleManager::FixedUpdate() {
+    if (!_battleInProgress) return;
+    ++_physicsSteps;
+    if (eventLog != nullptr) eventLog->SetStep(_physicsSteps);
+    _drive.PhysicsStep();
+}

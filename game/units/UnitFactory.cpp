@@ -1,0 +1,163 @@
+#include "game/units/UnitFactory.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/core/navigation/NavAgent.h"
+#include "engine/core/physics/SphereCollider.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/UnitPrefabContainer.h"
+#include "game/units/Animal_Ranged.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitContext.h"
+#include "game/units/UnitData.h"
+#include "game/units/UnitEnvironment.h"
+#include "game/units/UnitFXController.h"
+#include "game/units/UnitInstallers.h"
+#include "game/units/UnitStatsModifiers.h"
+
+namespace {
+
+// The effect kinds of a unit's slots, by its weight class (small, medium, large).
+std::vector<PFXContainer> EffectSlots(UnitWeights weight) {
+    const int size = engine::ToUnderlying(weight);
+    auto pick = [size](FXTypes small, FXTypes medium, FXTypes large) {
+        return size == 0 ? small : size == 1 ? medium : large;
+    };
+    std::vector<PFXContainer> slots(engine::EnumCount<AnimalPFX>());
+    auto set = [&slots](AnimalPFX type, PfxPivots pivot, FXTypes pfx, bool attach) {
+        slots[static_cast<std::size_t>(engine::ToUnderlying(type))] = {pivot, pfx, attach, false};
+    };
+    set(AnimalPFX::Attack, PfxPivots::Attack,
+        pick(FXTypes::AnimalAttackSmall, FXTypes::AnimalAttackMedium, FXTypes::AnimalAttackLarge), false);
+    set(AnimalPFX::Merge, PfxPivots::Base, FXTypes::AnimalMergeCommon, true);
+    set(AnimalPFX::Death, PfxPivots::Death,
+        pick(FXTypes::AnimalDeathSmall, FXTypes::AnimalDeathMedium, FXTypes::AnimalDeathLarge), false);
+    set(AnimalPFX::Walk, PfxPivots::Walk,
+        pick(FXTypes::AnimalTrailSmall, FXTypes::AnimalTrailMedium, FXTypes::AnimalTrailLarge), true);
+    set(AnimalPFX::Place, PfxPivots::Base,
+        pick(FXTypes::AnimalDropSmall, FXTypes::AnimalDropMedium, FXTypes::AnimalDropLarge), false);
+    set(AnimalPFX::Stunned, PfxPivots::Head, pick(FXTypes::StunSmall, FXTypes::StunMedium, FXTypes::StunLarge), true);
+    set(AnimalPFX::Charm, PfxPivots::Head, FXTypes::CharmMedium, true);
+    set(AnimalPFX::Taunt, PfxPivots::Head, FXTypes::TauntMedium, true);
+    set(AnimalPFX::Poison, PfxPivots::Base, FXTypes::PoisonMedium, true);
+    set(AnimalPFX::Bork, PfxPivots::Head, pick(FXTypes::BorkSmall, FXTypes::BorkMedium, FXTypes::BorkLarge), true);
+    set(AnimalPFX::Slow, PfxPivots::Base, pick(FXTypes::SlowSmall, FXTypes::SlowMedium, FXTypes::SlowLarge), true);
+    return slots;
+}
+
+struct UnitBuild {
+    const UnitData* data;
+    std::shared_ptr<UnitEnvironment> environment;
+    std::shared_ptr<engine::di::Container> parentContainer;
+    UnitPrefabContainer* squad;
+    int battleId;
+};
+
+Unit& BuildUnit(engine::GameObject& go, const UnitBuild& build) {
+    const UnitTemplate& unitTemplate = build.data->animal.unit;
+    go.SetTag("Animal");
+    auto* agent = go.AddComponent<engine::NavAgent>();
+    agent->radius = unitTemplate.agentRadius;
+    agent->speed = unitTemplate.baseMoveSpeeds[0];
+    agent->acceleration = 24.0f;
+    agent->angularSpeed = 720.0f;
+    auto* body = go.AddComponent<engine::SphereCollider>();
+    body->radius = unitTemplate.agentRadius;
+    body->center = {0.0f, unitTemplate.agentRadius, 0.0f};
+    body->SetEnabled(false);
+    auto* modifiers = go.AddComponent<UnitStatsModifiers>();
+
+    engine::World& world = go.GetWorld();
+    engine::GameObject* design = world.CreateGameObject("Design", &go);
+    engine::GameObject* pivotBase = world.CreateGameObject("PivotBase", &go);
+    engine::GameObject* pivotHead = world.CreateGameObject("PivotHead", &go);
+    pivotHead->GetTransform().localPosition = {0.0f, 2.0f, 0.0f};
+    engine::GameObject* pivotAttack = world.CreateGameObject("PivotAttack", &go);
+    pivotAttack->GetTransform().localPosition = {0.0f, 1.0f, unitTemplate.agentRadius};
+
+    auto* fx = go.AddComponent<UnitFXController>();
+    fx->pivots = {pivotBase, pivotHead, pivotAttack, pivotBase, pivotAttack, pivotBase, pivotBase, pivotHead};
+    fx->pfxContainers = EffectSlots(build.data->weight);
+    fx->effects = build.environment->effects;
+
+    auto* references = go.AddComponent<ToyReferences>();
+    references->designContainer = design;
+    references->statModifier = modifiers;
+    references->collisionCollider = body;
+    references->prefabContainer = build.squad;
+
+    Unit* unit = nullptr;
+    if (unitTemplate.projectileType) {
+        auto* ranged = go.AddComponent<Animal_Ranged>();
+        ranged->projectileType = *unitTemplate.projectileType;
+        ranged->projectileSpeed = unitTemplate.projectileSpeed;
+        ranged->projectilePivot = pivotAttack;
+        unit = ranged;
+    } else {
+        unit = go.AddComponent<Unit>();
+    }
+    unit->SetEnvironment(build.environment);
+    unit->CopyTemplate(unitTemplate);
+    unit->fxController = fx;
+    unit->references = references;
+    unit->battleId = build.battleId;
+    unit->WeightClass = build.data->weight;
+    unit->AnimalType = build.data->animalType;
+    unit->animalEnum = build.data->animalEnum;
+    unit->rankPerkUnlockedAt = build.data->rankPerkUnlockedAt;
+    unit->blendIndex = build.data->blendIndex;
+
+    auto* unitInstaller = go.AddComponent<UnitInstaller>();
+    unitInstaller->_animalStatModifier = modifiers;
+    go.AddComponent<UnitBuffsInstaller>();
+    auto* autoFetch = go.AddComponent<UnitAutoFetchInstaller>();
+    auto* context = go.AddComponent<UnitContext>();
+    context->parentContainer = build.parentContainer;
+    context->installers = {autoFetch};
+    autoFetch->_context = context;
+    return *unit;
+}
+
+}  // namespace
+
+UnitFactory::UnitFactory(std::shared_ptr<UnitEnvironment> environment,
+                         std::shared_ptr<engine::di::Container> parentContainer)
+    : _environment(environment ? std::move(environment) : UnitEnvironment::Registry()),
+      _parentContainer(std::move(parentContainer)) {}
+
+UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitData& data, engine::Vector3 position,
+                                             bool isBoss) {
+    const int count = isBoss ? 1 : std::max(1, data.animal.unitCount);
+    const int firstId = nextBattleId;
+    nextBattleId += count;
+    engine::Prefab prefab;
+    prefab.name = std::string(engine::EnumName(data.animalEnum)) + " squad";
+    prefab.build = [this, &data, position, isBoss, count, firstId](engine::GameObject& root) {
+        root.GetTransform().SetPosition(position);
+        if (isBoss) root.GetTransform().localScale = engine::Vector3::One() * data.bossSizeMultiplier;
+        auto* squad = root.AddComponent<UnitPrefabContainer>();
+        squad->size = data.animal.size;
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject* go =
+                root.GetWorld().CreateGameObject(std::string(engine::EnumName(data.animalEnum)) + " " + std::to_string(i),
+                                                 &root);
+            const float offset = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * UnitSpacing;
+            go->GetTransform().localPosition = {offset, 0.0f, 0.0f};
+            Unit& unit = BuildUnit(*go, {&data, _environment, _parentContainer, squad, firstId + i});
+            squad->animals.emplace_back(&unit);
+        }
+    };
+    engine::GameObject* root = world.Instantiate(prefab);
+    auto* squad = root->GetComponent<UnitPrefabContainer>();
+    squad->Initialise(data.id, isBoss);
+    return *squad;
+}
+
+std::vector<Unit*> UnitFactory::Deploy(UnitPrefabContainer& squad, bool isPlayer, int rank, BattleManager& battle) {
+    squad.Reset(isPlayer, rank, -1, UnitBehaviour::Default);
+    std::vector<Unit*> units = squad.GetAnimals();
+    for (Unit* unit : units) battle.AddToCurrentAnimals(unit, isPlayer);
+    return units;
+}

@@ -1,0 +1,237 @@
+#include "game/units/Unit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/navigation/NavAgent.h"
+#include "engine/core/navigation/NavObstacle.h"
+#include "engine/core/navigation/Navigation.h"
+#include "game/units/UnitEnvironment.h"
+#include "game/units/UnitFXController.h"
+#include "game/units/UnitStatsModifiers.h"
+#include "game/units/WeightHandler.h"
+
+namespace {
+
+bool AgentCanTakePaths(const engine::NavAgent* agent) {
+    return agent != nullptr && agent->Enabled() && agent->GetGameObject().ActiveInHierarchy() &&
+           agent->IsOnNavMesh() && !agent->isStopped;
+}
+
+bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b) {
+    const auto& ka = a.Keys();
+    const auto& kb = b.Keys();
+    if (ka.size() != kb.size()) return false;
+    for (std::size_t i = 0; i < ka.size(); ++i) {
+        if (ka[i].time != kb[i].time || ka[i].value != kb[i].value || ka[i].inTangent != kb[i].inTangent ||
+            ka[i].outTangent != kb[i].outTangent) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- paths
+
+void Unit::CheckForMovementModifiers() {
+    engine::NavAgent* a = agent.Get();
+    if (a == nullptr) return;
+    UnitStatsModifiers* modifiers = statModifier.Get();
+    a->speed = modifiers != nullptr ? modifiers->ApplyModifiers(ModifiableAnimalStats::MoveSpeed, moveSpeed) : moveSpeed;
+}
+
+void Unit::Move() {
+    CheckForMovementModifiers();
+    engine::NavAgent* a = agent.Get();
+    if (a == nullptr || !a->Enabled() || a->isStopped || a->PathPending()) return;
+    if (a->HasPath() && a->PathStatus() != engine::NavPathStatus::Invalid && a->RemainingDistance() >= AnimalRadius) {
+        return;
+    }
+    TryResetPath();
+    const engine::Vector3 toTarget = targetPosition - Position();
+    const float d = toTarget.Magnitude();
+    const engine::Vector3 direction = d > 0.00001f ? toTarget / d : engine::Vector3::Zero();
+    engine::NavMeshHit hit;
+    if (engine::NavMesh::SamplePosition(Position() + direction * (pathLeadFraction * d), hit, pathSampleDistance)) {
+        TrySetDestination(hit.position);
+    }
+}
+
+void Unit::TryResetPath() {
+    engine::NavAgent* a = agent.Get();
+    if (AgentCanTakePaths(a)) a->ResetPath();
+}
+
+void Unit::TrySetDestination(engine::Vector3 position) {
+    engine::NavAgent* a = agent.Get();
+    if (AgentCanTakePaths(a)) (void)a->SetDestination(position);
+}
+
+void Unit::PauseNavMeshAgent(bool paused) {
+    if (IsBoss()) {
+        if (pauseNavMeshRoutine) StopRoutine(pauseNavMeshRoutine);
+        pauseNavMeshRoutine = {};
+        if (active && IsActiveAndEnabled()) pauseNavMeshRoutine = StartRoutine(PauseBoss(this, paused));
+        return;
+    }
+    engine::NavAgent* a = agent.Get();
+    if (a == nullptr || !a->Enabled() || !a->IsOnNavMesh()) return;
+    a->isStopped = paused;
+    a->avoidancePriority = paused ? 1000 : 50;
+}
+
+// A boss swaps between its agent and its carving obstacle, with a short gap so the two never overlap.
+engine::Routine Unit::PauseBoss(Unit* self, bool paused) {
+    if (!self->active || self->Dead) {
+        self->pauseNavMeshRoutine = {};
+        co_return;
+    }
+    engine::NavAgent* a = self->agent.Get();
+    engine::NavObstacle* obstacle = self->navMeshObstacle.Get();
+    if (paused) {
+        if (a != nullptr) a->SetEnabled(false);
+        co_await engine::WaitForSeconds(0.1f);
+        if (engine::NavObstacle* o = self->navMeshObstacle.Get()) o->SetEnabled(true);
+    } else {
+        if (obstacle != nullptr) obstacle->SetEnabled(false);
+        co_await engine::WaitForSeconds(0.1f);
+        if (engine::NavAgent* later = self->agent.Get()) later->SetEnabled(true);
+    }
+    self->pauseNavMeshRoutine = {};
+}
+
+void Unit::ChangePosition(engine::Vector3 position) {
+    if (engine::NavAgent* a = agent.Get(); a != nullptr && a->Enabled()) {
+        (void)a->Warp(position);
+    } else {
+        GetTransform().SetPosition(position);
+    }
+}
+
+engine::Vector3 Unit::GetRandomPositionOnNavMesh() const {
+    // A uniform point inside the unit sphere, by rejection.
+    engine::Vector3 offset;
+    do {
+        offset = {engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
+                  engine::Random::Range(-1.0f, 1.0f)};
+    } while (offset.SqrMagnitude() > 1.0f);
+    engine::NavMeshHit hit;
+    (void)engine::NavMesh::SamplePosition(Position() + offset * 6.0f, hit, 6.0f);
+    return hit.position;
+}
+
+// ---------------------------------------------------------------- knockback
+
+void Unit::KnockBack(engine::Vector3 direction, float distance, float speed) {
+    KnockBack(direction, distance, speed, defaultKnockbackYCurve);
+}
+
+void Unit::KnockBack(engine::Vector3 direction, float distance, float speed, const engine::AnimationCurve& heightCurve) {
+    if (currentState == AnimalStates::UsingSpecial || IsBoss()) return;
+    if (knockbackImmunity < knockbackImmunityLength) return;
+    if (IsGettingKnockedBack() && !knockbackUsesDefaultCurve) return;
+    knockbackDistance = 0.0f;
+    knockbackElapsed = 0.0f;
+    knockbackYCurve = heightCurve;
+    knockbackUsesDefaultCurve = SameCurve(heightCurve, defaultKnockbackYCurve);
+    knockbackOrigYPos = Position().y;
+    currentKnockbackTargetDistance = distance;
+    knockbackSpeed = currentKnockbackSpeed = speed;
+    currentKnockbackTargetDirection = direction;
+    // The knockback takes the table's time, or longer when its own distance and speed say so.
+    const float tableTime = Environment().Weights().GetKnockbackTime(WeightClass);
+    knockbackTimeLimit = speed > 0.0f ? std::max(tableTime, distance / speed) : tableTime;
+    // A second knockback while one runs starts over from here.
+    if (IsGettingKnockedBack()) return;
+    SetCurrentState(AnimalStates::GettingKnockedBack);
+}
+
+void Unit::KnockBackByWeight(engine::Vector3 direction, UnitWeights attackerWeight) {
+    const WeightHandler& weights = Environment().Weights();
+    const float distance = weights.GetKnockbackDistance(attackerWeight, WeightClass);
+    const float time = weights.GetKnockbackTime(WeightClass);
+    KnockBack(direction, distance, time > 0.0f ? distance / time : 0.0f);
+}
+
+bool Unit::KnockbackFinished() const {
+    // A knockback with no distance, no time or a curve worth nothing would never reach its distance:
+    // it ends when the distance is not positive, when it is travelled, or when its time is up.
+    return currentKnockbackTargetDistance <= 0.0f || knockbackDistance > currentKnockbackTargetDistance ||
+           knockbackElapsed >= knockbackTimeLimit;
+}
+
+void Unit::UpdateKnockBack() {
+    if (KnockbackFinished()) {
+        SetCurrentState(AnimalStates::Moving);
+        return;
+    }
+    const float step = StepSeconds();
+    const float progress = knockbackDistance / currentKnockbackTargetDistance;
+    const float curve = Environment().Weights().EvaluateCurve(progress, WeightClass);
+    currentKnockbackSpeed = std::max(knockbackSpeed * curve, knockbackSpeed * minimumKnockbackSpeedFraction);
+    const engine::Vector3 move = currentKnockbackTargetDirection * (step * currentKnockbackSpeed);
+    knockbackDistance += move.Magnitude();
+    knockbackElapsed += step;
+    if (!knockbackUsesDefaultCurve) {
+        const engine::Vector3 p = Position();
+        const float height = knockbackOrigYPos + knockbackYCurve.Evaluate(knockbackDistance / currentKnockbackTargetDistance);
+        GetTransform().SetPosition({p.x + move.x, height, p.z + move.z});
+    } else if (engine::NavAgent* a = agent.Get(); a != nullptr && a->Enabled() && a->IsOnNavMesh()) {
+        a->Move(move);
+    }
+    if (KnockbackFinished()) SetCurrentState(AnimalStates::Moving);
+}
+
+// ---------------------------------------------------------------- stun
+
+void Unit::Stun(float seconds) {
+    if (IsBoss() || currentState == AnimalStates::UsingSpecial || currentState == AnimalStates::Stunned) return;
+    if (stunImmunity < stunImmunityLength) return;
+    currentStunLength = seconds;
+    stunTimer = 0.0f;
+    ToggleFX(AnimalPFX::Stunned, true);
+    SetCurrentState(AnimalStates::Stunned);
+}
+
+void Unit::StunWithDelay(float seconds, float delay) {
+    if (GetGameObject().ActiveInHierarchy()) (void)StartRoutine(StunAfter(this, seconds, delay));
+}
+
+engine::Routine Unit::StunAfter(Unit* self, float seconds, float delay) {
+    co_await engine::WaitForSeconds(delay);
+    self->Stun(seconds);
+}
+
+// ---------------------------------------------------------------- turning
+
+void Unit::LookUpdate() {
+    const Unit* target = targetAnimal.Get();
+    if (target == nullptr) return;
+    engine::Vector3 flat = target->Position() - Position();
+    flat.y = 0.0f;
+    const engine::Vector3 forward = GetTransform().Forward();
+    const float flatLength = flat.Magnitude();
+    const float forwardLength = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    float angle = 0.0f;
+    if (flatLength > 0.0f && forwardLength > 0.0f) {
+        const float cosine = (forward.x * flat.x + forward.z * flat.z) / (flatLength * forwardLength);
+        angle = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * engine::mathf::Rad2Deg;
+    }
+    facingTarget = angle <= attackAngle;
+    const engine::NavAgent* a = agent.Get();
+    if (a != nullptr && a->updateRotation) return;  // the agent turns the unit
+
+    targetRotation = engine::Quaternion::AngleAxis(std::atan2(flat.x, flat.z) * engine::mathf::Rad2Deg,
+                                                   engine::Vector3::Up());
+    const engine::Quaternion current = GetTransform().Rotation();
+    if (std::fabs(engine::Quaternion::Dot(current, targetRotation)) > 0.999999f) return;
+    const float maxDegrees = (facingTarget ? inAngleLookSpeed : lookSpeed) * engine::Time::DeltaTime();
+    const float remaining = engine::Quaternion::Angle(current, targetRotation);
+    const float t = remaining > 0.0f ? std::min(1.0f, maxDegrees / remaining) : 1.0f;
+    currentRotation = engine::Quaternion::Slerp(current, targetRotation, t);
+    GetTransform().SetRotation(currentRotation);
+}

@@ -1,0 +1,198 @@
+#pragma once
+// A stepped world with a walkable battlefield, the stand-in managers the units call, an in-memory save
+// store, a recording audio player and a small tuning table, plus helpers to build units of hand-made
+// catalogue entries (not the roster) and to step physics one step per frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/audio/AudioPlayer.h"
+#include "engine/core/audio/RecordingAudioPlayer.h"
+#include "engine/core/di/Container.h"
+#include "engine/core/navigation/NavAgent.h"
+#include "engine/core/navigation/Navigation.h"
+#include "engine/core/physics/Collider.h"
+#include "game/battle/AreaManager.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/BattleEventLog.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/FightArea.h"
+#include "game/battle/UnitPrefabContainer.h"
+#include "game/core/SaveManager.h"
+#include "game/core/Services.h"
+#include "game/core/Variables.h"
+#include "game/liveops/ABTestingManager.h"
+#include "game/liveops/RemoteSettingsManager.h"
+#include "game/menu/MenuDiorama.h"
+#include "game/progression/FTUEManager.h"
+#include "game/progression/InventoryManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/RewardsManager.h"
+#include "game/ui/FlyoutManager.h"
+#include "game/units/AnimalsContainer.h"
+#include "game/units/PooledEffects.h"
+#include "game/units/ProjectilePool.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitAnimations.h"
+#include "game/units/UnitData.h"
+#include "game/units/UnitEnvironment.h"
+#include "game/units/UnitFactory.h"
+#include "game/units/UnitMeshLibrary.h"
+#include "game/units/WeightHandler.h"
+#include "tests/support/WorldFixture.h"
+
+namespace testing_support {
+
+// The tuning values the units read, with no attack-speed variance so that timers are exact.
+inline constexpr const char* UnitTuning =
+    "StunTimes\t0.5,1,2\n"
+    "AttackSpeedVariance\t0,0\n"
+    "CoinRewardMultiplier\t1,1.5,2,2.5,3,4,5,6,7.5,9\n";
+
+struct UnitSpec {
+    int id = 100;
+    UnitTypes type = UnitTypes::Meelee;
+    UnitWeights weight = UnitWeights::Middle;
+    float health = 100.0f;
+    float damage = 10.0f;
+    float attackSpeed = 1.0f;  // seconds between attacks
+    float moveSpeed = 3.0f;
+    float attackRange = 0.5f;
+    float radius = 0.5f;
+    int unitCount = 1;
+    int coins = 0;
+    bool shoots = false;
+};
+
+inline UnitData MakeUnitData(const UnitSpec& spec) {
+    UnitData data;
+    data.id = spec.id;
+    data.animalEnum = static_cast<Animals>(spec.id % 50);
+    data.animalType = spec.type;
+    data.weight = spec.weight;
+    data.rankPerkUnlockedAt = 3;
+    data.bossSizeMultiplier = 2.0f;
+    UnitTemplate& t = data.animal.unit;
+    t.meshContainerNameBase = "Fixture" + std::to_string(spec.id);
+    for (int i = 0; i < Global::maxRank; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        t.baseHealths[r] = spec.health * static_cast<float>(i + 1);
+        t.baseDamages[r] = spec.damage * static_cast<float>(i + 1);
+        t.baseAttackSpeeds[r] = spec.attackSpeed;
+        t.baseMoveSpeeds[r] = spec.moveSpeed;
+    }
+    t.baseAttackRange = spec.attackRange;
+    t.agentRadius = spec.radius;
+    t.attackAngle = 180.0f;
+    t.lookSpeed = 720.0f;
+    t.inAngleLookSpeed = 720.0f;
+    t.baseCurrencyReward = spec.coins;
+    t.knockbackImmunityLength = 0.0f;
+    t.stunImmunityLength = 0.0f;
+    if (spec.shoots) {
+        t.projectileType = ProjectileType::Arrow;
+        t.projectileSpeed = 20.0f;
+    }
+    data.animal.unitCount = spec.unitCount;
+    return data;
+}
+
+class UnitFixture : public WorldFixture {
+protected:
+    static constexpr float StepSeconds = 0.02f;
+
+    std::shared_ptr<engine::RecordingAudioPlayer> audio = std::make_shared<engine::RecordingAudioPlayer>();
+    engine::ScopedAudioPlayer audioScope{audio};
+    std::unique_ptr<SaveManager> save = std::make_unique<SaveManager>(std::make_shared<engine::InMemoryPreferences>());
+    DynamicDifficultyManager difficulty;
+    std::shared_ptr<UnitEnvironment> environment = std::make_shared<UnitEnvironment>();
+    std::unique_ptr<UnitFactory> factory;
+    std::vector<std::unique_ptr<UnitData>> entries;  // the entries the units were built from
+    BattleEventLog eventLog;
+
+    BattleManager* battle = nullptr;
+    InventoryManager* inventory = nullptr;
+    MissionManager* missions = nullptr;
+    LevelManager* levels = nullptr;
+    FTUEManager* ftue = nullptr;
+    FlyoutManager* flyouts = nullptr;
+    ProjectilePool* projectiles = nullptr;
+    RewardsManager* rewards = nullptr;
+    ArmyManager* army = nullptr;
+    FightArea* fightArea = nullptr;
+
+    void SetUp() override {
+        engine::Navigation::Of(world).SetWalkableArea({engine::NavRect{-20.0f, -20.0f, 20.0f, 20.0f}});
+        Variables::ReadFromString(UnitTuning);
+        ABTestingManager::ResetValues();
+        RemoteSettingsManager::ResetIntValues();
+        MenuDiorama::ShouldPlayDioramaAudio = false;
+        Unit::enemyMaterialInstances.clear();
+
+        engine::GameObject* managers = world.CreateGameObject("Managers");
+        battle = managers->AddComponent<BattleManager>();
+        inventory = managers->AddComponent<InventoryManager>();
+        missions = managers->AddComponent<MissionManager>();
+        levels = managers->AddComponent<LevelManager>();
+        ftue = managers->AddComponent<FTUEManager>();
+        flyouts = managers->AddComponent<FlyoutManager>();
+        projectiles = managers->AddComponent<ProjectilePool>();
+        rewards = managers->AddComponent<RewardsManager>();
+        army = managers->AddComponent<ArmyManager>();
+        fightArea = managers->AddComponent<FightArea>();
+        battle->missionManager = missions;
+        battle->eventLog = &eventLog;
+        eventLog.KeepEvents(true);
+
+        environment->battleManager = battle;
+        environment->inventoryManager = inventory;
+        environment->missionManager = missions;
+        environment->levelManager = levels;
+        environment->ftueManager = ftue;
+        environment->flyoutManager = flyouts;
+        environment->projectilePool = projectiles;
+        environment->rewardsManager = rewards;
+        environment->armyManager = army;
+        environment->fightArea = fightArea;
+        environment->saveManager = save.get();
+        environment->dynamicDifficulty = &difficulty;
+        environment->weightHandler = std::make_shared<WeightHandler>();
+        environment->meshLibrary = std::make_shared<UnitMeshLibrary>();
+        environment->animations = std::make_shared<UnitAnimations>();
+        levels->SetCurrentCampaignLevelIndex(10);  // past the first levels' protection of a lone player unit
+        factory = std::make_unique<UnitFactory>(environment);
+    }
+
+    void TearDown() override {
+        ABTestingManager::ResetValues();
+        RemoteSettingsManager::ResetIntValues();
+        Unit::enemyMaterialInstances.clear();
+    }
+
+    // A squad of the spec at the position, reset for the side and rank and added to its live army.
+    UnitPrefabContainer& SpawnSquad(const UnitSpec& spec, bool isPlayer, engine::Vector3 at, int rank = 1,
+                                    bool boss = false) {
+        entries.push_back(std::make_unique<UnitData>(MakeUnitData(spec)));
+        UnitPrefabContainer& squad = factory->BuildSquad(world, *entries.back(), at, boss);
+        UnitFactory::Deploy(squad, isPlayer, rank, *battle);
+        return squad;
+    }
+    Unit& Spawn(const UnitSpec& spec, bool isPlayer, engine::Vector3 at, int rank = 1, bool boss = false) {
+        return *SpawnSquad(spec, isPlayer, at, rank, boss).GetAnimalScript();
+    }
+
+    // One frame of one physics step.
+    void StepPhysics(int steps = 1) { StepFrames(steps, StepSeconds); }
+    void RunSeconds(float seconds) { StepPhysics(static_cast<int>(seconds / StepSeconds + 0.5f)); }
+
+    int PlayCount(const std::string& sound) const { return audio->PlayCount(sound); }
+    int CallCount(const StandInManager& manager, const std::string& call) const { return manager.CallCount(call); }
+};
+
+}  // namespace testing_support

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/di/Container.h"
+#include "game/units/buffs/BuffInstaller.h"
 #include "game/units/Unit.h"
 #include "tests/game/units/buffs/BuffFixture.h"
 
@@ -55,6 +57,22 @@ TEST_F(BuffsDispatcherTest, AUnitWithoutAFacadeIsLoggedInsteadOfReached) {
     EXPECT_FALSE(dispatcher.HasBuff(*bare, "attack_a"));
     EXPECT_EQ(logs.Sink().Lines(engine::LogLevel::Error),
               (Lines{"[BuffsDispatcher] Unit Bare has no buff list", "[BuffsDispatcher] Unit Bare has no buff list"}));
+}
+
+TEST_F(BuffsDispatcherTest, TheSceneInstallerBindsOneDispatcherOverTheRegistryGiven) {
+    auto scene = engine::di::Container::Create();
+    BuffInstaller installer(registry);
+    scene->Install(installer);
+    scene->InitializeAll();
+    const auto sceneDispatcher = scene->Resolve<IBuffsDispatcher>();
+    EXPECT_EQ(sceneDispatcher, scene->Resolve<IBuffsDispatcher>());
+    EXPECT_EQ(scene->Resolve<IBuffsDataRegistry>()->GetById("dot10"), registry->GetById("dot10"));
+    EXPECT_EQ(scene->Resolve<IBuffsVisualsDataRegistry>().get(),
+              static_cast<IBuffsVisualsDataRegistry*>(registry.get()));
+
+    Unit& unit = JoinedUnit();
+    sceneDispatcher->ApplyBuff(unit, "attack_a");
+    EXPECT_TRUE(dispatcher.HasBuff(unit, "attack_a"));
 }
 
 }  // namespace

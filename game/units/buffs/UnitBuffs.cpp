@@ -32,11 +32,12 @@ void UnitBuffs::Dispose() { DisposableObject::Dispose(); }
 void UnitBuffs::Initialize() {
     if (_isInitialized) return;
     _isInitialized = true;
-    Add(_activeBuffs.ObserveAdd().Subscribe([this](const engine::rx::CollectionAddEvent<std::shared_ptr<ActiveBuff>>& e) {
-        // A copy: a handler may end this entry (a settlement that kills the unit clears its buffs).
-        const std::shared_ptr<const IBuffData> data = e.Value->Data();
-        for (const auto& handler : _effectsHandlers) handler->ApplyEffects(*data);
-    }));
+    Add(_activeBuffs.ObserveAdd().Subscribe(
+        [this](const engine::rx::CollectionAddEvent<std::shared_ptr<ActiveBuff>>& e) {
+            // A copy: a handler may end this entry (a settlement that kills the unit clears its buffs).
+            const std::shared_ptr<const IBuffData> data = e.Value->Data();
+            for (const auto& handler : _effectsHandlers) handler->ApplyEffects(*data);
+        }));
     Add(_activeBuffs.ObserveRemove().Subscribe(
         [this](const engine::rx::CollectionRemoveEvent<std::shared_ptr<ActiveBuff>>& e) {
             const std::shared_ptr<const IBuffData> data = e.Value->Data();
@@ -69,7 +70,8 @@ std::shared_ptr<IActiveBuffInfo> UnitBuffs::AddBuff(std::shared_ptr<const IBuffD
     }
     if (std::isnan(duration)) {
         // A NaN end time never compares as reached: the buff would never run out.
-        Logger::DebugLogError(*this, fmt::format("Buff {} was given no valid duration; it runs out at once", buff->Id()));
+        Logger::DebugLogError(*this,
+                              fmt::format("Buff {} was given no valid duration; it runs out at once", buff->Id()));
         duration = 0.0f;
     }
     const TimerInfo timer = Duration(duration).ToTimerInfo(engine::Time::TimeSinceStart());

@@ -34,7 +34,8 @@ public:
     void Tick() override;
 
 private:
-    using RememberedRenderer = std::pair<engine::Handle<engine::Renderer>, std::vector<std::shared_ptr<engine::Material>>>;
+    using Materials = std::vector<std::shared_ptr<engine::Material>>;
+    using RememberedRenderer = std::pair<engine::Handle<engine::Renderer>, Materials>;
 
     void SwitchOn();
     void SwitchOff();

@@ -83,7 +83,8 @@ std::shared_ptr<UnitGhostEffectConfigScriptableObject> UnitGhostEffectConfigScri
     std::shared_ptr<engine::Material> material;
     if (json) {
         auto ghost = json->is_object() ? json->find("ghostMaterial") : json->end();
-        reason = !json->is_object() || ghost == json->end() ? "ghostMaterial is missing" : ReadMaterial(*ghost, material);
+        reason = !json->is_object() || ghost == json->end() ? std::string("ghostMaterial is missing")
+                                                            : ReadMaterial(*ghost, material);
     }
     if (!reason.empty()) {
         Logger::DebugLogError(kTag, fmt::format("The ghost effect \"{}\" is unusable: {}; using the built-in ghost "

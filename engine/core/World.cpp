@@ -46,6 +46,9 @@ World::~World() {
     for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
         for (std::size_t i = 0; i < scene->_roots.size(); ++i) Teardown(*scene->_roots[i]);
     }
+    _behaviours.clear();
+    _frameBehaviours.clear();
+    _startQueue.clear();
     _tasks->DestroyAll();
     for (auto& state : _routines) {
         if (!state->finished) {
@@ -152,21 +155,29 @@ void World::ForEachBehaviour(F&& call) {
 
 template <typename F>
 void World::ForEachFrameBehaviour(F&& call) {
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = _frameBehaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
+        Component* c = _frameBehaviours[i];
         if (c != nullptr && c->_frameCallbacks && c->_started && c->IsActiveAndEnabled()) call(*c);
     }
 }
 
 void World::RunStarts() {
-    // Components woken by a Start get their own Start in the same pass.
-    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-        Component* c = _behaviours[i];
+    // Components woken by a Start get their own Start in the same pass. Only components that have not
+    // started are visited; those on inactive objects wait in the queue.
+    bool startedAny = false;
+    for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i];
         if (c != nullptr && !c->_started && c->IsActiveAndEnabled()) {
             c->_started = true;
+            startedAny = true;
             c->Start();
         }
+    }
+    if (startedAny) {
+        _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(),
+                                         [](const Component* c) { return c == nullptr || c->_started; }),
+                          _startQueue.end());
     }
 }
 
@@ -227,6 +238,8 @@ void World::WakeComponent(Component& component) {
     if (component._awoken) return;
     component._awoken = true;
     _behaviours.push_back(&component);
+    if (component._frameCallbacks) _frameBehaviours.push_back(&component);
+    _startQueue.push_back(&component);
     component.Awake();
 }
 
@@ -299,8 +312,14 @@ void World::TeardownComponent(Component& component) {
     if (component._awoken) {
         component.OnDestroy();
         StopRoutinesOf(&component);  // OnDestroy may start one on itself
-        auto it = std::find(_behaviours.begin(), _behaviours.end(), &component);
-        if (it != _behaviours.end()) *it = nullptr;
+        // A world that is going away drops its lists whole afterwards; a search per component would make
+        // its teardown quadratic.
+        if (!_tearingDown) {
+            for (std::vector<Component*>* list : {&_behaviours, &_frameBehaviours, &_startQueue}) {
+                auto it = std::find(list->begin(), list->end(), &component);
+                if (it != list->end()) *it = nullptr;
+            }
+        }
     }
 }
 
@@ -330,6 +349,7 @@ std::unique_ptr<GameObject> World::DetachObject(GameObject& object) {
 }
 
 void World::FlushDestroyed() {
+    if (_destroyQueue.empty()) return;
     while (!_destroyQueue.empty()) {
         std::vector<std::shared_ptr<detail::LifeToken>> queue;
         queue.swap(_destroyQueue);
@@ -352,7 +372,9 @@ void World::FlushDestroyed() {
             }
         }
     }
-    _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
+    for (std::vector<Component*>* list : {&_behaviours, &_frameBehaviours, &_startQueue}) {
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

@@ -172,6 +172,9 @@ private:
     int _sceneLoadFrames = 2;
 
     std::vector<Component*> _behaviours;  // woken components in wake order; null once destroyed
+    // The same, for the frame loop: only those with per-frame callbacks, and those yet to start.
+    std::vector<Component*> _frameBehaviours;
+    std::vector<Component*> _startQueue;
     std::vector<std::shared_ptr<detail::LifeToken>> _destroyQueue;
     std::vector<Handle<GameObject>> _pendingWake;  // made while a build was running
     std::vector<std::shared_ptr<Hook>> _hooks[static_cast<int>(FramePhase::Count)];

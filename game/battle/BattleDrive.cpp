@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "game/units/Unit.h"
 
 namespace {
@@ -20,6 +21,7 @@ void ForEachLive(UnitList& army, F&& call) {
 void BattleDrive::AddToCurrentAnimals(Unit* animal, bool isPlayer) {
     if (animal == nullptr || Contains(animal, isPlayer)) return;
     ArmyOf(isPlayer).emplace_back(animal);
+    ++_version;
 }
 
 void BattleDrive::RemoveFromCurrentAnimals(Unit* animal, bool isPlayer) {
@@ -29,6 +31,7 @@ void BattleDrive::RemoveFromCurrentAnimals(Unit* animal, bool isPlayer) {
     int& index = isPlayer ? _playerArmyUpdateIndex : _enemyArmyUpdateIndex;
     if (static_cast<int>(it - army.begin()) < index) --index;
     army.erase(it);
+    ++_version;
 }
 
 void BattleDrive::EraseArmies() {
@@ -36,6 +39,7 @@ void BattleDrive::EraseArmies() {
     _enemyArmy.clear();
     _playerArmyUpdateIndex = 0;
     _enemyArmyUpdateIndex = 0;
+    ++_version;
 }
 
 void BattleDrive::GetEnemies(bool isPlayer, std::vector<Unit*>& enemies) const {
@@ -52,6 +56,17 @@ std::vector<Unit*> BattleDrive::GetEnemies(bool isPlayer) const {
     std::vector<Unit*> enemies;
     GetEnemies(isPlayer, enemies);
     return enemies;
+}
+
+const std::vector<Unit*>& BattleDrive::EnemiesView(bool isPlayer) const {
+    View& view = _views[isPlayer ? 1 : 0];
+    const std::int64_t frame = engine::Time::FrameCount();
+    if (view.version != _version || view.frame != frame) {
+        GetEnemies(isPlayer, view.units);
+        view.version = _version;
+        view.frame = frame;
+    }
+    return view.units;
 }
 
 std::vector<Unit*> BattleDrive::GetFriendlies(bool isPlayer) const {

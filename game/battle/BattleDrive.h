@@ -5,6 +5,7 @@
 // indices advancing by one per step and wrapping to 0. Units may leave the lists during a pass: the
 // loops read the length again at every step and skip destroyed units.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // are not totems (totems are never targets). The buffer form reuses the caller's buffer.
     void GetEnemies(bool isPlayer, std::vector<Unit*>& enemies) const;
     [[nodiscard]] std::vector<Unit*> GetEnemies(bool isPlayer) const;
+    // The same units without a copy: valid until the armies change or the frame ends (objects go only
+    // between frames). A loop that may kill or add units takes the buffer form instead.
+    [[nodiscard]] const std::vector<Unit*>& EnemiesView(bool isPlayer) const;
     [[nodiscard]] std::vector<Unit*> GetFriendlies(bool isPlayer) const;
 
     [[nodiscard]] int PlayerArmySize() const { return static_cast<int>(_playerArmy.size()); }
@@ -47,8 +51,16 @@ private:
     }
     static void ActAt(std::vector<engine::Handle<Unit>>& army, int& index);
 
+    struct View {
+        std::vector<Unit*> units;
+        std::uint64_t version = 0;
+        std::int64_t frame = -1;
+    };
+
     std::vector<engine::Handle<Unit>> _playerArmy;
     std::vector<engine::Handle<Unit>> _enemyArmy;
+    std::uint64_t _version = 1;  // changes with every change of the armies
+    mutable View _views[2];      // index 1: the player's enemies
     int _playerArmyUpdateIndex = 0;
     int _enemyArmyUpdateIndex = 0;
 };

@@ -55,4 +55,7 @@ void BattleManager::FixedUpdate() {
     ++_physicsSteps;
     if (eventLog != nullptr) eventLog->SetStep(_physicsSteps);
     _drive.PhysicsStep();
+    // The last units of both sides can fall in one frame (two shots that cross, two blows on the same
+    // animation frame); then no unit is left to find no target, and the battle would never end.
+    if (PlayerArmySize() == 0 && EnemyArmySize() == 0) EndBattle(false, InstantWinType::CALCULATE_WINNER);
 }

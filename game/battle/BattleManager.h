@@ -51,6 +51,7 @@ public:
     void EraseArmies() { _drive.EraseArmies(); }
     [[nodiscard]] std::vector<Unit*> GetEnemies(bool isPlayer) const { return _drive.GetEnemies(isPlayer); }
     void GetEnemies(bool isPlayer, std::vector<Unit*>& enemies) const { _drive.GetEnemies(isPlayer, enemies); }
+    [[nodiscard]] const std::vector<Unit*>& EnemiesView(bool isPlayer) const { return _drive.EnemiesView(isPlayer); }
     [[nodiscard]] std::vector<Unit*> GetFriendlies(bool isPlayer) const { return _drive.GetFriendlies(isPlayer); }
     [[nodiscard]] int PlayerArmySize() const { return _drive.PlayerArmySize(); }
     [[nodiscard]] int EnemyArmySize() const { return _drive.EnemyArmySize(); }

@@ -43,20 +43,24 @@ void Projectile::LateUpdate() {
         GetGameObject().SetActive(false);
         return;
     }
+    const engine::Vector3 from = position;
     const engine::Vector3 step = _heading * (dt * speed);
     position.x += step.x;
     position.z += step.z;
-    distanceTravelled += std::sqrt(step.x * step.x + step.z * step.z);
+    const float stepLength = std::sqrt(step.x * step.x + step.z * step.z);
+    distanceTravelled += stepLength;
     GetTransform().SetPosition(position);
 
-    battle->GetEnemies(shooter->isPlayer, _enemies);
-    for (Unit* enemy : _enemies) {
+    // The first enemy, in army order, that the frame's stretch of flight passed close enough to.
+    for (Unit* enemy : battle->EnemiesView(shooter->isPlayer)) {
         const engine::Vector3 at = enemy->Position();
-        const float dx = at.x - position.x;
-        const float dz = at.z - position.z;
+        float along = (at.x - from.x) * _heading.x + (at.z - from.z) * _heading.z;
+        along = std::clamp(along, 0.0f, stepLength);
+        const float dx = at.x - (from.x + _heading.x * along);
+        const float dz = at.z - (from.z + _heading.z * along);
         const float reach = enemy->AnimalRadius + hitRadius;
         if (dx * dx + dz * dz <= reach * reach) {
-            Hit(*enemy);
+            Hit(*enemy);  // the hit may end the enemy: the army's view is not read again this frame
             return;
         }
     }

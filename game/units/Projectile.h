@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -54,6 +53,5 @@ private:
     void Hit(Unit& target);
 
     engine::Vector3 _heading{};
-    std::vector<Unit*> _enemies;
     int _launches = 0;
 };

@@ -21,9 +21,10 @@ Projectile* ProjectilePool::AddCopies(ProjectileType type, int count) {
     for (int i = 0; i < count; ++i) {
         engine::GameObject* go =
             GetWorld().CreateGameObject(std::string(engine::EnumName(type)) + " projectile", &GetGameObject());
+        // Off before its component is added: a copy wakes only when a shooter first takes it.
+        go->SetActive(false);
         auto* projectile = go->AddComponent<Projectile>();
         projectile->type = type;
-        go->SetActive(false);
         copies.emplace_back(projectile);
         if (first == nullptr) first = projectile;
     }

@@ -174,7 +174,10 @@ void Unit::OnFixedUpdate() {
 
 void Unit::OnUpdate() {
     if (!active) return;
-    if (engine::Animator* animator = animalAnimator.Get()) animator->SetFloat(SpeedHash, averageSpeed);
+    if (engine::Animator* animator = animalAnimator.Get(); animator != nullptr && averageSpeed != _speedShown) {
+        animator->SetFloat(SpeedHash, averageSpeed);
+        _speedShown = averageSpeed;
+    }
     if (currentState == AnimalStates::Attacking) LookUpdate();
     if (_battleKernel) _battleKernel->FireUnitTickBattle();
 }

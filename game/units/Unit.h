@@ -291,8 +291,6 @@ public:
     void SetTargetAnimal(Unit* unit);
     void UpdateTargetPosition();
     [[nodiscard]] Unit* TargetAnimal() const { return targetAnimal.Get(); }
-    // Whether a is a better target than b for this unit.
-    [[nodiscard]] bool IsBetterTarget(const Unit& a, const Unit& b) const;
 
     // --- movement ---
     void CheckForMovementModifiers();
@@ -430,5 +428,6 @@ private:
     std::shared_ptr<IUnitDeathOverrider> _deathOverrider;
     std::shared_ptr<UnitEnvironment> _environment;
     std::shared_ptr<engine::di::Container> _meshDiContainer;
-    std::vector<Unit*> _enemyScratch;
+    std::vector<float> _distanceScratch;
+    float _speedShown = -1.0f;  // the animator's "Speed" as last set
 };

@@ -141,15 +141,18 @@ UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitDat
     prefab.name = std::string(engine::EnumName(data.animalEnum)) + " squad";
     prefab.build = [this, &data, position, isBoss, count, firstId](engine::GameObject& root) {
         root.GetTransform().SetPosition(position);
-        if (isBoss) root.GetTransform().localScale = engine::Vector3::One() * data.bossSizeMultiplier;
+        const float scale = isBoss ? data.bossSizeMultiplier : 1.0f;
+        root.GetTransform().localScale = engine::Vector3::One() * scale;
         auto* squad = root.AddComponent<UnitPrefabContainer>();
         squad->size = data.animal.size;
         for (int i = 0; i < count; ++i) {
+            // Units stand at the root of the scene, so that reading where a unit is (which the battle does
+            // all the time) walks no parents; the squad keeps them by handle and places them.
             engine::GameObject* go =
-                root.GetWorld().CreateGameObject(std::string(engine::EnumName(data.animalEnum)) + " " + std::to_string(i),
-                                                 &root);
+                root.GetWorld().CreateGameObject(std::string(engine::EnumName(data.animalEnum)) + " " + std::to_string(i));
             const float offset = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * UnitSpacing;
-            go->GetTransform().localPosition = {offset, 0.0f, 0.0f};
+            go->GetTransform().localPosition = position + engine::Vector3{offset * scale, 0.0f, 0.0f};
+            go->GetTransform().localScale = engine::Vector3::One() * scale;
             Unit& unit = BuildUnit(*go, {&data, _environment, _parentContainer, _ghostConfig, squad, firstId + i});
             squad->animals.emplace_back(&unit);
         }

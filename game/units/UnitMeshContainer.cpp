@@ -72,12 +72,22 @@ void AnimalShadow::UpdatePostition(engine::Vector3 position, bool updateY) {
     const engine::Vector3 own = t.Position();
     float height = own.y;
     if (updateY) {
-        engine::RaycastHit hit;
-        const engine::Ray down{{position.x, own.y + 0.01f, position.z}, {0.0f, -1.0f, 0.0f}};
-        const std::uint32_t ground = engine::LayerMask::Bit(Global::GroundLayer);
-        if (ground != 0u && engine::Physics::Raycast(down, hit, GroundProbeDistance, ground) && hit.collider != nullptr) {
-            height = hit.collider->GetTransform().Position().y;
+        const float dx = position.x - _probeX;
+        const float dz = position.z - _probeZ;
+        if (!_hasProbe || dx * dx + dz * dz > GroundProbeSpacing * GroundProbeSpacing) {
+            _hasProbe = true;
+            _probeX = position.x;
+            _probeZ = position.z;
+            _groundHeight.reset();
+            engine::RaycastHit hit;
+            const engine::Ray down{{position.x, own.y + 0.01f, position.z}, {0.0f, -1.0f, 0.0f}};
+            const std::uint32_t ground = engine::LayerMask::Bit(Global::GroundLayer);
+            if (ground != 0u && engine::Physics::Raycast(down, hit, GroundProbeDistance, ground) &&
+                hit.collider != nullptr) {
+                _groundHeight = hit.collider->GetTransform().Position().y;
+            }
         }
+        if (_groundHeight) height = *_groundHeight;
     }
     t.SetPosition({position.x, height, position.z});
 }

@@ -95,8 +95,16 @@ public:
     AnimalShadow() { SkipFrameCallbacks(); }
 
     // Moves to the position's x and z; with updateY the height is the ground's under the shadow (a ray
-    // cast straight down onto the ground layer; a miss keeps the height).
+    // cast straight down onto the ground layer; a miss keeps the height). The ground stands still, so
+    // the ray is cast again only once the shadow has moved a step away from where it last looked.
     void UpdatePostition(engine::Vector3 position, bool updateY);
 
     static constexpr float GroundProbeDistance = 50.0f;
+    static constexpr float GroundProbeSpacing = 2.0f;
+
+private:
+    bool _hasProbe = false;
+    float _probeX = 0.0f;
+    float _probeZ = 0.0f;
+    std::optional<float> _groundHeight;
 };

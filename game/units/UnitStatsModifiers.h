@@ -11,6 +11,8 @@
 
 class UnitStatsModifiers final : public engine::Component {
 public:
+    UnitStatsModifiers() { SkipFrameCallbacks(); }
+
     using Accumulators = std::array<ModifiersAccumulator, engine::EnumCount<ModifiableAnimalStats>()>;
 
     // (stat + additives) × multiplicatives of that stat's accumulator; a stat outside the members comes

@@ -182,7 +182,7 @@ void Unit::Heal(float value) {
     if (!environment.DamageToggleOn()) return;
     if (FlyoutManager* flyouts = environment.FlyoutManager()) {
         const engine::Vector3 at = GetDamageFlyoutLocalPos();
-        flyouts->GetNewDamageFlyout().Initialize({at.x, at.y}, "+" + std::to_string(static_cast<int>(value)), healColor);
+        flyouts->GetNewDamageFlyout().Initialize({at.x, at.y}, fmt::format("+{}", static_cast<int>(value)), healColor);
     }
 }
 

@@ -211,21 +211,26 @@ engine::Routine Unit::StunAfter(Unit* self, float seconds, float delay) {
 void Unit::LookUpdate() {
     const Unit* target = targetAnimal.Get();
     if (target == nullptr) return;
-    engine::Vector3 flat = target->Position() - Position();
-    flat.y = 0.0f;
+    const engine::Vector3 own = Position();
+    const engine::Vector3 at = target->Position();
+    const float flatX = at.x - own.x;
+    const float flatZ = at.z - own.z;
     const engine::Vector3 forward = GetTransform().Forward();
-    const float flatLength = flat.Magnitude();
+    const float flatLength = std::sqrt(flatX * flatX + flatZ * flatZ);
     const float forwardLength = std::sqrt(forward.x * forward.x + forward.z * forward.z);
-    float angle = 0.0f;
+    // The angle between facing and target against attackAngle, by their cosines; a zero-length pair
+    // counts as angle 0.
+    float cosine = 1.0f;
     if (flatLength > 0.0f && forwardLength > 0.0f) {
-        const float cosine = (forward.x * flat.x + forward.z * flat.z) / (flatLength * forwardLength);
-        angle = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * engine::mathf::Rad2Deg;
+        cosine = std::clamp((forward.x * flatX + forward.z * flatZ) / (flatLength * forwardLength), -1.0f, 1.0f);
     }
-    facingTarget = angle <= attackAngle;
+    facingTarget = attackAngle >= 180.0f || cosine >= std::cos(attackAngle * engine::mathf::Deg2Rad);
     const engine::NavAgent* a = agent.Get();
     if (a != nullptr && a->updateRotation) return;  // the agent turns the unit
+    // Already turned (the rotations' dot product above 0.999999 is an angle below about 0.16 degrees).
+    if (cosine > 0.999996f || flatLength <= 0.0f) return;
 
-    targetRotation = engine::Quaternion::AngleAxis(std::atan2(flat.x, flat.z) * engine::mathf::Rad2Deg,
+    targetRotation = engine::Quaternion::AngleAxis(std::atan2(flatX, flatZ) * engine::mathf::Rad2Deg,
                                                    engine::Vector3::Up());
     const engine::Quaternion current = GetTransform().Rotation();
     if (std::fabs(engine::Quaternion::Dot(current, targetRotation)) > 0.999999f) return;

@@ -164,6 +164,7 @@ void Unit::SetMeshContainer(const engine::Prefab& meshTemplate) {
         animationEventRelay = mesh->GetComponent<AnimationEventRelay>();
     }
     if (!materialTargets.empty()) bodyRenderer = materialTargets.front();
+    _speedShown = -1.0f;  // a fresh animator has not been told the speed
     WireMesh();
     if (container != nullptr) container->Init(isPlayer, Rank());
     if (AnimationEventRelay* relay = animationEventRelay.Get()) {

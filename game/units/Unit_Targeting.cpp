@@ -1,6 +1,7 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/navigation/Navigation.h"
 #include "game/battle/BattleDrive.h"
@@ -44,41 +45,54 @@ void Unit::UpdateTargetPosition() {
     if (const Unit* target = targetAnimal.Get()) targetPosition = target->Position();
 }
 
-bool Unit::IsBetterTarget(const Unit& a, const Unit& b) const {
-    if (a.Targetable() != b.Targetable()) return a.Targetable();
-    if (AnimalType == UnitTypes::Meelee && !Environment().InFTUECutscene() && a.AnimalType != b.AnimalType) {
-        const bool aFlies = a.AnimalType == UnitTypes::Flying;
-        const bool bFlies = b.AnimalType == UnitTypes::Flying;
-        if (aFlies != bFlies) return !aFlies;
-    }
-    return DistanceBetween(*this, a) < DistanceBetween(*this, b);
-}
-
 Unit* Unit::FindTarget() {
     if (isMenuAnimal()) return nullptr;
     BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return nullptr;
-    battle->GetEnemies(isPlayer, _enemyScratch);
-    const std::vector<Unit*>& enemies = _enemyScratch;
+    const std::vector<Unit*>& enemies = battle->EnemiesView(isPlayer);
     if (enemies.empty()) return nullptr;
 
+    // A is better than b, in this order: a targetable one; for a melee seeker outside the first-run
+    // cutscene, a ground unit over a flying one; the strictly nearer one. The distances are read once.
+    const engine::Vector3 own = Position();
+    _distanceScratch.resize(enemies.size());
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        _distanceScratch[i] = engine::Vector3::Distance(own, enemies[i]->Position());
+    }
+    const bool groundFirst = AnimalType == UnitTypes::Meelee && !Environment().InFTUECutscene();
+    const auto better = [&](int a, int b) {
+        const Unit& ua = *enemies[static_cast<std::size_t>(a)];
+        const Unit& ub = *enemies[static_cast<std::size_t>(b)];
+        if (ua.Targetable() != ub.Targetable()) return ua.Targetable();
+        if (groundFirst && ua.AnimalType != ub.AnimalType) {
+            const bool aFlies = ua.AnimalType == UnitTypes::Flying;
+            const bool bFlies = ub.AnimalType == UnitTypes::Flying;
+            if (aFlies != bFlies) return !aFlies;
+        }
+        return _distanceScratch[static_cast<std::size_t>(a)] < _distanceScratch[static_cast<std::size_t>(b)];
+    };
+
     const int passes = std::min(static_cast<int>(enemies.size()), findTargetMaxChecks);
-    Unit* baseline = enemies.front();
-    std::vector<int> excluded;
+    int baselineIndex = 0;
+    int rememberedIndex = 0;
+    std::array<int, findTargetMaxChecks> excluded{};
+    int excludedCount = 0;
     Unit* chosen = nullptr;
     for (int pass = 0; pass < passes && chosen == nullptr; ++pass) {
-        Unit* best = baseline;
-        int bestIndex = 0;
+        int bestIndex = baselineIndex;
         for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
-            if (pass > 0 && std::find(excluded.begin(), excluded.end(), i) != excluded.end()) continue;
-            Unit* candidate = enemies[static_cast<std::size_t>(i)];
-            if (candidate != best && IsBetterTarget(*candidate, *best)) {
-                best = candidate;
+            if (pass > 0 && std::find(excluded.begin(), excluded.begin() + excludedCount, i) !=
+                                excluded.begin() + excludedCount) {
+                continue;
+            }
+            if (i != bestIndex && better(i, bestIndex)) {
                 bestIndex = i;
+                rememberedIndex = i;
             }
         }
+        Unit* best = enemies[static_cast<std::size_t>(bestIndex)];
         if (IsInAttackRange(*best)) {
-            baseline = best;
+            baselineIndex = bestIndex;
             continue;
         }
         engine::NavMeshHit hit;
@@ -86,9 +100,9 @@ Unit* Unit::FindTarget() {
             chosen = best;
             break;
         }
-        excluded.push_back(bestIndex);
+        excluded[static_cast<std::size_t>(excludedCount++)] = rememberedIndex;
     }
-    if (chosen == nullptr) chosen = baseline;
+    if (chosen == nullptr) chosen = enemies[static_cast<std::size_t>(baselineIndex)];
     // In the first-run cutscene an enemy's chosen target is made targetable.
     if (!isPlayer && Environment().InFTUECutscene() && !chosen->Targetable()) chosen->SetTargetable(true);
     return chosen;
@@ -97,8 +111,7 @@ Unit* Unit::FindTarget() {
 void Unit::CheckIfAnyEnemyIsInRange() {
     BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return;
-    battle->GetEnemies(isPlayer, _enemyScratch);
-    for (Unit* enemy : _enemyScratch) {
+    for (Unit* enemy : battle->EnemiesView(isPlayer)) {
         if (enemy->Targetable() && IsInAttackRange(*enemy)) {
             SetTargetAnimal(enemy);
             return;

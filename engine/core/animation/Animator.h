@@ -29,6 +29,9 @@ enum class AnimatorUpdateMode : int { Normal = 0, UnscaledTime = 1 };
 
 class Animator final : public Component {
 public:
+    // It runs from its Update hook, not from per-frame callbacks.
+    Animator() { SkipFrameCallbacks(); }
+
     // Pass as Play's normalised time to keep a state that already plays where it is.
     static constexpr float KeepTime = -std::numeric_limits<float>::infinity();
 

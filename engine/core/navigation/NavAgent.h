@@ -17,6 +17,9 @@ class INavigationSystem;
 
 class NavAgent final : public Component {
 public:
+    // The navigation system steps the agent; it has no per-frame callbacks of its own.
+    NavAgent() { SkipFrameCallbacks(); }
+
     // Settings, read at every step. The radius is scaled by the object's horizontal scale.
     float speed = 3.5f;             // top speed, units per second
     float acceleration = 8.0f;      // units per second squared

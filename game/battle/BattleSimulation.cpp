@@ -1,0 +1,265 @@
+#include "game/battle/BattleSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/core/navigation/Navigation.h"
+#include "game/battle/ArmyManager.h"
+#include "game/battle/BattleEventLog.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/FightArea.h"
+#include "game/battle/UnitPrefabContainer.h"
+#include "game/core/Logger.h"
+#include "game/core/SaveManager.h"
+#include "game/core/Services.h"
+#include "game/core/Variables.h"
+#include "game/progression/FTUEManager.h"
+#include "game/progression/InventoryManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/RewardsManager.h"
+#include "game/ui/FlyoutManager.h"
+#include "game/units/AnimalsContainer.h"
+#include "game/units/ProjectilePool.h"
+#include "game/units/UnitEnvironment.h"
+#include "game/units/UnitFactory.h"
+#include "game/units/WeightHandler.h"
+
+namespace {
+
+constexpr std::string_view Tag = "BattleSimulation";
+// The campaign level the battles count as: past the first levels' protection of a lone player unit.
+constexpr int CampaignLevel = 10;
+
+std::optional<std::vector<SquadPlacement>> ReadSide(const engine::Json& root, const char* side, std::string_view what) {
+    std::vector<SquadPlacement> squads;
+    const auto list = root.find(side);
+    if (list == root.end()) return squads;
+    if (!list->is_array()) {
+        Logger::DebugLogError(Tag, fmt::format("{}: \"{}\" is not a list", what, side));
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const engine::Json& entry = (*list)[i];
+        const auto fail = [&](std::string_view rule) {
+            Logger::DebugLogError(Tag, fmt::format("{}: {} squad {} {}", what, side, i, rule));
+            return std::nullopt;
+        };
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) return fail("has no id");
+        SquadPlacement squad;
+        squad.unitId = entry["id"].get<int>();
+        if (entry.contains("rank")) {
+            if (!entry["rank"].is_number_integer()) return fail("has a rank that is not a whole number");
+            squad.rank = entry["rank"].get<int>();
+            if (squad.rank < 1 || squad.rank > Global::maxRank) return fail("has a rank outside 1..10");
+        }
+        const auto position = entry.find("position");
+        if (position == entry.end() || !position->is_array() || position->size() != 2 || !(*position)[0].is_number() ||
+            !(*position)[1].is_number()) {
+            return fail("has no position of two numbers");
+        }
+        squad.position = {(*position)[0].get<float>(), 0.0f, (*position)[1].get<float>()};
+        if (entry.contains("boss")) {
+            if (!entry["boss"].is_boolean()) return fail("has a boss flag that is not true or false");
+            squad.boss = entry["boss"].get<bool>();
+        }
+        squads.push_back(squad);
+    }
+    return squads;
+}
+
+std::vector<SquadPlacement> GenerateSide(const std::vector<const UnitData*>& candidates, int units, bool isPlayer,
+                                         engine::RandomSource& random) {
+    constexpr int Columns = 16;
+    constexpr float SlotWidth = 2.4f;
+    constexpr float RowDepth = 2.0f;
+    constexpr float FrontDistance = 6.0f;
+    std::vector<SquadPlacement> squads;
+    int placed = 0;
+    while (placed < units) {
+        std::vector<const UnitData*> fitting;
+        for (const UnitData* entry : candidates) {
+            if (std::max(1, entry->animal.unitCount) <= units - placed) fitting.push_back(entry);
+        }
+        if (fitting.empty()) break;
+        const UnitData* entry = fitting[static_cast<std::size_t>(random.Range(0, static_cast<int>(fitting.size())))];
+        const int slot = static_cast<int>(squads.size());
+        const float x = (static_cast<float>(slot % Columns) - (Columns - 1) * 0.5f) * SlotWidth + random.Range(-0.3f, 0.3f);
+        const float depth = FrontDistance + static_cast<float>(slot / Columns) * RowDepth + random.Range(0.0f, 0.4f);
+        squads.push_back({entry->id, random.Range(1, 6), {x, 0.0f, isPlayer ? -depth : depth}, false});
+        placed += std::max(1, entry->animal.unitCount);
+    }
+    return squads;
+}
+
+}  // namespace
+
+std::optional<BattleScenario> BattleScenario::FromJson(std::string_view text, std::string_view what) {
+    std::optional<engine::Json> root = engine::TryParseJson(text, what);
+    if (!root) return std::nullopt;
+    if (!root->is_object()) {
+        Logger::DebugLogError(Tag, fmt::format("{}: a scenario is an object with \"player\" and \"enemy\"", what));
+        return std::nullopt;
+    }
+    auto player = ReadSide(*root, "player", what);
+    auto enemy = ReadSide(*root, "enemy", what);
+    if (!player || !enemy) return std::nullopt;
+    return BattleScenario{std::move(*player), std::move(*enemy)};
+}
+
+BattleScenario BattleScenario::Generate(const std::vector<UnitData>& roster, int unitsPerSide, int seed) {
+    std::vector<const UnitData*> candidates;
+    for (const UnitData& entry : roster) {
+        if (entry.animalType != UnitTypes::Totem) candidates.push_back(&entry);
+    }
+    engine::RandomSource random(seed);
+    BattleScenario scenario;
+    scenario.player = GenerateSide(candidates, unitsPerSide, true, random);
+    scenario.enemy = GenerateSide(candidates, unitsPerSide, false, random);
+    return scenario;
+}
+
+// ---------------------------------------------------------------- the battle
+
+struct BattleSimulation::Battle {
+    std::unique_ptr<SaveManager> save;
+    DynamicDifficultyManager difficulty;
+    std::shared_ptr<UnitEnvironment> environment = std::make_shared<UnitEnvironment>();
+    BattleEventLog log;
+    // Last, so that it goes first: the units it holds use everything above.
+    std::unique_ptr<engine::World> world;
+    BattleManager* battle = nullptr;
+    int playerUnits = 0;
+    int enemyUnits = 0;
+};
+
+std::vector<UnitData> BattleSimulation::LoadRoster() {
+    engine::World world;
+    auto* catalogue = world.CreateGameObject("Catalogue")->AddComponent<AnimalsContainer>();
+    catalogue->LoadCatalogue();
+    return catalogue->AllAnimals();
+}
+
+BattleSimulation::BattleSimulation(std::vector<UnitData> roster) : _roster(std::move(roster)) {
+    // The shipped tuning values, whatever was read before.
+    Variables::Init();
+}
+
+BattleSimulation::~BattleSimulation() = default;
+
+const UnitData* BattleSimulation::Entry(int unitId) const {
+    auto it = std::find_if(_roster.begin(), _roster.end(), [&](const UnitData& e) { return e.id == unitId; });
+    return it != _roster.end() ? &*it : nullptr;
+}
+
+void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
+    _battle.reset();
+    static const auto weights = std::make_shared<const WeightHandler>(WeightHandler::Load(Global::weightHandlerPath));
+
+    auto battle = std::make_unique<Battle>();
+    battle->save = std::make_unique<SaveManager>(std::make_shared<engine::InMemoryPreferences>());
+    battle->world = std::make_unique<engine::World>();
+    engine::World& world = *battle->world;
+    engine::Random::InitState(seed);
+    float half = MinimumFieldHalfWidth;
+    for (const auto* side : {&scenario.player, &scenario.enemy}) {
+        for (const SquadPlacement& squad : *side) {
+            half = std::max({half, std::fabs(squad.position.x) + FieldMargin, std::fabs(squad.position.z) + FieldMargin});
+        }
+    }
+    engine::Navigation::Of(world).SetWalkableArea({engine::NavRect{-half, -half, half, half}});
+
+    engine::GameObject* managers = world.CreateGameObject("Managers");
+    BattleManager* battleManager = managers->AddComponent<BattleManager>();
+    auto* missions = managers->AddComponent<MissionManager>();
+    auto* levels = managers->AddComponent<LevelManager>();
+    std::vector<Level> campaign(CampaignLevel + 1);
+    levels->SetLevels(std::move(campaign));
+    levels->SetCurrentCampaignLevelIndex(CampaignLevel);
+    battleManager->eventLog = &battle->log;
+    battleManager->missionManager = missions;
+    battle->log.KeepEvents(_keepEvents);
+
+    UnitEnvironment& environment = *battle->environment;
+    environment.battleManager = battleManager;
+    environment.inventoryManager = managers->AddComponent<InventoryManager>();
+    environment.missionManager = missions;
+    environment.levelManager = levels;
+    environment.ftueManager = managers->AddComponent<FTUEManager>();
+    environment.flyoutManager = managers->AddComponent<FlyoutManager>();
+    environment.projectilePool = world.CreateGameObject("Projectiles")->AddComponent<ProjectilePool>();
+    environment.rewardsManager = managers->AddComponent<RewardsManager>();
+    environment.armyManager = managers->AddComponent<ArmyManager>();
+    environment.fightArea = managers->AddComponent<FightArea>();
+    // No catalogue component: the factory gives each unit its entry's values itself.
+    environment.saveManager = battle->save.get();
+    environment.dynamicDifficulty = &battle->difficulty;
+    environment.weightHandler = weights;
+
+    UnitFactory factory(battle->environment);
+    const auto deploy = [&](const std::vector<SquadPlacement>& squads, bool isPlayer, int& count) {
+        for (const SquadPlacement& placement : squads) {
+            const UnitData* entry = Entry(placement.unitId);
+            if (entry == nullptr) {
+                Logger::DebugLogError(Tag, fmt::format("No unit {} in the catalogue; its squad is left out", placement.unitId));
+                continue;
+            }
+            UnitPrefabContainer& squad = factory.BuildSquad(world, *entry, placement.position, placement.boss);
+            count += static_cast<int>(UnitFactory::Deploy(squad, isPlayer, placement.rank, *battleManager).size());
+        }
+    };
+    deploy(scenario.player, true, battle->playerUnits);
+    deploy(scenario.enemy, false, battle->enemyUnits);
+    battle->battle = battleManager;
+    _battle = std::move(battle);
+    battleManager->StartBattle();
+}
+
+bool BattleSimulation::Step() {
+    if (!_battle || !_battle->battle->BattleInProgress()) return false;
+    _battle->world->Step(StepSeconds);
+    return _battle->battle->BattleInProgress();
+}
+
+BattleReport BattleSimulation::Run(const BattleScenario& scenario, int seed, std::int64_t maxSteps) {
+    Start(scenario, seed);
+    while (_battle->battle->PhysicsSteps() < maxSteps && Step()) {
+    }
+    return Report();
+}
+
+BattleReport BattleSimulation::Report() const {
+    BattleReport report;
+    if (!_battle) return report;
+    const BattleManager& battle = *_battle->battle;
+    report.playerUnits = _battle->playerUnits;
+    report.enemyUnits = _battle->enemyUnits;
+    report.eventHash = _battle->log.Hash();
+    report.events = _battle->log.Count();
+    report.deaths = _battle->log.Count(BattleEventKind::Death);
+    report.hits = _battle->log.Count(BattleEventKind::Hit);
+    if (const auto& outcome = battle.LastOutcome()) {
+        report.finished = true;
+        report.playerWon = outcome->playerWon;
+        report.gameTime = outcome->gameTime;
+        report.physicsSteps = outcome->physicsSteps;
+    } else {
+        report.physicsSteps = battle.PhysicsSteps();
+        report.gameTime = static_cast<float>(battle.PhysicsSteps()) * StepSeconds;
+    }
+    return report;
+}
+
+const BattleEventLog& BattleSimulation::EventLog() const {
+    static const BattleEventLog empty;
+    return _battle ? _battle->log : empty;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A battle run headlessly on its own stepped world: two armies of catalogue units (unit id, rank,
+// position per squad) on a walkable field, the stand-in managers the units call, and a seeded global
+// random stream, stepped one physics step per frame until one side has won or a bound on steps is
+// reached. The report carries the winner, the battle's game time, the physics steps and the hash of
+// the battle's event log, so two runs of the same scenario and seed can be compared exactly.
+//
+// Scenario form (JSON):
+//   {"player": [{"id": 2, "rank": 3, "position": [-2.0, -8.0]}, ...],     // position: x, z
+//    "enemy":  [{"id": 0, "rank": 1, "position": [0.0, 8.0], "boss": false}, ...]}
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/units/UnitData.h"
+
+class BattleEventLog;
+
+struct SquadPlacement {
+    int unitId = 0;
+    int rank = 1;
+    engine::Vector3 position{};
+    bool boss = false;
+};
+
+struct BattleScenario {
+    std::vector<SquadPlacement> player;
+    std::vector<SquadPlacement> enemy;
+
+    // The scenario the text describes; nothing, after one error line naming `what`, for a text that
+    // breaks the form (an entry without an id, a rank outside 1..10, a position that is not two numbers).
+    [[nodiscard]] static std::optional<BattleScenario> FromJson(std::string_view text, std::string_view what);
+    // unitsPerSide units a side, of random entries that move and fight (totems left out), ranks 1 to 5,
+    // in blocks facing each other across the middle of the field; the same seed gives the same scenario.
+    [[nodiscard]] static BattleScenario Generate(const std::vector<UnitData>& roster, int unitsPerSide, int seed);
+};
+
+struct BattleReport {
+    bool finished = false;  // a side won within the bound
+    bool playerWon = false;
+    float gameTime = 0.0f;  // seconds of game time from the start to the end (or the bound)
+    std::int64_t physicsSteps = 0;
+    std::uint64_t eventHash = 0;
+    std::int64_t events = 0;
+    int deaths = 0;
+    int hits = 0;
+    int playerUnits = 0;  // at the start
+    int enemyUnits = 0;
+};
+
+class BattleSimulation final {
+public:
+    static constexpr float StepSeconds = 0.02f;
+    // The field: a square around the origin that holds every squad with this much room to spare (and
+    // never less than MinimumFieldHalfWidth either way).
+    static constexpr float FieldMargin = 15.0f;
+    static constexpr float MinimumFieldHalfWidth = 20.0f;
+
+    // The shipped roster, read from the data folder.
+    [[nodiscard]] static std::vector<UnitData> LoadRoster();
+
+    explicit BattleSimulation(std::vector<UnitData> roster);
+    ~BattleSimulation();
+    BattleSimulation(const BattleSimulation&) = delete;
+    BattleSimulation& operator=(const BattleSimulation&) = delete;
+
+    // Builds the armies in a fresh world, seeds the global random stream and fights until a side wins
+    // or maxSteps physics steps have run. Squads of unknown unit ids are left out after an error line.
+    [[nodiscard]] BattleReport Run(const BattleScenario& scenario, int seed, std::int64_t maxSteps);
+
+    // For benchmarks: builds and starts the battle, then steps it one physics step at a time.
+    void Start(const BattleScenario& scenario, int seed);
+    // One frame of one physics step; false once the battle has ended.
+    bool Step();
+    [[nodiscard]] BattleReport Report() const;
+    [[nodiscard]] const BattleEventLog& EventLog() const;
+    // Keeps every event of the next battles, for comparisons.
+    void KeepEvents(bool keep) { _keepEvents = keep; }
+
+private:
+    struct Battle;
+
+    [[nodiscard]] const UnitData* Entry(int unitId) const;
+
+    std::vector<UnitData> _roster;
+    std::unique_ptr<Battle> _battle;
+    bool _keepEvents = false;
+};

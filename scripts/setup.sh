@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libfmt-dev nlohmann-json3-dev libsqlite3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+    libsdl2-dev libsdl2-ttf-dev zlib1g-dev fonts-dejavu-core
 )
 
 missing=()

@@ -13,6 +13,10 @@
 #include "engine/hosts/headless/HeadlessHost.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SqlitePreferences.h"
+#ifdef THORNVALE_WITH_SDL
+#include "engine/hosts/sdl/OffscreenRenderer.h"
+#include "engine/hosts/sdl/SdlHost.h"
+#endif
 #include "game/core/GameScenes.h"
 #include "game/core/MasterManager.h"
 
@@ -22,15 +26,18 @@ struct Options {
     bool headless = false;
     std::optional<float> seconds;
     std::optional<int> frames;
+    std::optional<std::string> screenshot;
 };
 
 void PrintUsage() {
     std::printf(
-        "usage: thornvale [--headless] [--seconds S | --frames N]\n"
-        "  --headless    run without a window on a stepped clock, the log on standard output\n"
-        "  --seconds S   stop after S seconds of game time\n"
-        "  --frames N    stop after N frames\n"
-        "Without a bound the headless run ends once the game scene has started.\n");
+        "usage: thornvale [--headless] [--seconds S | --frames N] [--screenshot FILE]\n"
+        "  --headless         run without a window on a stepped clock, the log on standard output\n"
+        "  --seconds S        stop after S seconds (of game time headless, of real time in the window)\n"
+        "  --frames N         stop after N frames\n"
+        "  --screenshot FILE  when the run ends, draw the last frame offscreen and write it as a PNG\n"
+        "Without --headless the game opens a window where there is a display, and runs headless otherwise.\n"
+        "Without a bound the headless run ends once the game scene has started; the window runs until closed.\n");
 }
 
 bool ParseNumber(const char* text, float& out) {
@@ -51,6 +58,9 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--frames" && i + 1 < argc && ParseNumber(argv[i + 1], value)) {
             options.frames = static_cast<int>(value);
             ++i;
+        } else if (arg == "--screenshot" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.screenshot = argv[i + 1];
+            ++i;
         } else {
             if (arg != "--help" && arg != "-h") std::fprintf(stderr, "unknown or incomplete argument: %s\n", argv[i]);
             PrintUsage();
@@ -59,6 +69,50 @@ bool Parse(int argc, char** argv, Options& options) {
     }
     return true;
 }
+
+int RunHeadless(engine::World& world, const Options& options) {
+    engine::HeadlessHost host(world, 1.0f / 60.0f);
+    if (options.frames) return host.RunFrames(*options.frames);
+    if (options.seconds) return host.RunSeconds(*options.seconds);
+    return host.RunUntil([] { return MasterManager::Initialized(); }, 60 * 60 * 60);
+}
+
+// The window, where one can open. Made after the world, so it goes first.
+#ifdef THORNVALE_WITH_SDL
+class Window final {
+public:
+    bool Open(engine::World& world, const Options& options) {
+        if (options.headless || !engine::SdlHost::DisplayAvailable()) return false;
+        _host = std::make_unique<engine::SdlHost>(world);
+        if (_host->Open()) return true;
+        _host.reset();
+        engine::EngineLog::Warning("Running headless instead.");
+        return false;
+    }
+    int Run(const Options& options) { return _host->Run(options.frames, options.seconds); }
+    void Close() { _host.reset(); }
+
+private:
+    std::unique_ptr<engine::SdlHost> _host;
+};
+
+bool TakeScreenshot(engine::World& world, const std::string& file) { return engine::SaveScreenshot(world, file); }
+#else
+class Window final {
+public:
+    bool Open(engine::World&, const Options& options) {
+        if (!options.headless) engine::EngineLog::Warning("This build has no window; running headless.");
+        return false;
+    }
+    int Run(const Options&) { return 0; }
+    void Close() {}
+};
+
+bool TakeScreenshot(engine::World&, const std::string& file) {
+    engine::EngineLog::Error("This build has no window host and cannot write the screenshot " + file);
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -79,18 +133,14 @@ int main(int argc, char** argv) {
     RegisterGameScenes(world, BootConfiguration::Load());
     world.LoadScene("Loading");
 
-    if (!options.headless) engine::EngineLog::Warning("The window host is not built yet; running headless.");
-    engine::HeadlessHost host(world, 1.0f / 60.0f);
-    int frames = 0;
-    if (options.frames) {
-        frames = host.RunFrames(*options.frames);
-    } else if (options.seconds) {
-        frames = host.RunSeconds(*options.seconds);
-    } else {
-        frames = host.RunUntil([] { return MasterManager::Initialized(); }, 60 * 60 * 60);
-    }
+    Window window;
+    const bool windowed = window.Open(world, options);
+    const int frames = windowed ? window.Run(options) : RunHeadless(world, options);
+    const bool shot = !options.screenshot || TakeScreenshot(world, *options.screenshot);
+    window.Close();
     world.SetApplicationFocus(false);  // the game saves when it loses focus
     world.Quit();
-    engine::EngineLog::Info("Ran " + std::to_string(frames) + " frames headless.");
-    return 0;
+    const char* where = windowed ? " frames in the window." : " frames headless.";
+    engine::EngineLog::Info("Ran " + std::to_string(frames) + where);
+    return shot ? 0 : 1;
 }

@@ -1,8 +1,14 @@
 #include "engine/storage/DataFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -18,6 +24,28 @@ constexpr const char* kFolderName = "thornvale-front";
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return (value != nullptr && value[0] != '\0') ? value : nullptr;
+}
+
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+bool WriteWhole(int fd, std::string_view text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -50,6 +78,33 @@ bool EnsureDataFolder(const std::filesystem::path& folder) {
                                      error);
     }
     return true;
+}
+
+std::optional<std::string> WriteOwnerOnlyFile(const std::filesystem::path& file, std::string_view text) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (file.has_parent_path() && !EnsureDataFolder(folder)) return "its folder could not be made";
+
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) return std::string(std::strerror(errno));
+    // A temporary file left by an earlier run may have other rights: set them again.
+    const bool ok = ::fchmod(fd, kOwnerOnly) == 0 && WriteWhole(fd, text) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    std::error_code error;
+    if (!ok) {
+        std::filesystem::remove(temporary, error);
+        return std::string(std::strerror(savedErrno));
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return error.message();
+    }
+    SyncFolder(folder);
+    return std::nullopt;
 }
 
 std::optional<std::filesystem::path> MoveFileAside(const std::filesystem::path& file) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,6 +16,11 @@ namespace engine {
 // Creates the folder and its parents when missing, the new ones readable by the owner only. False, with
 // an error line, when it cannot be made.
 bool EnsureDataFolder(const std::filesystem::path& folder);
+
+// Writes the whole text at once: into a temporary file beside the file (mode 0600 from the start), synced,
+// then renamed over it, so a reader finds the old text or the new one and never a part. Missing folders are
+// made as by EnsureDataFolder. Nothing on success, else what went wrong (the text itself is never quoted).
+[[nodiscard]] std::optional<std::string> WriteOwnerOnlyFile(const std::filesystem::path& file, std::string_view text);
 
 // Renames a file to "<name>.unreadable-<yyyyMMdd-HHmmss>" beside it (with "-2", "-3"... when taken).
 // The new path, or nothing (with an error line) when it could not be moved.

@@ -1,14 +1,9 @@
 #include "engine/storage/SecureStorage.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
-#include <system_error>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -21,26 +16,6 @@ namespace engine {
 namespace {
 
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-
-bool WriteWhole(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -102,34 +77,12 @@ void FileSecureStorage::Load() {
 }
 
 bool FileSecureStorage::Write(const SecretMap& secrets) const {
-    if (_file.has_parent_path() && !EnsureDataFolder(_file.parent_path())) return false;
     Json json = Json::object();
     for (const auto& [key, value] : secrets) json[key] = value;
-    const std::string text = json.dump();
-
-    std::filesystem::path temporary = _file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) {
-        EngineLog::Error(fmt::format("Could not store a secret in {}: {}", _file.string(), std::strerror(errno)));
+    if (std::optional<std::string> error = WriteOwnerOnlyFile(_file, json.dump())) {
+        EngineLog::Error(fmt::format("Could not store a secret in {}: {}", _file.string(), *error));
         return false;
     }
-    const bool ok = ::fchmod(fd, kOwnerOnly) == 0 && WriteWhole(fd, text) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    std::error_code error;
-    if (!ok) {
-        std::filesystem::remove(temporary, error);
-        EngineLog::Error(fmt::format("Could not store a secret in {}: {}", _file.string(), std::strerror(savedErrno)));
-        return false;
-    }
-    std::filesystem::rename(temporary, _file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        EngineLog::Error(fmt::format("Could not store a secret in {}: {}", _file.string(), error.message()));
-        return false;
-    }
-    SyncFolder(_file.parent_path().empty() ? std::filesystem::path(".") : _file.parent_path());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "engine/core/render/Material.h"
 #include "game/core/StandIn.h"
@@ -22,6 +23,13 @@ public:
         }
     }
 
+    // The new unit's army id.
+    int AddToArmy(int id, int rank, bool addToNewAnimals, bool addToMissionProgress, bool tryAddToPool) {
+        Record("AddToArmy " + std::to_string(id) + " " + std::to_string(rank) + " " + Flag(addToNewAnimals) + " " +
+               Flag(addToMissionProgress) + " " + Flag(tryAddToPool));
+        return _nextArmyId++;
+    }
+
     // The body material of the player's units of a rank; null when the army has none for it.
     [[nodiscard]] std::shared_ptr<engine::Material> GetMaterialForRank(int rank) const {
         auto it = _rankMaterials.find(rank);
@@ -32,6 +40,8 @@ public:
     }
 
 private:
+    static std::string Flag(bool value) { return value ? "true" : "false"; }
     std::set<int> _unlocked;
+    int _nextArmyId = 0;
     std::map<int, std::shared_ptr<engine::Material>> _rankMaterials;
 };

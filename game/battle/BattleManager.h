@@ -6,12 +6,14 @@
 // battle manager; here the winners celebrate and the battle flag drops at once.
 
 #include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
 #include "game/battle/BattleDrive.h"
 #include "game/core/HandlerList.h"
 #include "game/core/StandIn.h"
+#include "game/progression/Level.h"
 
 class BattleEventLog;
 class MissionManager;
@@ -26,6 +28,10 @@ public:
     };
 
     void Initialise() { Record("Initialise"); }
+    void GiveRewardsForLevel(const Level* level, bool showRewards) {
+        Record("GiveRewardsForLevel " + (level != nullptr ? std::to_string(level->levelIndex) : std::string("none")) +
+               (showRewards ? " shown" : ""));
+    }
 
     [[nodiscard]] bool BattleInProgress() const { return _battleInProgress; }
     void SetBattleInProgress(bool inProgress) {

@@ -1,8 +1,13 @@
 #include "game/core/BugReportMail.h"
 
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "engine/core/SystemClock.h"
+#include "engine/storage/DataFolder.h"
 #include "game/core/ExtendedPlayerPrefs.h"
 #include "game/core/Global.h"
 #include "game/core/ISaveManager.h"
@@ -12,35 +17,66 @@ namespace {
 
 constexpr std::string_view kTag = "Global";
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
-
 void LogFailure(std::string_view error) {
     Logger::DebugLogError(kTag, "Failed to send mail because " + std::string(error));
+}
+
+std::string HeaderValue(std::string_view value) {
+    std::string text(value);
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return text;
 }
 
 }  // namespace
 
 MailSettings MailSettings::FromEnvironment() {
     MailSettings settings;
-    settings.mailbox = Env("THORNVALE_REPORT_MAILBOX");
-    settings.server = Env("THORNVALE_REPORT_MAIL_SERVER");
-    settings.password = Env("THORNVALE_REPORT_MAIL_PASSWORD");
+    if (const char* mailbox = std::getenv("THORNVALE_REPORT_MAILBOX")) settings.mailbox = mailbox;
     return settings;
 }
 
-std::optional<std::string> RecordingMailTransport::Send(const MailMessage& message, const MailSettings&) {
+std::filesystem::path OutboxMailTransport::DefaultFolder() { return engine::PlayerDataFolder() / FolderName; }
+
+OutboxMailTransport::OutboxMailTransport() : OutboxMailTransport(DefaultFolder()) {}
+
+OutboxMailTransport::OutboxMailTransport(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
+std::string OutboxMailTransport::FileText(const MailMessage& message) {
+    return "From: " + HeaderValue(message.from) + "\nTo: " + HeaderValue(message.to) +
+           "\nSubject: " + HeaderValue(message.subject) + "\nContent-Type: text/plain; charset=utf-8\n\n" +
+           message.body;
+}
+
+std::optional<std::string> OutboxMailTransport::Send(const MailMessage& message) {
+    const std::string stamp = engine::SystemClock::Current().UtcNow().ToString("yyyyMMdd-HHmmss");
+    std::filesystem::path file = _folder / ("report-" + stamp + ".eml");
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(file, error); ++n) {
+        file = _folder / fmt::format("report-{}-{}.eml", stamp, n);
+    }
+    if (std::optional<std::string> failure = engine::WriteOwnerOnlyFile(file, FileText(message))) {
+        return fmt::format("the report could not be written to {}: {}", file.string(), *failure);
+    }
+    Logger::DebugLog(kTag, "The report waits in the outbox as " + file.string());
+    return std::nullopt;
+}
+
+void OutboxMailTransport::SendInBackground(const MailMessage& message, Completion completion) {
+    std::optional<std::string> error = Send(message);
+    if (completion) completion(error);
+}
+
+std::optional<std::string> RecordingMailTransport::Send(const MailMessage& message) {
     if (failWith) return failWith;
     sent.push_back(message);
     return std::nullopt;
 }
 
-void RecordingMailTransport::SendInBackground(const MailMessage& message, const MailSettings& settings,
-                                              Completion completion) {
+void RecordingMailTransport::SendInBackground(const MailMessage& message, Completion completion) {
     if (!holdBackgroundSends) {
-        completion(Send(message, settings));
+        completion(Send(message));
         return;
     }
     sent.push_back(message);
@@ -54,7 +90,8 @@ void RecordingMailTransport::FinishHeldSends() {
 }
 
 BugReportMailer::BugReportMailer(std::shared_ptr<IMailTransport> transport, MailSettings settings)
-    : _transport(std::move(transport)), _settings(std::move(settings)) {}
+    : _transport(transport ? std::move(transport) : std::make_shared<OutboxMailTransport>()),
+      _settings(std::move(settings)) {}
 
 std::string BugReportMailer::ReportSubject(const BugReportDetails& details, int reportNumber) {
     const std::string counter = std::to_string(reportNumber) + std::string(Global::GetCounterSuffix(reportNumber));
@@ -80,13 +117,21 @@ std::string BugReportMailer::ReportBody(const BugReportDetails& details, std::st
 }
 
 bool BugReportMailer::SendSaveDataToDevTeam(ISaveManager& save, const BugReportDetails& details,
-                                            std::string_view explanation, std::function<void()> onComplete) {
+                                            std::string_view explanation, std::function<void(bool sent)> onComplete) {
     const int reportNumber = save.GetInt(SavedValueName::TimesSentBugReport) + 1;
-    save.SetInt(SavedValueName::TimesSentBugReport, reportNumber);
     const std::string subject = ReportSubject(details, reportNumber);
     const std::string body = ReportBody(details, explanation, ExtendedPlayerPrefs::SerialisePlayerPrefs());
-    std::function<void()> onFailed = onComplete;
-    return SendSmtpMail(subject, body, std::move(onComplete), std::move(onFailed));
+    auto done = std::make_shared<std::function<void(bool)>>(std::move(onComplete));
+    ISaveManager* store = &save;
+    // Counted only once it has gone: a failed report is no report, and the next one keeps its number.
+    const auto sent = [store, done] {
+        store->SetInt(SavedValueName::TimesSentBugReport, store->GetInt(SavedValueName::TimesSentBugReport) + 1);
+        if (*done) (*done)(true);
+    };
+    const auto failed = [done] {
+        if (*done) (*done)(false);
+    };
+    return SendSmtpMail(subject, body, sent, failed);
 }
 
 bool BugReportMailer::SendSmtpMail(std::string_view contents, std::function<void()> onSent,
@@ -96,14 +141,6 @@ bool BugReportMailer::SendSmtpMail(std::string_view contents, std::function<void
 
 bool BugReportMailer::SendSmtpMail(std::string_view subject, std::string_view contents, std::function<void()> onSent,
                                    std::function<void()> onSendFailed) {
-    const auto fail = [&onSendFailed](std::string_view error) {
-        LogFailure(error);
-        if (onSendFailed) onSendFailed();
-        return false;
-    };
-    if (!_transport) return fail("no mail transport is set up");
-    if (!_settings.IsComplete()) return fail("the report mail settings (mailbox, server, password) are incomplete");
-
     MailMessage message;
     message.from = _settings.mailbox;
     message.to = _settings.mailbox;
@@ -111,19 +148,29 @@ bool BugReportMailer::SendSmtpMail(std::string_view subject, std::string_view co
     message.body = std::string(contents) + "\n\n\nKind wishes and best regards,\nMail Bot";
 
     if (!onSent) {
-        if (std::optional<std::string> error = _transport->Send(message, _settings)) return fail(*error);
+        if (std::optional<std::string> error = _transport->Send(message)) {
+            LogFailure(*error);
+            if (onSendFailed) onSendFailed();
+            return false;
+        }
         return true;
     }
-    // A background send that fails later is reported as a failure then, not as sent.
-    _transport->SendInBackground(message, _settings,
-                                 [sent = std::move(onSent), failed = std::move(onSendFailed)](
-                                     const std::optional<std::string>& error) {
-                                     if (!error) {
-                                         sent();
-                                         return;
-                                     }
-                                     LogFailure(*error);
-                                     if (failed) failed();
-                                 });
-    return true;
+    struct Progress {
+        bool returned = false;
+        bool failedEarly = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    // A background send that fails later is reported as a failure then, never as sent.
+    _transport->SendInBackground(message, [progress, sent = std::move(onSent), failed = std::move(onSendFailed)](
+                                              const std::optional<std::string>& error) {
+        if (!error) {
+            sent();
+            return;
+        }
+        LogFailure(*error);
+        if (!progress->returned) progress->failedEarly = true;
+        if (failed) failed();
+    });
+    progress->returned = true;
+    return !progress->failedEarly;
 }

@@ -7,6 +7,10 @@
 
 #include <sys/utsname.h>
 
+#include <fmt/format.h>
+
+#include "engine/core/Json.h"
+#include "engine/core/content/Resources.h"
 #include "game/core/Logger.h"
 
 namespace {
@@ -38,9 +42,36 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
+std::optional<std::string>& CachedVersion() {
+    static std::optional<std::string> version;
+    return version;
+}
+
+std::string ReadVersion() {
+    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(AppInfo::VersionResourcePath);
+    if (asset) {
+        const engine::Json json = engine::Json::parse(asset->text, nullptr, false);
+        if (json.is_object()) {
+            auto it = json.find("version");
+            if (it != json.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+                return it->get<std::string>();
+            }
+        }
+    }
+    Logger::DebugLogError("AppInfo", fmt::format("{} holds no version text; the version reads {}.",
+                                                 AppInfo::VersionResourcePath, AppInfo::FallbackVersion));
+    return std::string(AppInfo::FallbackVersion);
+}
+
 }  // namespace
 
-std::string_view AppInfo::Version() { return "0.1.0"; }
+std::string_view AppInfo::Version() {
+    std::optional<std::string>& version = CachedVersion();
+    if (!version) version = ReadVersion();
+    return *version;
+}
+
+void AppInfo::ReloadVersion() { CachedVersion().reset(); }
 
 std::string_view AppInfo::Platform() {
 #if defined(__linux__)

@@ -8,8 +8,14 @@
 
 class AppInfo final {
 public:
-    // The build's version text.
+    static constexpr std::string_view VersionResourcePath = "Build/Version";
+    static constexpr std::string_view FallbackVersion = "0.1.0";
+
+    // The build's version text: "version" of the JSON text asset "Build/Version", read once. When the asset
+    // is missing or holds no version text, an error line and "0.1.0".
     static std::string_view Version();
+    // Forgets the version read, so the next Version reads the asset again.
+    static void ReloadVersion();
     // "Linux", "Windows", "macOS" or "Unknown".
     static std::string_view Platform();
     // The operating system's name and release, such as "Linux 6.1.0-18-amd64".

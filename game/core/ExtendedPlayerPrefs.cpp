@@ -10,6 +10,7 @@
 
 #include "engine/core/SystemClock.h"
 #include "game/core/Logger.h"
+#include "game/core/PreferenceRecovery.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr std::string_view kTag = "ExtendedPlayerPrefs";
 struct State {
     std::shared_ptr<engine::IPreferences> preferences;  // null: the process-wide stored preferences
     std::optional<engine::Json> savedValues;            // absent until first use
+    // Weak, so a listener that goes away (a store destroyed at exit) never has to reach this state.
+    std::vector<std::weak_ptr<ExtendedPlayerPrefs::DeletedAllListener>> deleteAllListeners;
 };
 
 State& TheState() {
@@ -123,14 +126,11 @@ void ExtendedPlayerPrefs::Load() {
     const std::string text = Prefs().GetString(SavedValueKey, "");
     if (DeserialisePlayerPrefs(text) || text.empty()) return;
     // Keep the unreadable text beside the store: the next Save would otherwise write over it.
-    const std::string backupKey = fmt::format("{}_Unreadable_{}", SavedValueKey,
-                                              engine::SystemClock::Current().UtcNow().ToString("yyyyMMddHHmmss"));
-    Prefs().SetString(backupKey, text);
-    const bool kept = Prefs().Save();
+    const KeptPreference kept = KeepUnreadablePreference(Prefs(), SavedValueKey, text);
     Logger::DebugLogError(kTag,
                           fmt::format("The stored preference {} is not a JSON object; the older preferences start "
-                                      "empty and the unreadable text {}.",
-                                      SavedValueKey, kept ? "was kept under " + backupKey : std::string("could not be kept")),
+                                      "empty, and the unreadable text {} {}.",
+                                      SavedValueKey, kept.flushed ? "was kept under" : "will be kept under", kept.key),
                           true);
 }
 
@@ -235,6 +235,24 @@ void ExtendedPlayerPrefs::DeleteKey(std::string_view key) {
 void ExtendedPlayerPrefs::DeleteAll() {
     State& state = TheState();
     if (state.savedValues) *state.savedValues = engine::Json::object();
-    Prefs().DeleteAll();
-    Prefs().Save();
+    engine::IPreferences& prefs = Prefs();
+    prefs.DeleteAll();
+    if (!prefs.Save()) {
+        Logger::DebugLogError(kTag, "Could not delete the stored preferences on the device yet; they are deleted "
+                                    "with the next flush.", true);
+    }
+    std::erase_if(state.deleteAllListeners, [](const auto& listener) { return listener.expired(); });
+    std::vector<std::shared_ptr<DeletedAllListener>> listeners;
+    for (const auto& listener : state.deleteAllListeners) listeners.push_back(listener.lock());
+    for (const auto& listener : listeners) {
+        if (listener && *listener) (*listener)(prefs);
+    }
+}
+
+std::shared_ptr<void> ExtendedPlayerPrefs::ListenForDeleteAll(DeletedAllListener listener) {
+    auto shared = std::make_shared<DeletedAllListener>(std::move(listener));
+    auto& listeners = TheState().deleteAllListeners;
+    std::erase_if(listeners, [](const auto& entry) { return entry.expired(); });
+    listeners.push_back(shared);
+    return shared;
 }

@@ -5,6 +5,7 @@
 // older version) is read once through it and then kept in the object.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,12 @@ public:
     // Removes the key from the object, and deletes the loose stored preference of that name at once.
     static void DeleteKey(std::string_view key);
     // Empties the object (when loaded) and deletes every stored preference at once, those of the typed
-    // save store included (which keeps its values in memory).
+    // save store included. In the same step every typed save store made over these preferences starts
+    // again as on a new install (see SaveManager), so none writes its old values back.
     static void DeleteAll();
+
+    using DeletedAllListener = std::function<void(engine::IPreferences& emptied)>;
+    // DeleteAll calls the listener, once the stored preferences are empty, with those preferences, for as
+    // long as the returned token lives.
+    [[nodiscard]] static std::shared_ptr<void> ListenForDeleteAll(DeletedAllListener listener);
 };

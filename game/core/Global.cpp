@@ -24,6 +24,8 @@ int Global::ObstaleLayer = 13;
 int Global::TargetLayer = 14;
 
 engine::Vector3 Global::zeroVector3 = engine::Vector3::Zero();
+GlobalIcons Global::globalIcons;
+WeightHandler Global::weightHandler;
 
 namespace {
 
@@ -76,6 +78,8 @@ TimeParts Split(float seconds) {
 void Global::SetLayerLookup(std::function<int(std::string_view)> nameToLayer) { LayerLookup() = std::move(nameToLayer); }
 
 void Global::Initialise() {
+    globalIcons = GlobalIcons::Load(globalIconsPath);
+    weightHandler = WeightHandler::Load(weightHandlerPath);
     const auto layer = [](std::string_view name) {
         const std::function<int(std::string_view)>& lookup = LayerLookup();
         return lookup ? lookup(name) : FixedLayer(name);

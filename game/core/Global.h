@@ -1,6 +1,7 @@
 #pragma once
-// Game-wide constants, resource paths and physics layers, the purchase flag, the texts for time spans,
-// the ordinal suffix and the unit mesh level by rank.
+// Game-wide constants, resource paths and physics layers, the shared icon set and knockback table, a
+// scene search, the purchase flag, the texts for time spans, the ordinal suffix, the unit mesh level by
+// rank and the developer fast-forward through the first levels.
 
 #include <functional>
 #include <string>
@@ -9,6 +10,10 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "game/core/GlobalIcons.h"
+#include "game/units/WeightHandler.h"
 
 class ISaveManager;
 
@@ -74,11 +79,29 @@ public:
     static int TargetLayer;
 
     static engine::Vector3 zeroVector3;
+    static GlobalIcons globalIcons;
+    static WeightHandler weightHandler;
 
     // How layer names become numbers; until the engine's layer table is given, a fixed table is used.
     static void SetLayerLookup(std::function<int(std::string_view)> nameToLayer);
-    // Looks up the layers and sets zeroVector3. Called by the game scene's start-up.
+    // Loads globalIcons and weightHandler from their resource paths, looks up the layers and sets
+    // zeroVector3. Called by the game scene's start-up.
     static void Initialise();
+
+    // The first T on a root object of the active scene or below it, roots in order, inactive objects
+    // included; null when there is none (or no world).
+    template <typename T>
+    [[nodiscard]] static T* FindObjectOfType();
+    // Every T under every root of the active scene, root by root, inactive objects included.
+    template <typename T>
+    [[nodiscard]] static std::vector<T*> FindObjectsOfType();
+
+    // The developer fast-forward through the first-run levels: deletes every stored preference (the save
+    // store starts again as a new install), marks the first-run flows seen, initialises the game's managers
+    // again, plays campaign levels 0 to 2 (buying one card when the coins allow it, granting the level's and
+    // the kill rewards and ending each round), then sets the campaign level to 3 and saves. Needs the game
+    // scene's registry; without one it logs and deletes nothing.
+    static void SkipFTUE();
 
     // The saved value HasPurchasedSomething.
     static bool HasPurchasedAnything(const ISaveManager& save);
@@ -105,6 +128,29 @@ public:
     // Mesh level 1 to 5 of a rank: ranks 0 and 1 give 1, 2 gives 2, ... 5 and above give 5.
     static int GetMeshUpgradeLevel(int rank);
 };
+
+template <typename T>
+T* Global::FindObjectOfType() {
+    const engine::World* world = engine::World::Current();
+    const engine::Scene* scene = world != nullptr ? world->ActiveScene() : nullptr;
+    if (scene == nullptr) return nullptr;
+    for (const auto& root : scene->RootObjects()) {
+        if (T* found = root->template GetComponentInChildren<T>(true)) return found;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Global::FindObjectsOfType() {
+    std::vector<T*> found;
+    const engine::World* world = engine::World::Current();
+    const engine::Scene* scene = world != nullptr ? world->ActiveScene() : nullptr;
+    if (scene == nullptr) return found;
+    for (const auto& root : scene->RootObjects()) {
+        for (T* component : root->template GetComponentsInChildren<T>(true)) found.push_back(component);
+    }
+    return found;
+}
 
 namespace EnumsExtensions {
 

@@ -38,6 +38,7 @@ struct JsonObjectType {
     const std::string& (*name)();
     std::shared_ptr<void> (*read)(const engine::Json& json);  // null JSON gives a null object
     engine::Json (*write)(const void* object);
+    std::shared_ptr<void> (*make)();  // a default-made T
 
     template <typename T>
     static const JsonObjectType& Of();
@@ -97,7 +98,8 @@ public:
     [[nodiscard]] virtual bool GetBool(SavedValueName name) const = 0;
     [[nodiscard]] virtual std::string GetString(SavedValueName name) const = 0;
 
-    // The member's one shared object, read from its stored text on first request.
+    // The member's one shared object, read from its stored text on first request. A stored text that is not
+    // JSON, or not of T's form, is kept aside and the member starts again from its default (see SaveManager).
     template <typename T>
     [[nodiscard]] std::shared_ptr<T> GetJson(SavedValueName name) {
         return GetJsonObject(name, JsonObjectType::Of<T>()).template As<T>();
@@ -129,6 +131,7 @@ const JsonObjectType& JsonObjectType::Of() {
             if (object == nullptr) return engine::Json();
             return engine::Json(*static_cast<const T*>(object));
         },
+        []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
     };
     return type;
 }

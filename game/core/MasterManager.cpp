@@ -9,6 +9,7 @@
 #include "game/battle/BattleTimeManager.h"
 #include "game/battle/FightArea.h"
 #include "game/battle/InputManager.h"
+#include "game/core/ExtendedPlayerPrefs.h"
 #include "game/core/Global.h"
 #include "game/core/Haptics.h"
 #include "game/core/Logger.h"
@@ -69,15 +70,7 @@ T* Field(engine::Handle<T> MasterManager::*field) {
 
 MasterManager* MasterManager::Instance() {
     if (MasterManager* live = _instance.Get()) return live;
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return nullptr;
-    MasterManager* found = nullptr;
-    if (engine::Scene* scene = world->ActiveScene()) {
-        for (const auto& root : scene->RootObjects()) {
-            found = root->GetComponentInChildren<MasterManager>(true);
-            if (found != nullptr) break;
-        }
-    }
+    MasterManager* found = Global::FindObjectOfType<MasterManager>();
     _instance = found;
     return found;
 }
@@ -123,6 +116,10 @@ IEnergyManager& MasterManager::EnergyManager() { return *Services()->energy; }
 IMigrationManager& MasterManager::MigrationManager() { return *Services()->migration; }
 
 void MasterManager::SetPreferences(std::shared_ptr<engine::IPreferences> preferences) {
+    // One set of stored preferences for both stores: the older store's delete-all must reach the typed
+    // store's keys, and the older store's values must reach the device at all.
+    engine::PlayerPrefs::Set(preferences);
+    ExtendedPlayerPrefs::UsePreferences(nullptr);
     Services()->preferences = std::move(preferences);
 }
 
@@ -130,9 +127,9 @@ ISaveManager& MasterManager::SaveManager() {
     auto& services = Services();
     if (!services->saveManager) {
         if (!services->preferences) {
-            Logger::DebugLogError("MasterManager", "No stored preferences were set up; the save store keeps its "
-                                                   "values in memory only.", true);
-            services->preferences = std::make_shared<engine::InMemoryPreferences>();
+            Logger::DebugLogWarning("MasterManager", "No stored preferences were given to the registry; the save "
+                                                     "store uses the process-wide ones.");
+            services->preferences = engine::PlayerPrefs::Shared();
         }
         services->saveManager = std::make_unique<::SaveManager>(services->preferences);
     }
@@ -157,6 +154,8 @@ ICloudSaveManager& MasterManager::CloudSaveManager() {
 
 void MasterManager::ResetProcessState() {
     Services().reset();
+    engine::PlayerPrefs::Set(nullptr);
+    ExtendedPlayerPrefs::UsePreferences(nullptr);
     _instance.Reset();
     Paused = false;
     Restarted = false;

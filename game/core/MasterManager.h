@@ -105,7 +105,8 @@ public:
     [[nodiscard]] static ICloudSaveManager& CloudSaveManager();
     [[nodiscard]] static ::PlayfabAccountManager* CloudAccountManager();
 
-    // The stored preferences the save store is made over; the program sets them before the first use.
+    // The stored preferences of the game; the program sets them before the first use. The save store is
+    // made over them, and they become the process-wide engine::PlayerPrefs that the older store uses.
     static void SetPreferences(std::shared_ptr<engine::IPreferences> preferences);
     // Forgets the process-wide services, for tests that start a new "process".
     static void ResetProcessState();

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "game/core/ExtendedPlayerPrefs.h"
 #include "game/core/Logger.h"
+#include "game/core/PreferenceRecovery.h"
 
 namespace {
 
@@ -42,11 +44,29 @@ std::optional<std::string> DefaultText(const SavedValueConst& value) {
 }  // namespace
 
 SaveManager::SaveManager(std::shared_ptr<engine::IPreferences> preferences, GuidMaker newGuid)
-    : _preferences(std::move(preferences)) {
+    : _preferences(std::move(preferences)), _newGuid(std::move(newGuid)) {
     Load();
-    if (GetString(SavedValueName::SaveGuid).empty()) {
-        SetString(SavedValueName::SaveGuid, newGuid ? newGuid() : NewGuid());
-    }
+    GiveNewSaveAnIdentifier();
+    _deleteAllListener = ExtendedPlayerPrefs::ListenForDeleteAll([this](engine::IPreferences& emptied) {
+        if (&emptied == _preferences.get()) ReloadFromPreferences();
+    });
+}
+
+void SaveManager::GiveNewSaveAnIdentifier() {
+    if (!GetString(SavedValueName::SaveGuid).empty()) return;
+    SetString(SavedValueName::SaveGuid, _newGuid ? _newGuid() : NewGuid());
+}
+
+void SaveManager::ReloadFromPreferences() {
+    _floatValues.clear();
+    _intValues.clear();
+    _boolValues.clear();
+    _stringValues.clear();
+    _objectValues.clear();
+    _dirtyValues.clear();
+    Load();
+    GiveNewSaveAnIdentifier();
+    Logger::DebugLog(*this, "Read every saved value again from the stored preferences.");
 }
 
 void SaveManager::Load() {
@@ -158,17 +178,50 @@ JsonObject SaveManager::GetJsonObject(SavedValueName name, const JsonObjectType&
     if (auto it = _objectValues.find(name); it != _objectValues.end()) return it->second;
     const std::optional<std::string>& text = Lookup(_stringValues, name);
     if (!text) return JsonObject(nullptr, type);
+    std::string problem;
     try {
         JsonObject object(type.read(engine::Json::parse(*text)), type);
-        _objectValues.insert_or_assign(name, object);
-        return object;
-    } catch (const nlohmann::json::exception& error) {
-        // The text stays as it was; the caller decides what an unreadable value means.
-        Logger::DebugLogError(*this,
-                              fmt::format("Saved value {} could not be read as {}: {}", NameOf(name), type.name(),
-                                          error.what()),
-                              true);
-        throw;
+        // A stored null where the default is a list or an object would hand every reader a null.
+        const bool nullAllowed = !DefaultText(Lookup(_defaultValues, name)).has_value();
+        if (!object.IsNull() || nullAllowed) {
+            _objectValues.insert_or_assign(name, object);
+            return object;
+        }
+        problem = "is null";
+    } catch (const nlohmann::json::parse_error&) {
+        // The parser's message quotes the text, which may be anything the player's device held.
+        problem = "is not valid JSON";
+    } catch (const std::exception& error) {
+        problem = fmt::format("does not have the form of {} ({})", type.name(), error.what());
+    }
+    return RecoverUnreadableJson(name, type, problem);
+}
+
+JsonObject SaveManager::RecoverUnreadableJson(SavedValueName name, const JsonObjectType& type,
+                                              std::string_view problem) {
+    const std::string key = PrefsKeyOf(name);
+    const KeptPreference kept = KeepUnreadablePreference(*_preferences, key, Lookup(_stringValues, name).value_or(""));
+    JsonObject fallback = DefaultObject(name, type);
+    _stringValues[name] = DefaultText(Lookup(_defaultValues, name));
+    _objectValues.insert_or_assign(name, fallback);
+    _dirtyValues.insert(name);
+    Logger::DebugLogError(*this,
+                          fmt::format("The stored text of saved value {} {}; it goes on from its default, and the "
+                                      "unreadable text {} {}.",
+                                      NameOf(name), problem, kept.flushed ? "was kept under" : "will be kept under",
+                                      kept.key),
+                          true);
+    return fallback;
+}
+
+JsonObject SaveManager::DefaultObject(SavedValueName name, const JsonObjectType& type) const {
+    const std::optional<std::string> text = DefaultText(Lookup(_defaultValues, name));
+    if (!text) return JsonObject(nullptr, type);
+    try {
+        return JsonObject(type.read(engine::Json::parse(*text)), type);
+    } catch (const std::exception&) {
+        // The default text ("[]", "{}" or "") is not of this type's form either: an empty T.
+        return JsonObject(type.make(), type);
     }
 }
 

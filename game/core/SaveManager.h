@@ -3,6 +3,12 @@
 // them in memory, remembers which have changed, and writes only those on Save. Each value lives under
 // "SavedValue_" + its member name: text, integer, float, a bool as integer 1 or 0, and a JSON value as
 // its compact JSON text.
+//
+// A stored JSON text that does not read as the caller's type (or reads null where the default is a list or
+// an object) is never thrown at every later caller, or the game could never start again: it is logged with a
+// crash report, copied to the stored preference "SavedValue_<Name>_Unreadable_<yyyyMMddHHmmss>" (UTC) and
+// flushed at once, and the member goes on from its default, which is written over the bad text at the next
+// Save.
 
 #include <functional>
 #include <map>
@@ -24,6 +30,15 @@ public:
 
     // Reads every saved value; a SaveGuid still empty gets a new identifier (written at the next Save).
     explicit SaveManager(std::shared_ptr<engine::IPreferences> preferences, GuidMaker newGuid = {});
+    SaveManager(const SaveManager&) = delete;
+    SaveManager& operator=(const SaveManager&) = delete;
+
+    // Reads every value again from the stored preferences, as a new process would: changes not yet saved
+    // are dropped, and objects handed out before are no longer the store's. Called in the same step as
+    // ExtendedPlayerPrefs::DeleteAll of these preferences, so after a delete-all the store holds a new
+    // install's defaults and a new SaveGuid (deliberately: the deleted save and the new one are different
+    // saves to the cloud save), written at the next Save.
+    void ReloadFromPreferences();
 
     HandlerId AddOnSaved(SavedHandler handler) override;
     void RemoveOnSaved(HandlerId id) override;
@@ -63,13 +78,18 @@ public:
 
 private:
     void Load();
+    void GiveNewSaveAnIdentifier();
     [[nodiscard]] SavedValueType KindOf(SavedValueName name) const;
     void CheckKind(SavedValueName name, SavedValueType setterKind) const;
     [[nodiscard]] std::optional<std::string> CurrentJsonText(SavedValueName name) const;
+    JsonObject RecoverUnreadableJson(SavedValueName name, const JsonObjectType& type, std::string_view problem);
+    [[nodiscard]] JsonObject DefaultObject(SavedValueName name, const JsonObjectType& type) const;
     void WriteToPreferences(SavedValueName name);
     void RaiseSaved();
 
     std::shared_ptr<engine::IPreferences> _preferences;
+    GuidMaker _newGuid;
+    std::shared_ptr<void> _deleteAllListener;
     std::vector<std::pair<HandlerId, SavedHandler>> _onSaved;
     HandlerId _nextHandlerId = 1;
 

@@ -26,6 +26,9 @@ constexpr bool ValuesAreDense() {
 }
 static_assert(ValuesAreDense(), "saved values are numbered 0 to 116 in order");
 
+// Secret or personal values that must stay on the device.
+constexpr std::array kExcludedFromCloud{SavedValueName::AppleAuthCredentials};
+
 const SavedValueRecord* Find(SavedValueName value) {
     const int index = static_cast<int>(value);
     if (index < 0 || index >= static_cast<int>(kRecords.size())) return nullptr;
@@ -48,6 +51,14 @@ std::optional<CloudSavePriorityAttribute> GetAttributeOfType<CloudSavePriorityAt
     const SavedValueRecord* record = Find(value);
     if (record == nullptr || !record->sentFirst) return std::nullopt;
     return CloudSavePriorityAttribute{};
+}
+
+template <>
+std::optional<CloudSaveExcludedAttribute> GetAttributeOfType<CloudSaveExcludedAttribute>(SavedValueName value) {
+    for (SavedValueName excluded : kExcludedFromCloud) {
+        if (excluded == value) return CloudSaveExcludedAttribute{};
+    }
+    return std::nullopt;
 }
 
 }  // namespace EnumAttributeExtensions

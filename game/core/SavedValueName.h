@@ -2,7 +2,8 @@
 // The saved values: every value of the typed save store, by name. A member's name is its stored key after
 // "SavedValue_" and its record name in the cloud save, so the names are kept letter for letter, spelling
 // slips included (CurrentCoinCoffiers, TimeOfLastBugReportPrefKey). Each member carries its kind and
-// default (SavedValueMetaAttribute); six are sent first by the cloud save (CloudSavePriorityAttribute).
+// default (SavedValueMetaAttribute); six are sent first by the cloud save (CloudSavePriorityAttribute), and
+// one never leaves the device (CloudSaveExcludedAttribute).
 
 #include <cstddef>
 #include <optional>
@@ -83,6 +84,11 @@ private:
 
 // Marks the members that the cloud save sends first.
 struct CloudSavePriorityAttribute {};
+
+// Marks the members that never leave the device: the cloud save writes no record of them and no export of
+// the save carries them. AppleAuthCredentials is one: an older version kept a sign-in record there in the
+// clear; it now lives in the secure storage (SignInCredentialStore).
+struct CloudSaveExcludedAttribute {};
 
 // X(Name, Value, Meta, SentFirst). Values 0-42 Int, 43-74 Bool, 75-98 String, 99-116 Json.
 #define THORNVALE_SAVED_VALUES(X) \
@@ -220,5 +226,8 @@ std::optional<SavedValueMetaAttribute> GetAttributeOfType<SavedValueMetaAttribut
 
 template <>
 std::optional<CloudSavePriorityAttribute> GetAttributeOfType<CloudSavePriorityAttribute>(SavedValueName value);
+
+template <>
+std::optional<CloudSaveExcludedAttribute> GetAttributeOfType<CloudSaveExcludedAttribute>(SavedValueName value);
 
 }  // namespace EnumAttributeExtensions

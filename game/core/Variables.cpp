@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/content/Resources.h"
 #include "game/core/Logger.h"
-#include "game/core/detail/TextResourceFile.h"
 
 namespace {
 
@@ -70,13 +70,21 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }  // namespace
 
 void Variables::Init() {
-    std::optional<std::string> text = core_detail::LoadTextResource(ResourcePath);
-    if (!text) {
+    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(ResourcePath);
+    if (!asset) {
         TheTable().clear();
         Logger::DebugLogError("Variables", "The tuning table could not be loaded; every tuning value is missing.", true);
         return;
     }
-    ReadFromString(*text);
+    // A bad line must not stop the game's start-up: the names before it stay, the rest are missing.
+    try {
+        ReadFromString(asset->text);
+    } catch (const TuningTableError& error) {
+        Logger::DebugLogError("Variables",
+                              fmt::format("The tuning table stops at a bad line ({}); the names after it are missing.",
+                                          error.what()),
+                              true);
+    }
 }
 
 void Variables::ReadFromString(std::string_view text) {

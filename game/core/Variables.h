@@ -34,7 +34,8 @@ public:
     static constexpr std::string_view AttackSpeedVariance = "AttackSpeedVariance";  // [lowest, highest]
     static constexpr std::string_view CoinRewardMultiplier = "CoinRewardMultiplier";  // float [rank - 1]
 
-    // Loads the resource and reads it; a missing resource leaves the table empty, with an error line.
+    // Loads the text asset through engine::Resources and reads it. A missing asset leaves the table empty,
+    // and a bad line keeps the names before it, each with an error line: start-up goes on.
     static void Init();
     // Rebuilds the table from the text. Throws TuningTableError at a bad line; the names before it stay.
     static void ReadFromString(std::string_view text);

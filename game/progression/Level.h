@@ -1,6 +1,6 @@
 #pragma once
-// One battle's data; only what the start-up, the unit catalogue and the units need until the campaign
-// lands.
+// One battle's data; only what the start-up, the developer fast-forward, the unit catalogue and the
+// units need until the campaign lands.
 
 #include "game/units/UnitEnums.h"
 
@@ -8,6 +8,7 @@ struct Level {
     int levelIndex = 0;
     bool unlocksAnimal = false;
     Animals animalUnlockable = Animals::SabreToothTiger;  // the kind the level unlocks
+    int enemyKillCoins = 0;  // what killing the whole enemy army pays; the stand-in's own figure
     bool hasBoss = false;
     float healthMultiplier = 1.0f;  // the level's own factors on its enemies' health and damage
     float damageMultiplier = 1.0f;

@@ -1,8 +1,9 @@
 #pragma once
-// The campaign position; a stand-in until progression lands. The campaign's levels and the current
-// index are plain settable state here: level id i is the i-th level given.
+// The campaign position; a stand-in until progression lands. Until a campaign is given with
+// SetLevels, any level id has a level, made on first ask; once given, level id i is the i-th level
+// and a missing one is an error.
 
-#include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,30 +13,44 @@
 
 class LevelManager final : public StandInManager {
 public:
+    std::map<int, Level> levels;  // by level id; a map, so a level handed out stays where it is
+
     void Initialise() { Record("Initialise"); }
 
     [[nodiscard]] int CurrentCampaignLevelIndex() const { return _currentCampaignLevelIndex; }
     void SetCurrentCampaignLevelIndex(int index) { _currentCampaignLevelIndex = index; }
+    void SetCurrentLevelIndex(int index) {
+        Record("SetCurrentLevelIndex " + std::to_string(index));
+        _currentCampaignLevelIndex = index;
+    }
 
     // The level at that position across the campaign, or null after an error line.
-    [[nodiscard]] const Level* GetLevelByLevelId(int levelId) const {
-        if (levelId >= 0 && levelId < static_cast<int>(_levels.size()))
-            return &_levels[static_cast<std::size_t>(levelId)];
+    [[nodiscard]] const Level* GetLevelByLevelId(int levelId) {
+        Record("GetLevelByLevelId " + std::to_string(levelId));
+        if (!_campaignGiven) {
+            Level& level = levels[levelId];
+            level.levelIndex = levelId;
+            return &level;
+        }
+        if (auto it = levels.find(levelId); it != levels.end()) return &it->second;
         Logger::DebugLogError(
             *this,
             "Could not find the desired level [LevelId=" + std::to_string(levelId) + "] in the Levels Containers.",
             true);
         return nullptr;
     }
-    void SetLevels(std::vector<Level> levels) { _levels = std::move(levels); }
+    void SetLevels(std::vector<Level> campaign) {
+        levels.clear();
+        for (std::size_t i = 0; i < campaign.size(); ++i) levels[static_cast<int>(i)] = std::move(campaign[i]);
+        _campaignGiven = true;
+    }
     // The level of the current campaign position; null when the campaign does not hold it.
     [[nodiscard]] const Level* CurrentCampaignLevel() const {
-        const int index = _currentCampaignLevelIndex;
-        return index >= 0 && index < static_cast<int>(_levels.size()) ? &_levels[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
+        auto it = levels.find(_currentCampaignLevelIndex);
+        return it != levels.end() ? &it->second : nullptr;
     }
 
 private:
     int _currentCampaignLevelIndex = 0;
-    std::vector<Level> _levels;
+    bool _campaignGiven = false;
 };

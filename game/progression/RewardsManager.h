@@ -1,11 +1,28 @@
 #pragma once
 // Chests, cards and reward timers; a stand-in until progression lands.
 
+#include <string>
+
 #include "game/core/StandIn.h"
+#include "game/progression/Level.h"
 
 class RewardsManager final : public StandInManager {
 public:
+    int currentCostForCard = 100;  // coins
+    int nextCardUnitId = 2;
+
     void Initialise() { Record("Initialise"); }
+    [[nodiscard]] int CurrentCostForCard() const { return currentCostForCard; }
+    // The unit id of the bought card.
+    int BuyCard() {
+        Record("BuyCard");
+        return nextCardUnitId;
+    }
+    // The coins for killing the level's whole enemy army.
+    [[nodiscard]] static int CalculateTotalCoinRewardForEnemyTeamKills(const Level* level, bool useAB) {
+        (void)useAB;
+        return level != nullptr ? level->enemyKillCoins : 0;
+    }
 
     // The idle chest's coin coffer is full.
     bool IdleChestAtCapacity = false;

@@ -80,7 +80,7 @@ int AnimalsContainer::GetUnlockedAnimalOfRarity(AnimalRarity rarity, bool includ
 
 std::vector<int> AnimalsContainer::UpcomingUnlocks(int levelLookAhead) const {
     std::vector<int> ids;
-    const LevelManager* levels = Levels();
+    LevelManager* levels = Levels();
     if (levels == nullptr) return ids;
     const int first = levels->CurrentCampaignLevelIndex();
     for (int levelId = first; levelId < first + levelLookAhead; ++levelId) {

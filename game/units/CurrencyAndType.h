@@ -1,11 +1,7 @@
 #pragma once
-// An amount of one currency, such as a unit's sell price at one rank. The inventory owns the currencies;
-// the enumeration lives here until the inventory lands.
+// An amount of one currency, such as a unit's sell price at one rank.
 
-#include "engine/core/EnumNames.h"
-
-#define THORNVALE_CURRENCIES(X) X(Coins, 0) X(Gems, 1) X(StableExpansion, 2)
-THORNVALE_ENUM(Currency, int, THORNVALE_CURRENCIES)
+#include "game/progression/Currency.h"
 
 struct CurrencyAndType {
     int amount = 0;

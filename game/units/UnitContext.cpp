@@ -47,6 +47,10 @@ std::shared_ptr<engine::di::Container> UnitContext::InstallMesh(engine::di::Cont
     return container;
 }
 
+void UnitContext::Update() {
+    if (_container && !_container->IsDisposed()) _container->TickAll();
+}
+
 void UnitContext::OnDestroy() {
     if (_container) _container->DisposeAll();
 }

@@ -19,7 +19,7 @@ class IInstaller;
 
 class UnitContext final : public engine::Component {
 public:
-    UnitContext() { SkipFrameCallbacks(); }
+    UnitContext() = default;
 
     // The container the unit's hangs under: this one when set, else the scene's, else a new root.
     std::shared_ptr<engine::di::Container> parentContainer;
@@ -38,6 +38,9 @@ public:
                                                                           engine::GameObject& body);
 
     void Awake() override { Install(); }
+    // The container's services tick every frame while the unit's object is active (buff timers, effects
+    // over time).
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -16,6 +16,8 @@
 #include "game/units/UnitFXController.h"
 #include "game/units/UnitInstallers.h"
 #include "game/units/UnitStatsModifiers.h"
+#include "game/units/status/UnitGhostEffectConfigScriptableObject.h"
+#include "game/units/status/UnitGhostEffectInstaller.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ struct UnitBuild {
     const UnitData* data;
     std::shared_ptr<UnitEnvironment> environment;
     std::shared_ptr<engine::di::Container> parentContainer;
+    std::shared_ptr<UnitGhostEffectConfigScriptableObject> ghostConfig;
     UnitPrefabContainer* squad;
     int battleId;
 };
@@ -112,6 +115,7 @@ Unit& BuildUnit(engine::GameObject& go, const UnitBuild& build) {
     auto* unitInstaller = go.AddComponent<UnitInstaller>();
     unitInstaller->_animalStatModifier = modifiers;
     go.AddComponent<UnitBuffsInstaller>();
+    go.AddComponent<UnitGhostEffectInstaller>()->_ghostEffectConfig = build.ghostConfig;
     auto* autoFetch = go.AddComponent<UnitAutoFetchInstaller>();
     auto* context = go.AddComponent<UnitContext>();
     context->parentContainer = build.parentContainer;
@@ -125,7 +129,8 @@ Unit& BuildUnit(engine::GameObject& go, const UnitBuild& build) {
 UnitFactory::UnitFactory(std::shared_ptr<UnitEnvironment> environment,
                          std::shared_ptr<engine::di::Container> parentContainer)
     : _environment(environment ? std::move(environment) : UnitEnvironment::Registry()),
-      _parentContainer(std::move(parentContainer)) {}
+      _parentContainer(std::move(parentContainer)),
+      _ghostConfig(UnitGhostEffectConfigScriptableObject::Load()) {}
 
 UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitData& data, engine::Vector3 position,
                                              bool isBoss) {
@@ -148,7 +153,7 @@ UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitDat
             const float offset = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * UnitSpacing;
             go->GetTransform().localPosition = position + engine::Vector3{offset * scale, 0.0f, 0.0f};
             go->GetTransform().localScale = engine::Vector3::One() * scale;
-            Unit& unit = BuildUnit(*go, {&data, _environment, _parentContainer, squad, firstId + i});
+            Unit& unit = BuildUnit(*go, {&data, _environment, _parentContainer, _ghostConfig, squad, firstId + i});
             squad->animals.emplace_back(&unit);
         }
     };

@@ -20,6 +20,7 @@ class BattleManager;
 class Unit;
 class UnitData;
 class UnitEnvironment;
+class UnitGhostEffectConfigScriptableObject;
 class UnitPrefabContainer;
 enum class UnitBehaviour : int;
 
@@ -45,4 +46,5 @@ public:
 private:
     std::shared_ptr<UnitEnvironment> _environment;
     std::shared_ptr<engine::di::Container> _parentContainer;
+    std::shared_ptr<UnitGhostEffectConfigScriptableObject> _ghostConfig;  // one for every unit it builds
 };

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/di/Container.h"
 #include "game/units/DecorationRoot.h"
-#include "game/units/IUnitBuffs.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitBattleKernel.h"
 #include "game/units/UnitContext.h"
@@ -13,6 +12,29 @@
 #include "game/units/UnitFacade.h"
 #include "game/units/UnitMeshContainer.h"
 #include "game/units/UnitStatsModifiers.h"
+#include "game/units/buffs/BuffDamageEffectHandler.h"
+#include "game/units/buffs/BuffHealingEffectHandler.h"
+#include "game/units/buffs/BuffStatsEffectHandler.h"
+#include "game/units/buffs/BuffStatusEffectHandler.h"
+#include "game/units/buffs/UnitBuffs.h"
+#include "game/units/buffs/UnitBuffsCleanUpOnBattle.h"
+#include "game/units/status/UnitStatusEffectsList.h"
+
+namespace {
+
+// A handler made by the container and given its unit through its injection method.
+template <typename Handler>
+void BindEffectsHandler(engine::di::Container& container) {
+    container.Bind<IBuffEffectsHandler>()
+        .FromMethod([](engine::di::Container& owner) {
+            std::shared_ptr<Handler> handler = owner.Instantiate<Handler>();
+            handler->InstallDependencies(owner.TryResolve<Unit>().get());
+            return handler;
+        })
+        .AsSingle();
+}
+
+}  // namespace
 
 void UnitInstaller::InstallBindings(engine::di::Container& container) {
     engine::GameObject& root = GetGameObject();
@@ -33,10 +55,17 @@ void UnitInstaller::InstallBindings(engine::di::Container& container) {
     if (UnitStatsModifiers* modifiers = _animalStatModifier.Get()) {
         container.Bind<UnitStatsModifiers>().FromReference(*modifiers);
     }
+    container.BindInterfacesTo<UnitStatusEffectsList>().AsSingle();
 }
 
 void UnitBuffsInstaller::InstallBindings(engine::di::Container& container) {
-    container.Bind<IUnitBuffs>().To<NoUnitBuffs>().AsSingle();
+    container.BindInterfacesAndSelfTo<UnitBuffs>().AsSingle();
+    container.BindInterfacesAndSelfTo<UnitBuffsCleanUpOnBattle>().AsSingle().NonLazy();
+    // The order the handlers hear each buff in.
+    BindEffectsHandler<BuffDamageEffectHandler>(container);
+    BindEffectsHandler<BuffHealingEffectHandler>(container);
+    BindEffectsHandler<BuffStatsEffectHandler>(container);
+    BindEffectsHandler<BuffStatusEffectHandler>(container);
 }
 
 void CharacterMeshInstaller::InstallBindings(engine::di::Container& container) {

@@ -11,7 +11,7 @@ class UnitContext;
 class UnitMeshContainer;
 class UnitStatsModifiers;
 
-// The kernel, the facade, the unit itself, the death decoration root and the stat modifiers.
+// The kernel, the facade, the unit itself, the death decoration root, the stat modifiers and the status list.
 class UnitInstaller final : public engine::Component, public engine::di::IInstaller {
 public:
     UnitInstaller() { SkipFrameCallbacks(); }
@@ -19,7 +19,7 @@ public:
     void InstallBindings(engine::di::Container& container) override;
 };
 
-// The unit's buff list. Until the buff system lands it binds the empty list.
+// The unit's buff list, its battle clean-up and the four effect handlers (damage, healing, stats, status).
 class UnitBuffsInstaller final : public engine::Component, public engine::di::IInstaller {
 public:
     UnitBuffsInstaller() { SkipFrameCallbacks(); }

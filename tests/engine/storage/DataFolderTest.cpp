@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace engine {
@@ -78,6 +80,32 @@ TEST(PlayerDataFolder, NewFoldersAreTheOwnersAloneAndBadFilesAreMovedNotDeleted)
     EXPECT_TRUE(std::filesystem::exists(*first));
     EXPECT_TRUE(std::filesystem::exists(*second));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(PlayerDataFolder, OwnerOnlyFilesAreWrittenWholeAndClosedToOthers) {
+    test_support::TempFolder temp;
+    const std::filesystem::path file = temp.Path() / "outbox" / "report.eml";
+    std::filesystem::create_directories(file.parent_path());
+    // A temporary file an interrupted run left behind, open to everyone.
+    std::filesystem::path stale = file;
+    stale += ".tmp";
+    std::ofstream(stale) << "stale and much longer than the new text";
+    chmod(stale.c_str(), 0666);
+
+    ASSERT_EQ(WriteOwnerOnlyFile(file, "first"), std::nullopt);
+    ASSERT_EQ(WriteOwnerOnlyFile(file, "second"), std::nullopt);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "second");
+    struct stat info {};
+    stat(file.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+
+    // A folder that is a file cannot hold it: an error, not a crash or a silent success.
+    std::ofstream(temp.Path() / "blocked") << "x";
+    ScopedLogCapture capture;
+    EXPECT_TRUE(WriteOwnerOnlyFile(temp.Path() / "blocked" / "report.eml", "text").has_value());
 }
 
 }  // namespace

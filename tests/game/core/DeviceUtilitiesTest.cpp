@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
+#include "engine/core/content/Resources.h"
 #include "game/core/DeviceInfo.h"
 #include "game/core/ErrorCompensationManager.h"
 #include "game/core/Haptics.h"
@@ -183,6 +184,33 @@ TEST(ErrorCompensationManagerTest, SwitchedOffAndSaysSo) {
     EXPECT_TRUE(manager.IsPeriodEligible());
     clock->SetUtcNow(engine::DateTime(2023, 9, 14, 12, 0, 0));
     EXPECT_FALSE(manager.IsPeriodEligible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppInfoTest, TheVersionComesFromTheBuildDataWithAFallback) {
+    engine::ScopedLogCapture capture;
+    AppInfo::ReloadVersion();
+    EXPECT_EQ(AppInfo::Version(), "0.1.0");  // the shipped file
+    EXPECT_TRUE(capture.Sink().Lines(engine::LogLevel::Error).empty());
+
+    struct Case {
+        const char* text;
+        const char* version;
+    };
+    for (const Case& c : {Case{R"({"version":"2.3.4"})", "2.3.4"}, Case{R"({"version":""})", "0.1.0"},
+                          Case{R"({"version":7})", "0.1.0"}, Case{"{\"version\":", "0.1.0"}}) {
+        SCOPED_TRACE(c.text);
+        engine::Resources::Register(std::string(AppInfo::VersionResourcePath), c.text);
+        AppInfo::ReloadVersion();
+        EXPECT_EQ(AppInfo::Version(), c.version);
+        EXPECT_EQ(AppInfo::Version(), c.version);  // read once
+    }
+    engine::Resources::ClearOverrides();
+    AppInfo::ReloadVersion();
+    EXPECT_EQ(capture.Sink().Lines(engine::LogLevel::Error).size(), 3U);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "game/core/ExtendedPlayerPrefs.h"
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,7 @@ TEST_F(ExtendedPlayerPrefsTest, AnUnreadableStoreIsKeptAsideAndStartsEmpty) {
     engine::ScopedLogCapture capture;
     EXPECT_EQ(ExtendedPlayerPrefs::GetInt("CurrentLanguage", 0), 0);
     ASSERT_EQ(capture.Sink().Lines(engine::LogLevel::Error).size(), 1U);
+    EXPECT_EQ(capture.Crashes().Reports().size(), 1U);
     EXPECT_EQ(std::get<std::string>(_disk->values.at("SavedValues_Unreadable_20240305070809")),
               "{\"CurrentLanguage\":3,");
     ExtendedPlayerPrefs::SetInt("CurrentLanguage", 1);
@@ -129,7 +132,6 @@ TEST_F(ExtendedPlayerPrefsTest, DeletesReachTheDeviceAtOnce) {
     _disk->values["legacy"] = 5;
     _disk->values["SavedValue_Coins"] = 300;
     NewProcess();
-    SaveManager typed(_prefs, [] { return std::string("guid"); });
     ExtendedPlayerPrefs::SetInt("legacy", 6);
     ExtendedPlayerPrefs::DeleteKey("legacy");
     EXPECT_FALSE(ExtendedPlayerPrefs::HasKey("legacy"));
@@ -139,8 +141,42 @@ TEST_F(ExtendedPlayerPrefsTest, DeletesReachTheDeviceAtOnce) {
     ExtendedPlayerPrefs::DeleteAll();
     EXPECT_TRUE(_disk->values.empty());
     EXPECT_EQ(ExtendedPlayerPrefs::SerialisePlayerPrefs(), "{}");
-    // The typed store keeps what it holds in memory.
-    EXPECT_EQ(typed.GetInt(SavedValueName::Coins), 300);
+}
+
+// A typed store that kept its values in memory would write most of them back as if nothing had been
+// deleted, and lose the rest (its identifier among them) at the next start.
+TEST_F(ExtendedPlayerPrefsTest, DeleteAllStartsTheTypedStoreAgainAsANewInstall) {
+    _disk->values["SavedValue_Coins"] = 300;
+    _disk->values["SavedValue_SaveGuid"] = std::string("old-save");
+    NewProcess();
+    int guids = 0;
+    const auto newGuid = [&guids] { return "new-save-" + std::to_string(++guids); };
+    SaveManager typed(_prefs, newGuid);
+    auto otherDisk = std::make_shared<engine::PreferencesDisk>();
+    SaveManager elsewhere(std::make_shared<engine::InMemoryPreferences>(otherDisk),
+                          [] { return std::string("other"); });
+    elsewhere.SetInt(SavedValueName::Coins, 9);
+    typed.SetInt(SavedValueName::Gems, 5);  // not saved
+    const auto army = typed.GetJson<std::map<std::string, std::vector<int>>>(SavedValueName::ArmyInventory);
+    (*army)["12"] = {0};
+
+    ExtendedPlayerPrefs::DeleteAll();
+    EXPECT_EQ(typed.GetInt(SavedValueName::Coins), 0);
+    EXPECT_EQ(typed.GetInt(SavedValueName::Gems), 0);
+    EXPECT_EQ(typed.GetSerializedObject(SavedValueName::ArmyInventory), "{}");
+    EXPECT_EQ(typed.GetString(SavedValueName::SaveGuid), "new-save-1");  // a new save, deliberately
+    EXPECT_TRUE(typed.IsDirty(SavedValueName::SaveGuid));
+    EXPECT_FALSE(typed.IsDirty(SavedValueName::Gems));
+    EXPECT_EQ(elsewhere.GetInt(SavedValueName::Coins), 9);  // over other preferences: untouched
+
+    typed.SetInt(SavedValueName::Coins, 7);
+    typed.Save();
+    NewProcess();
+    SaveManager reopened(_prefs, newGuid);
+    EXPECT_EQ(reopened.GetInt(SavedValueName::Coins), 7);
+    EXPECT_EQ(reopened.GetInt(SavedValueName::Gems), 0);
+    EXPECT_EQ(reopened.GetString(SavedValueName::SaveGuid), "new-save-1");
+    EXPECT_EQ(reopened.GetSerializedObject(SavedValueName::ArmyInventory), "{}");
 }
 
 }  // namespace

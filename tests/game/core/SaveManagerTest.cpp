@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SystemClock.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -253,15 +254,65 @@ TEST_F(SaveManagerTest, SetSerializedObjectReplacesTheObject) {
     EXPECT_EQ(restored->at("4"), std::vector<int>{2});
 }
 
-TEST_F(SaveManagerTest, UnreadableStoredJsonReachesTheCallerAndStaysAsItWas) {
-    Store("SavedValue_CurrentFormation", std::string("[{oops"));
+TEST_F(SaveManagerTest, UnreadableStoredJsonIsKeptAsideAndTheMemberStartsFromItsDefault) {
+    auto clock = std::make_shared<engine::FakeSystemClock>(engine::DateTime(2024, 3, 5, 7, 8, 9));
+    engine::ScopedSystemClock clockScope(clock);
+    const std::string recoveryKey = "SavedValue_CurrentFormation_Unreadable_20240305070809";
+    // Not JSON at all, JSON of the wrong form, and a null where readers expect a list.
+    for (const char* stored : {"[{oops", R"({"not":"a list"})", "null"}) {
+        SCOPED_TRACE(stored);
+        _disk->values.clear();
+        Store("SavedValue_CurrentFormation", std::string(stored));
+        {
+            engine::ScopedLogCapture capture;
+            const std::shared_ptr<Formation> formation = _store->GetJson<Formation>(SavedValueName::CurrentFormation);
+            ASSERT_NE(formation, nullptr);
+            EXPECT_TRUE(formation->empty());
+            EXPECT_EQ(_store->GetJson<Formation>(SavedValueName::CurrentFormation), formation);
+            ASSERT_EQ(capture.Sink().Lines(engine::LogLevel::Error).size(), 1U);
+            EXPECT_NE(capture.Sink().Lines(engine::LogLevel::Error)[0].find(recoveryKey), std::string::npos);
+            EXPECT_EQ(capture.Crashes().Reports().size(), 1U);
+        }
+        // The bad text is on the device at once, beside the value it came from.
+        EXPECT_EQ(std::get<std::string>(_disk->values.at(recoveryKey)), stored);
+        EXPECT_TRUE(_store->IsDirty(SavedValueName::CurrentFormation));
+        EXPECT_TRUE(_store->IsDefault(SavedValueName::CurrentFormation));
+
+        // A start that meets the same text again, before anything was saved, keeps no second copy.
+        Reopen();
+        (void)_store->GetJson<Formation>(SavedValueName::CurrentFormation);
+        int copies = 0;
+        for (const auto& [key, value] : _disk->values) {
+            copies += key.starts_with("SavedValue_CurrentFormation_") ? 1 : 0;
+        }
+        EXPECT_EQ(copies, 1);
+
+        _store->Save();
+        EXPECT_EQ(std::get<std::string>(_disk->values.at("SavedValue_CurrentFormation")), "[]");
+        Reopen();
+        engine::ScopedLogCapture quiet;
+        EXPECT_TRUE(_store->GetJson<Formation>(SavedValueName::CurrentFormation)->empty());
+        EXPECT_TRUE(quiet.Sink().Lines(engine::LogLevel::Error).empty());
+        EXPECT_EQ(std::get<std::string>(_disk->values.at(recoveryKey)), stored);
+    }
+}
+
+TEST_F(SaveManagerTest, AnUnreadableValueWhoseCopyCannotBeFlushedKeepsItForTheNextSave) {
+    Store("SavedValue_ArmyInventory", std::string("{\"12\":[0,"));
+    _disk->failWrites = true;
     engine::ScopedLogCapture capture;
-    EXPECT_THROW((void)_store->GetJson<Formation>(SavedValueName::CurrentFormation), nlohmann::json::exception);
-    EXPECT_EQ(capture.Sink().Lines(engine::LogLevel::Error).size(), 1U);
-    EXPECT_EQ(_store->GetSerializedObject(SavedValueName::CurrentFormation), "[{oops");
-    // Valid JSON of the wrong form is refused the same way.
-    Store("SavedValue_CurrentFormation", std::string(R"({"not":"a list"})"));
-    EXPECT_THROW((void)_store->GetJson<Formation>(SavedValueName::CurrentFormation), nlohmann::json::exception);
+    EXPECT_TRUE(_store->GetJson<Army>(SavedValueName::ArmyInventory)->empty());
+    _store->Save();  // fails too
+    _disk->failWrites = false;
+    _store->Save();
+    int copies = 0;
+    for (const auto& [key, value] : _disk->values) {
+        if (!key.starts_with("SavedValue_ArmyInventory_Unreadable_")) continue;
+        ++copies;
+        EXPECT_EQ(std::get<std::string>(value), "{\"12\":[0,");
+    }
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(std::get<std::string>(_disk->values.at("SavedValue_ArmyInventory")), "{}");
 }
 
 TEST_F(SaveManagerTest, PrefsKeysUseTheMemberNamesUnchanged) {

@@ -83,6 +83,16 @@ TEST(SavedValueName, SixMembersAreSentFirst) {
     EXPECT_FALSE(EnumAttributeExtensions::GetAttributeOfType<SavedValueMetaAttribute>(static_cast<SavedValueName>(117)));
 }
 
+TEST(SavedValueName, OnlyTheSignInRecordStaysOffTheCloud) {
+    std::vector<std::string> excluded;
+    for (const engine::EnumEntry<SavedValueName>& entry : engine::EnumEntries<SavedValueName>()) {
+        if (EnumAttributeExtensions::GetAttributeOfType<CloudSaveExcludedAttribute>(entry.value)) {
+            excluded.emplace_back(entry.name);
+        }
+    }
+    EXPECT_EQ(excluded, std::vector<std::string>{"AppleAuthCredentials"});
+}
+
 TEST(SavedValueMetaAttributeTest, ConstructorsGiveTheKindsZeroOrTheDefaultKindsText) {
     EXPECT_EQ(std::get<std::string_view>(SavedValueMetaAttribute(SavedValueType::Json).DefaultConstValue()), "");
     EXPECT_EQ(std::get<float>(SavedValueMetaAttribute(SavedValueType::Float).DefaultConstValue()), 0.0f);

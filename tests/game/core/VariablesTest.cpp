@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/core/detail/TextResourceFile.h"
+#include "engine/core/content/Resources.h"
 
 namespace {
 
@@ -73,15 +73,28 @@ TEST(Variables, TheShippedTableHoldsEveryNameTheGameReads) {
     EXPECT_EQ(Variables::GetFloats(Variables::CoinRewardMultiplier).size(), 10U);  // ranks 1 to 10
 }
 
-TEST(TextResourceFile, PathsMustStayInsideTheDataFolder) {
+TEST(Variables, InitReadsTheTableThroughTheResourcesAndKeepsGoingPastABadLine) {
     engine::ScopedLogCapture capture;
-    for (const char* path : {"../secrets", "CSVs/../../etc/passwd", "/etc/passwd", "", "CSVs\\Variables"}) {
+    engine::Resources::Register(std::string(Variables::ResourcePath), "First\t1\nBroken\t1,x\nLast\t3\n");
+    Variables::Init();
+    engine::Resources::ClearOverrides();
+    EXPECT_EQ(Variables::GetInt("First", 0), 1);
+    EXPECT_FALSE(Variables::Contains("Last"));
+    ASSERT_EQ(capture.Sink().Lines(engine::LogLevel::Error).size(), 1U);
+    EXPECT_EQ(capture.Crashes().Reports().size(), 1U);
+    Variables::Init();  // the shipped table again
+    EXPECT_TRUE(Variables::Contains(Variables::StunTimes));
+}
+
+TEST(Variables, TablesAreReadOnlyFromInsideTheDataFolder) {
+    engine::ScopedLogCapture capture;
+    for (const char* path : {"../secrets", "CSVs/../../etc/passwd", "/etc/passwd", "", "CSVs\\..\\..\\x"}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(core_detail::LoadTextResource(path).has_value());
+        EXPECT_FALSE(engine::Resources::LoadText(path).has_value());
     }
     EXPECT_EQ(capture.Sink().Lines(engine::LogLevel::Error).size(), 5U);
-    EXPECT_TRUE(core_detail::LoadTextResource("CSVs/Variables").has_value());
-    EXPECT_FALSE(core_detail::LoadTextResource("CSVs/NoSuchTable").has_value());
+    EXPECT_TRUE(engine::Resources::LoadText(Variables::ResourcePath).has_value());
+    EXPECT_FALSE(engine::Resources::LoadText("CSVs/NoSuchTable").has_value());
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ protected:
         Unit::enemyMaterialInstances.clear();
     }
 
-    // A squad of the spec at the position, reset for the side and rank and added to its live army.
+    // A squad of that unit kind at the position, reset for the side and rank and added to its live army.
     UnitPrefabContainer& SpawnSquad(const UnitSpec& spec, bool isPlayer, engine::Vector3 at, int rank = 1,
                                     bool boss = false) {
         entries.push_back(std::make_unique<UnitData>(MakeUnitData(spec)));

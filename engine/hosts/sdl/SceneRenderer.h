@@ -1,0 +1,42 @@
+#pragma once
+// One frame's drawing, the same for the window and for offscreen screenshots: the world's draw list
+// is cleared, filled by the default scene view (unless the game switched it off) and by the game's
+// callbacks, projected through the main camera and painted.
+
+#include <string>
+
+#include "engine/core/render/Color.h"
+#include "engine/hosts/sdl/DefaultSceneView.h"
+#include "engine/hosts/sdl/DrawProjector.h"
+#include "engine/hosts/sdl/SdlPainter.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class World;
+
+struct RenderSettings {
+    // Half the height, in world units, of the top-down view used while the world has no main camera.
+    float defaultViewHalfHeight = 25.0f;
+    Color background{0.12f, 0.13f, 0.15f, 1.0f};
+    std::string fontPath = SdlPainter::DefaultFontPath;
+};
+
+class SceneRenderer final {
+public:
+    // Borrows the renderer, which must outlive this.
+    SceneRenderer(SDL_Renderer* renderer, RenderSettings settings);
+
+    // Draws the world onto the renderer's target of width x height pixels (not presented).
+    void Draw(World& world, int width, int height);
+
+private:
+    RenderSettings _settings;
+    DefaultSceneView _sceneView;
+    DrawProjector _projector;
+    Canvas _canvas;
+    SdlPainter _painter;
+};
+
+}  // namespace engine

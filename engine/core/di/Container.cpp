@@ -256,6 +256,9 @@ void Container::InitializeAll() {
         std::shared_ptr<detail::Binding> binding = _bindings[i];
         if (binding->hasStarted) continue;
         binding->hasStarted = true;
+        if (binding->roles.tickable != nullptr || binding->roles.lateTickable != nullptr || binding->hasKernel) {
+            _ticking.push_back(i);
+        }
         if (binding->roles.initializable != nullptr && binding->instance) {
             detail::ErasedPtr instance = binding->instance;
             binding->roles.initializable(instance)->Initialize();
@@ -268,9 +271,12 @@ void Container::InitializeAll() {
 }
 
 void Container::TickAll() {
-    for (std::size_t i = 0; i < _bindings.size(); ++i) {
+    // Only the started bindings that can tick or own a kernel, in binding order (a unit's container is
+    // walked every frame, and most of its bindings do neither).
+    for (std::size_t k = 0; k < _ticking.size(); ++k) {
+        const std::size_t i = _ticking[k];
+        if (i >= _bindings.size()) break;
         std::shared_ptr<detail::Binding> binding = _bindings[i];
-        if (!binding->hasStarted) continue;
         if (binding->roles.tickable != nullptr && binding->instance) {
             detail::ErasedPtr instance = binding->instance;
             binding->roles.tickable(instance)->Tick();
@@ -283,9 +289,10 @@ void Container::TickAll() {
 }
 
 void Container::LateTickAll() {
-    for (std::size_t i = 0; i < _bindings.size(); ++i) {
+    for (std::size_t k = 0; k < _ticking.size(); ++k) {
+        const std::size_t i = _ticking[k];
+        if (i >= _bindings.size()) break;
         std::shared_ptr<detail::Binding> binding = _bindings[i];
-        if (!binding->hasStarted) continue;
         if (binding->roles.lateTickable != nullptr && binding->instance) {
             detail::ErasedPtr instance = binding->instance;
             binding->roles.lateTickable(instance)->LateTick();
@@ -322,6 +329,7 @@ void Container::DisposeAll() {
     // Released last, so that destructors that look back at the container find it disposed, not half-empty.
     std::vector<std::shared_ptr<detail::Binding>> bindings = std::move(_bindings);
     _bindings.clear();
+    _ticking.clear();
     bindings.clear();
 }
 

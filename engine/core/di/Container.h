@@ -199,6 +199,7 @@ private:
     std::unordered_map<std::type_index, std::vector<IndexEntry>> _index;
     std::vector<std::shared_ptr<detail::Decorator>> _decorators;
     std::vector<Owned> _owned;  // in creation order
+    std::vector<std::size_t> _ticking;  // started bindings that tick, late-tick or own a kernel, in order
     bool _isDisposing = false;
     bool _isDisposed = false;
 };

@@ -9,15 +9,15 @@
 namespace {
 
 using testing_support::UnitFixture;
-using testing_support::UnitSpec;
+using testing_support::UnitRecipe;
 
 class UnitCombatTest : public UnitFixture {
 protected:
     // Enemy units deal 10 a hit and have 100 health at rank 1.
-    Unit& Enemy(engine::Vector3 at = {0, 0, 10}, int rank = 1, UnitSpec spec = {.id = 2}) {
-        return Spawn(spec, false, at, rank);
+    Unit& Enemy(engine::Vector3 at = {0, 0, 10}, int rank = 1, UnitRecipe recipe = {.id = 2}) {
+        return Spawn(recipe, false, at, rank);
     }
-    Unit& Player(engine::Vector3 at = {0, 0, -10}, UnitSpec spec = {.id = 1}) { return Spawn(spec, true, at); }
+    Unit& Player(engine::Vector3 at = {0, 0, -10}, UnitRecipe recipe = {.id = 1}) { return Spawn(recipe, true, at); }
 };
 
 TEST_F(UnitCombatTest, AHitThatBringsHealthExactlyToZeroKills) {

@@ -55,7 +55,7 @@ inline constexpr const char* UnitTuning =
     "AttackSpeedVariance\t0,0\n"
     "CoinRewardMultiplier\t1,1.5,2,2.5,3,4,5,6,7.5,9\n";
 
-struct UnitSpec {
+struct UnitRecipe {
     int id = 100;
     UnitTypes type = UnitTypes::Meelee;
     UnitWeights weight = UnitWeights::Middle;
@@ -70,36 +70,36 @@ struct UnitSpec {
     bool shoots = false;
 };
 
-inline UnitData MakeUnitData(const UnitSpec& spec) {
+inline UnitData MakeUnitData(const UnitRecipe& recipe) {
     UnitData data;
-    data.id = spec.id;
-    data.animalEnum = static_cast<Animals>(spec.id % 50);
-    data.animalType = spec.type;
-    data.weight = spec.weight;
+    data.id = recipe.id;
+    data.animalEnum = static_cast<Animals>(recipe.id % 50);
+    data.animalType = recipe.type;
+    data.weight = recipe.weight;
     data.rankPerkUnlockedAt = 3;
     data.bossSizeMultiplier = 2.0f;
     UnitTemplate& t = data.animal.unit;
-    t.meshContainerNameBase = "Fixture" + std::to_string(spec.id);
+    t.meshContainerNameBase = "Fixture" + std::to_string(recipe.id);
     for (int i = 0; i < Global::maxRank; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        t.baseHealths[r] = spec.health * static_cast<float>(i + 1);
-        t.baseDamages[r] = spec.damage * static_cast<float>(i + 1);
-        t.baseAttackSpeeds[r] = spec.attackSpeed;
-        t.baseMoveSpeeds[r] = spec.moveSpeed;
+        t.baseHealths[r] = recipe.health * static_cast<float>(i + 1);
+        t.baseDamages[r] = recipe.damage * static_cast<float>(i + 1);
+        t.baseAttackSpeeds[r] = recipe.attackSpeed;
+        t.baseMoveSpeeds[r] = recipe.moveSpeed;
     }
-    t.baseAttackRange = spec.attackRange;
-    t.agentRadius = spec.radius;
+    t.baseAttackRange = recipe.attackRange;
+    t.agentRadius = recipe.radius;
     t.attackAngle = 180.0f;
     t.lookSpeed = 720.0f;
     t.inAngleLookSpeed = 720.0f;
-    t.baseCurrencyReward = spec.coins;
+    t.baseCurrencyReward = recipe.coins;
     t.knockbackImmunityLength = 0.0f;
     t.stunImmunityLength = 0.0f;
-    if (spec.shoots) {
+    if (recipe.shoots) {
         t.projectileType = ProjectileType::Arrow;
         t.projectileSpeed = 20.0f;
     }
-    data.animal.unitCount = spec.unitCount;
+    data.animal.unitCount = recipe.unitCount;
     return data;
 }
 
@@ -177,15 +177,15 @@ protected:
     }
 
     // A squad of that unit kind at the position, reset for the side and rank and added to its live army.
-    UnitPrefabContainer& SpawnSquad(const UnitSpec& spec, bool isPlayer, engine::Vector3 at, int rank = 1,
+    UnitPrefabContainer& SpawnSquad(const UnitRecipe& recipe, bool isPlayer, engine::Vector3 at, int rank = 1,
                                     bool boss = false) {
-        entries.push_back(std::make_unique<UnitData>(MakeUnitData(spec)));
+        entries.push_back(std::make_unique<UnitData>(MakeUnitData(recipe)));
         UnitPrefabContainer& squad = factory->BuildSquad(world, *entries.back(), at, boss);
         UnitFactory::Deploy(squad, isPlayer, rank, *battle);
         return squad;
     }
-    Unit& Spawn(const UnitSpec& spec, bool isPlayer, engine::Vector3 at, int rank = 1, bool boss = false) {
-        return *SpawnSquad(spec, isPlayer, at, rank, boss).GetAnimalScript();
+    Unit& Spawn(const UnitRecipe& recipe, bool isPlayer, engine::Vector3 at, int rank = 1, bool boss = false) {
+        return *SpawnSquad(recipe, isPlayer, at, rank, boss).GetAnimalScript();
     }
 
     // One frame of one physics step.

@@ -8,7 +8,7 @@
 namespace {
 
 using testing_support::UnitFixture;
-using testing_support::UnitSpec;
+using testing_support::UnitRecipe;
 
 class UnitTargetingTest : public UnitFixture {};
 

@@ -56,14 +56,14 @@ TEST_F(UnitVisualsTest, AStunShowsItsEffectWhileItLasts) {
 }
 
 TEST_F(UnitVisualsTest, TheMergeEffectFollowsTheRarityOnEveryReset) {
-    testing_support::UnitSpec spec{.id = 9};
-    UnitData legendary = testing_support::MakeUnitData(spec);
+    testing_support::UnitRecipe recipe{.id = 9};
+    UnitData legendary = testing_support::MakeUnitData(recipe);
     legendary.rarity = AnimalRarity::Legendary;
     auto* catalogue = world.CreateGameObject("Catalogue")->AddComponent<AnimalsContainer>();
     catalogue->SetCatalogue({legendary}, {});
     catalogue->Initialise();
     environment->animalsContainer = catalogue;
-    Unit& unit = Spawn(spec, true, {0, 0, 0});
+    Unit& unit = Spawn(recipe, true, {0, 0, 0});
     EXPECT_EQ(unit.fxController->GetFXType(AnimalPFX::Merge), FXTypes::AnimalMergeLegendary);
     unit.fxController->SetRarity(AnimalRarity::Normal);
     unit.PrefabContainer()->Reset(true, 2, -1, UnitBehaviour::Default);

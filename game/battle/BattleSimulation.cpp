@@ -190,6 +190,7 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     battle->log.KeepEvents(_keepEvents);
 
     UnitEnvironment& environment = *battle->environment;
+    environment.fallBackToRegistry = false;
     environment.battleManager = battleManager;
     environment.inventoryManager = managers->AddComponent<InventoryManager>();
     environment.missionManager = missions;

@@ -430,4 +430,6 @@ private:
     std::shared_ptr<engine::di::Container> _meshDiContainer;
     std::vector<float> _distanceScratch;
     float _speedShown = -1.0f;  // the animator's "Speed" as last set
+    float _cosineAngle = -1.0f;  // the attack angle whose cosine is kept
+    float _attackAngleCosine = 1.0f;
 };

@@ -31,51 +31,51 @@ T* RegistryField(engine::Handle<T> MasterManager::*field) {
 }
 
 template <typename T, typename F>
-T* OrElse(const engine::Handle<T>& given, F fallback) {
+T* OrElse(const engine::Handle<T>& given, bool fallBack, F fallback) {
     if (T* live = given.Get()) return live;
-    return fallback();
+    return fallBack ? fallback() : nullptr;
 }
 
 }  // namespace
 
 ::BattleManager* UnitEnvironment::BattleManager() const {
-    return OrElse(battleManager, [] { return MasterManager::BattleManager(); });
+    return OrElse(battleManager, fallBackToRegistry, [] { return MasterManager::BattleManager(); });
 }
 ::InventoryManager* UnitEnvironment::InventoryManager() const {
-    return OrElse(inventoryManager, [] { return MasterManager::InventoryManager(); });
+    return OrElse(inventoryManager, fallBackToRegistry, [] { return MasterManager::InventoryManager(); });
 }
 ::MissionManager* UnitEnvironment::MissionManager() const {
-    return OrElse(missionManager, [] { return MasterManager::MissionManager(); });
+    return OrElse(missionManager, fallBackToRegistry, [] { return MasterManager::MissionManager(); });
 }
 ::LevelManager* UnitEnvironment::LevelManager() const {
-    return OrElse(levelManager, [] { return MasterManager::LevelManager(); });
+    return OrElse(levelManager, fallBackToRegistry, [] { return MasterManager::LevelManager(); });
 }
 ::FTUEManager* UnitEnvironment::FTUEManager() const {
-    return OrElse(ftueManager, [] { return MasterManager::FTUEManager(); });
+    return OrElse(ftueManager, fallBackToRegistry, [] { return MasterManager::FTUEManager(); });
 }
 ::FlyoutManager* UnitEnvironment::FlyoutManager() const {
-    return OrElse(flyoutManager, [] { return RegistryField(&MasterManager::flyoutManager); });
+    return OrElse(flyoutManager, fallBackToRegistry, [] { return RegistryField(&MasterManager::flyoutManager); });
 }
 ::ProjectilePool* UnitEnvironment::ProjectilePool() const {
-    return OrElse(projectilePool, [] { return RegistryField(&MasterManager::projectilePool); });
+    return OrElse(projectilePool, fallBackToRegistry, [] { return RegistryField(&MasterManager::projectilePool); });
 }
 ::RewardsManager* UnitEnvironment::RewardsManager() const {
-    return OrElse(rewardsManager, [] { return MasterManager::RewardsManager(); });
+    return OrElse(rewardsManager, fallBackToRegistry, [] { return MasterManager::RewardsManager(); });
 }
 ::ArmyManager* UnitEnvironment::ArmyManager() const {
-    return OrElse(armyManager, [] { return MasterManager::ArmyManager(); });
+    return OrElse(armyManager, fallBackToRegistry, [] { return MasterManager::ArmyManager(); });
 }
 ::FightArea* UnitEnvironment::FightArea() const {
-    return OrElse(fightArea, [] { return RegistryField(&MasterManager::fightArea); });
+    return OrElse(fightArea, fallBackToRegistry, [] { return RegistryField(&MasterManager::fightArea); });
 }
 ::AnimalsContainer* UnitEnvironment::AnimalsContainer() const {
-    return OrElse(animalsContainer, [] { return MasterManager::AnimalsContainer(); });
+    return OrElse(animalsContainer, fallBackToRegistry, [] { return MasterManager::AnimalsContainer(); });
 }
 ::AreaManager* UnitEnvironment::AreaManager() const {
-    return OrElse(areaManager, [] { return MasterManager::AreaManager(); });
+    return OrElse(areaManager, fallBackToRegistry, [] { return MasterManager::AreaManager(); });
 }
 ::MenuDiorama* UnitEnvironment::MenuDiorama() const {
-    return OrElse(menuDiorama, [] {
+    return OrElse(menuDiorama, fallBackToRegistry, [] {
         engine::World* world = engine::World::Current();
         return world != nullptr ? world->FindObjectOfType<::MenuDiorama>() : nullptr;
     });

@@ -51,6 +51,9 @@ public:
     std::shared_ptr<IPooledEffects> effects;
     std::shared_ptr<::UnitMeshLibrary> meshLibrary;
     std::shared_ptr<::UnitAnimations> animations;
+    // Off: an empty reference stays empty rather than asking the registry (which, when there is none,
+    // searches the scene on every call). Tests and the simulator hand in all they use.
+    bool fallBackToRegistry = true;
 
     // Each the given one, else the registry's; null when neither exists.
     [[nodiscard]] ::BattleManager* BattleManager() const;

@@ -224,7 +224,11 @@ void Unit::LookUpdate() {
     if (flatLength > 0.0f && forwardLength > 0.0f) {
         cosine = std::clamp((forward.x * flatX + forward.z * flatZ) / (flatLength * forwardLength), -1.0f, 1.0f);
     }
-    facingTarget = attackAngle >= 180.0f || cosine >= std::cos(attackAngle * engine::mathf::Deg2Rad);
+    if (attackAngle != _cosineAngle) {
+        _cosineAngle = attackAngle;
+        _attackAngleCosine = std::cos(attackAngle * engine::mathf::Deg2Rad);
+    }
+    facingTarget = attackAngle >= 180.0f || cosine >= _attackAngleCosine;
     const engine::NavAgent* a = agent.Get();
     if (a != nullptr && a->updateRotation) return;  // the agent turns the unit
     // Already turned (the rotations' dot product above 0.999999 is an angle below about 0.16 degrees).

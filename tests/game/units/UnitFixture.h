@@ -150,6 +150,7 @@ protected:
         battle->eventLog = &eventLog;
         eventLog.KeepEvents(true);
 
+        environment->fallBackToRegistry = false;
         environment->battleManager = battle;
         environment->inventoryManager = inventory;
         environment->missionManager = missions;

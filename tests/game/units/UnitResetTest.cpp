@@ -4,6 +4,7 @@
 
 #include "engine/core/animation/Animator.h"
 #include "game/core/Global.h"
+#include "game/units/UnitFXController.h"
 #include "game/units/UnitMeshContainer.h"
 #include "tests/game/units/UnitFixture.h"
 
@@ -110,6 +111,22 @@ TEST_F(UnitResetTest, AResetReadiesAPooledUnitForTheNextBattle) {
     EXPECT_FALSE(unit.IsPoisoned());
     EXPECT_FALSE(unit.agent->Enabled());
     EXPECT_FALSE(unit.collisionCollider->Enabled());
+}
+
+TEST_F(UnitResetTest, ABossDropLandsAndPlaysItsPlaceEffectEvenWithNoSpeed) {
+    auto effects = std::make_shared<RecordingPooledEffects>(world);
+    environment->effects = effects;
+    Unit& boss = Spawn({.id = 7}, false, {0, 0, 0}, 1, true);
+    boss.fxController->effects = effects;
+    for (float speed : {0.5f, 0.0f}) {
+        SCOPED_TRACE(speed);
+        const int placed = effects->EmitCount(FXTypes::AnimalDropMedium);
+        boss.StartBossDrop(5.0f, speed, engine::AnimationCurve::Constant(0.0f, 10.0f, speed > 0.0f ? 1.0f : 0.0f));
+        EXPECT_LT(boss.designContainer->GetTransform().Position().y, 5.0f);  // the first fall comes at once
+        StepFrames(110);
+        EXPECT_EQ(boss.designContainer->GetTransform().Position().y, 0.0f);
+        EXPECT_EQ(effects->EmitCount(FXTypes::AnimalDropMedium), placed + 1);
+    }
 }
 
 class UnitMeshTest : public UnitFixture {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
@@ -56,7 +58,9 @@ class OffscreenRendererTest : public testing_support::WorldFixture {
 protected:
     RenderSettings settings;
     rx::CompositeDisposable drawings;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "thornvale-screenshot-test";
+    // One folder per process: ctest runs the tests of this fixture side by side.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("thornvale-screenshot-test-" + std::to_string(::getpid()));
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);

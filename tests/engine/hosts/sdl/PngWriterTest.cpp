@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -52,7 +54,7 @@ TEST(PngWriter, RefusesPixelsThatDoNotMatchTheSize) {
 
 TEST(PngWriter, WritesTheFileAndReportsAFolderThatIsNotThere) {
     engine::ScopedLogCapture logs;
-    const auto folder = std::filesystem::temp_directory_path() / "thornvale-png-test";
+    const auto folder = std::filesystem::temp_directory_path() / ("thornvale-png-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::vector<std::uint8_t> rgba = SmallImage();
 

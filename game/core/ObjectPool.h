@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "game/core/HandlerList.h"
 
 namespace TarnWick {
 
@@ -40,28 +41,8 @@ public:
     using Creator = std::function<T()>;
     using Handler = std::function<void(const T&)>;
 
-    // An event with the item as argument; anyone may subscribe, only the pool raises it.
-    class Event final {
-    public:
-        int Add(Handler handler) {
-            const int id = ++_lastId;
-            _handlers.emplace_back(id, std::move(handler));
-            return id;
-        }
-        void Remove(int id) {
-            std::erase_if(_handlers, [id](const auto& entry) { return entry.first == id; });
-        }
-
-    private:
-        friend class ObjectPool;
-        // On a copy of the list, so that a handler may subscribe or unsubscribe while it runs.
-        void Raise(const T& item) const {
-            const auto handlers = _handlers;
-            for (const auto& [id, handler] : handlers) handler(item);
-        }
-        std::vector<std::pair<int, Handler>> _handlers;
-        int _lastId = 0;
-    };
+    // An event with the item as argument; the pool raises it.
+    using Event = HandlerList<const T&>;
 
     Event OnCreated;
     Event OnEnabled;
@@ -119,7 +100,7 @@ public:
                 cleaned = true;
             }
         }
-        OnEnabled.Raise(_item);
+        OnEnabled.Run(_item);
         ++_aliveObjects;
         return true;
     }
@@ -134,7 +115,7 @@ public:
         if (at != last) std::swap(_itemPool[at], _itemPool[last]);
         --_aliveObjects;
         const T item = _itemPool[last];
-        OnDisabled.Raise(item);
+        OnDisabled.Run(item);
         return true;
     }
 
@@ -147,8 +128,8 @@ public:
             for (std::size_t i = 0; i < _itemPool.size(); ++i) {
                 const T item = _itemPool[i];
                 if (!IsPresent(item)) continue;
-                if (static_cast<int>(i) < _aliveObjects) OnDisabled.Raise(item);
-                OnDestroy.Raise(item);
+                if (static_cast<int>(i) < _aliveObjects) OnDisabled.Run(item);
+                OnDestroy.Run(item);
             }
             _itemPool.clear();
         } else {
@@ -159,7 +140,7 @@ public:
                     _itemPool.erase(_itemPool.begin() + i);
                     continue;
                 }
-                if (i < _aliveObjects) OnDisabled.Raise(item);
+                if (i < _aliveObjects) OnDisabled.Run(item);
             }
         }
         _aliveObjects = 0;
@@ -195,7 +176,7 @@ private:
             throw std::runtime_error("Unable to create a new item of type " +
                                      engine::TypeName<typename detail::PointedType<T>::type>() + " for the pool");
         }
-        OnCreated.Raise(created);
+        OnCreated.Run(created);
         _itemPool.push_back(created);
         return created;
     }

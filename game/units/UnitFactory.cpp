@@ -10,6 +10,7 @@
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/units/Animal_Ranged.h"
 #include "game/units/Unit.h"
+#include "game/units/UnitClasses.h"
 #include "game/units/UnitContext.h"
 #include "game/units/UnitData.h"
 #include "game/units/UnitEnvironment.h"
@@ -91,15 +92,14 @@ Unit& BuildUnit(engine::GameObject& go, const UnitBuild& build) {
     references->collisionCollider = body;
     references->prefabContainer = build.squad;
 
-    Unit* unit = nullptr;
-    if (unitTemplate.projectileType) {
-        auto* ranged = go.AddComponent<Animal_Ranged>();
+    Unit* unit = UnitClassRegistry::Game().Make(build.data->animalEnum, go);
+    if (unit == nullptr) {
+        unit = unitTemplate.projectileType ? go.AddComponent<Animal_Ranged>() : go.AddComponent<Unit>();
+    }
+    if (auto* ranged = dynamic_cast<Animal_Ranged*>(unit); ranged != nullptr && unitTemplate.projectileType) {
         ranged->projectileType = *unitTemplate.projectileType;
         ranged->projectileSpeed = unitTemplate.projectileSpeed;
         ranged->projectilePivot = pivotAttack;
-        unit = ranged;
-    } else {
-        unit = go.AddComponent<Unit>();
     }
     unit->SetEnvironment(build.environment);
     unit->CopyTemplate(unitTemplate);

@@ -1,0 +1,3 @@
+#include "game/units/UnitClasses.h"
+
+void RegisterDeathPerkUnits(UnitClassRegistry& /*registry*/) {}

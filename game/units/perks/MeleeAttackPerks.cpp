@@ -1,0 +1,3 @@
+#include "game/units/UnitClasses.h"
+
+void RegisterMeleeAttackPerkUnits(UnitClassRegistry& /*registry*/) {}

@@ -57,6 +57,7 @@ struct UnitBuild {
     std::shared_ptr<UnitGhostEffectConfigScriptableObject> ghostConfig;
     UnitPrefabContainer* squad;
     int battleId;
+    const UnitClassRegistry* classes;
 };
 
 Unit& BuildUnit(engine::GameObject& go, const UnitBuild& build) {
@@ -92,7 +93,7 @@ Unit& BuildUnit(engine::GameObject& go, const UnitBuild& build) {
     references->collisionCollider = body;
     references->prefabContainer = build.squad;
 
-    Unit* unit = UnitClassRegistry::Game().Make(build.data->animalEnum, go);
+    Unit* unit = build.classes != nullptr ? build.classes->Make(build.data->animalEnum, go) : nullptr;
     if (unit == nullptr) {
         unit = unitTemplate.projectileType ? go.AddComponent<Animal_Ranged>() : go.AddComponent<Unit>();
     }
@@ -153,7 +154,7 @@ UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitDat
             const float offset = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * UnitSpacing;
             go->GetTransform().localPosition = position + engine::Vector3{offset * scale, 0.0f, 0.0f};
             go->GetTransform().localScale = engine::Vector3::One() * scale;
-            Unit& unit = BuildUnit(*go, {&data, _environment, _parentContainer, _ghostConfig, squad, firstId + i});
+            Unit& unit = BuildUnit(*go, {&data, _environment, _parentContainer, _ghostConfig, squad, firstId + i, unitClasses});
             squad->animals.emplace_back(&unit);
         }
     };

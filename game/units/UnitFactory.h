@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/units/UnitClasses.h"
 
 namespace engine {
 class World;
@@ -42,6 +43,8 @@ public:
 
     // The battle id the next unit gets.
     int nextBattleId = 0;
+    // Which class each kind's units get; the game's by default.
+    const UnitClassRegistry* unitClasses = &UnitClassRegistry::Game();
 
 private:
     std::shared_ptr<UnitEnvironment> _environment;

@@ -4,6 +4,7 @@
 // catalogue entries (not the roster) and to step physics one step per frame.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "game/units/ProjectilePool.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitAnimations.h"
+#include "game/units/UnitClasses.h"
 #include "game/units/UnitData.h"
 #include "game/units/UnitEnvironment.h"
 #include "game/units/UnitFactory.h"
@@ -68,12 +70,13 @@ struct UnitRecipe {
     int unitCount = 1;
     int coins = 0;
     bool shoots = false;
+    std::optional<Animals> kind;  // the unit kind, and so its class when the fixture uses the game's classes
 };
 
 inline UnitData MakeUnitData(const UnitRecipe& recipe) {
     UnitData data;
     data.id = recipe.id;
-    data.animalEnum = static_cast<Animals>(recipe.id % 50);
+    data.animalEnum = recipe.kind.value_or(static_cast<Animals>(recipe.id % 50));
     data.animalType = recipe.type;
     data.weight = recipe.weight;
     data.rankPerkUnlockedAt = 3;
@@ -115,6 +118,7 @@ protected:
     std::unique_ptr<UnitFactory> factory;
     std::vector<std::unique_ptr<UnitData>> entries;  // the entries the units were built from
     BattleEventLog eventLog;
+    UnitClassRegistry noUnitClasses;
 
     BattleManager* battle = nullptr;
     InventoryManager* inventory = nullptr;
@@ -168,6 +172,7 @@ protected:
         environment->animations = std::make_shared<UnitAnimations>();
         levels->SetCurrentCampaignLevelIndex(10);  // past the first levels' protection of a lone player unit
         factory = std::make_unique<UnitFactory>(environment);
+        factory->unitClasses = &noUnitClasses;  // plain units unless a test asks for the game's classes
     }
 
     void TearDown() override {

@@ -70,7 +70,7 @@ struct UnitRecipe {
     int unitCount = 1;
     int coins = 0;
     bool shoots = false;
-    std::optional<Animals> kind;  // the unit kind, and so its class when the fixture uses the game's classes
+    std::optional<Animals> kind = std::nullopt;  // the unit kind, and so its class when the fixture uses the game's classes
 };
 
 inline UnitData MakeUnitData(const UnitRecipe& recipe) {

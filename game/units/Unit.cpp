@@ -78,6 +78,7 @@ void Unit::CopyTemplate(const UnitTemplate& unitTemplate) {
     inAngleLookSpeed = unitTemplate.inAngleLookSpeed;
     canAttackAnyFacing = unitTemplate.canAttackAnyFacing;
     movesDuringSpecial = unitTemplate.movesDuringSpecial;
+    ReadPerkValues(unitTemplate.perk);
 }
 
 void Unit::GetReferences() {

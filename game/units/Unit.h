@@ -24,6 +24,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -276,6 +277,8 @@ public:
     virtual void Activate();
     virtual void Deactivate();
     virtual void TriggerPerkEvent() {}
+    // The type's perk values from its template ("perk" in the unit file); called by CopyTemplate.
+    virtual void ReadPerkValues(const engine::Json& /*values*/) {}
 
     // --- the step ---
     void OnFixedUpdate();

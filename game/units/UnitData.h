@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/Json.h"
 #include "game/core/Global.h"
 #include "game/units/CurrencyAndType.h"
 #include "game/units/ProjectileType.h"
@@ -37,6 +38,9 @@ struct UnitTemplate {
     float agentRadius = 0.5f;
     std::optional<::ProjectileType> projectileType;  // units that shoot
     float projectileSpeed = 0.0f;
+    // The unit type's own perk values (chances, radii, times, buff ids), read by its class; an empty
+    // object when the type has none.
+    engine::Json perk = engine::Json::object();
 
     // Damage per second at a rank 1..10: damage / attack interval; 0 for a rank outside.
     [[nodiscard]] float DamagePerSecond(int rank) const;

@@ -194,6 +194,10 @@ UnitTemplate ReadUnitTemplate(const engine::Json& json, UnitTypes type) {
     } else if (type == UnitTypes::Ranged) {
         Fail("squad.unit.projectileType is missing for a ranged unit");
     }
+    if (const engine::Json* perk = unit.Find("perk")) {
+        if (!perk->is_object()) Fail("squad.unit.perk must be an object");
+        t.perk = *perk;
+    }
     return t;
 }
 

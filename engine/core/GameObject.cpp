@@ -23,17 +23,18 @@ Scene* GameObject::GetScene() const {
     return root->_scene;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->_parent) {
-        if (!o->_activeSelf) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool active = _activeSelf && (_parent == nullptr || _parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) return;  // the children already agree with this object
+    _activeInHierarchy = active;
+    for (const auto& child : _children) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == _activeSelf) return;
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     const bool isActive = ActiveInHierarchy();
     if (_world->_buildDepth > 0) {
         if (isActive) _world->_pendingWake.emplace_back(this);
@@ -133,6 +134,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owned->_scene = scene != nullptr ? scene : world.ActiveScene();
         owned->_scene->_roots.push_back(std::move(owned));
     }
+    self.RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);

@@ -76,7 +76,7 @@ public:
     void SetHiddenInHierarchy(bool hidden) { _hidden = hidden; }
 
     [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
-    [[nodiscard]] bool ActiveInHierarchy() const;
+    [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     [[nodiscard]] GameObject* Parent() const { return _parent; }
@@ -153,6 +153,8 @@ private:
         for (const auto& child : _children) child->CollectInChildren<T>(found, includeInactive);
     }
 
+    void RefreshActiveInHierarchy();
+
     World* _world;
     Scene* _scene = nullptr;  // the scene of the root object; children read their root's
     GameObject* _parent = nullptr;
@@ -162,6 +164,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;  // own flag and every parent's, kept on activation and reparenting
     bool _hidden = false;
 };
 

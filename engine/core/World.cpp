@@ -188,6 +188,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, Scene* scene)
     GameObject* raw = object.get();
     if (parent != nullptr) {
         raw->_parent = parent;
+        raw->_activeInHierarchy = parent->_activeInHierarchy;
         parent->_children.push_back(std::move(object));
     } else {
         raw->_scene = scene;

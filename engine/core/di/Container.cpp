@@ -272,36 +272,35 @@ void Container::InitializeAll() {
 
 void Container::TickAll() {
     // Only the started bindings that can tick or own a kernel, in binding order (a unit's container is
-    // walked every frame, and most of its bindings do neither).
+    // walked every frame, and most of its bindings do neither). No reference counts change here: a
+    // container disposed during the walk keeps its bindings until the walk is over.
+    ++_tickDepth;
     for (std::size_t k = 0; k < _ticking.size(); ++k) {
         const std::size_t i = _ticking[k];
         if (i >= _bindings.size()) break;
-        std::shared_ptr<detail::Binding> binding = _bindings[i];
-        if (binding->roles.tickable != nullptr && binding->instance) {
-            detail::ErasedPtr instance = binding->instance;
-            binding->roles.tickable(instance)->Tick();
-        }
-        if (binding->hasKernel && binding->subContainer) {
-            std::shared_ptr<Container> sub = binding->subContainer;
-            sub->TickAll();
-        }
+        detail::Binding* binding = _bindings[i].get();
+        if (binding->roles.tickable != nullptr && binding->instance) binding->roles.tickable(binding->instance)->Tick();
+        if (binding->hasKernel && binding->subContainer) binding->subContainer->TickAll();
     }
+    EndTick();
 }
 
 void Container::LateTickAll() {
+    ++_tickDepth;
     for (std::size_t k = 0; k < _ticking.size(); ++k) {
         const std::size_t i = _ticking[k];
         if (i >= _bindings.size()) break;
-        std::shared_ptr<detail::Binding> binding = _bindings[i];
+        detail::Binding* binding = _bindings[i].get();
         if (binding->roles.lateTickable != nullptr && binding->instance) {
-            detail::ErasedPtr instance = binding->instance;
-            binding->roles.lateTickable(instance)->LateTick();
+            binding->roles.lateTickable(binding->instance)->LateTick();
         }
-        if (binding->hasKernel && binding->subContainer) {
-            std::shared_ptr<Container> sub = binding->subContainer;
-            sub->LateTickAll();
-        }
+        if (binding->hasKernel && binding->subContainer) binding->subContainer->LateTickAll();
     }
+    EndTick();
+}
+
+void Container::EndTick() {
+    if (--_tickDepth == 0) _retired.clear();
 }
 
 void Container::DisposeAll() {
@@ -330,6 +329,11 @@ void Container::DisposeAll() {
     std::vector<std::shared_ptr<detail::Binding>> bindings = std::move(_bindings);
     _bindings.clear();
     _ticking.clear();
+    if (_tickDepth > 0) {
+        // A tick of this container is still on the stack: it lets go of them when it ends.
+        _retired.insert(_retired.end(), std::make_move_iterator(bindings.begin()),
+                        std::make_move_iterator(bindings.end()));
+    }
     bindings.clear();
 }
 

@@ -159,6 +159,7 @@ public:
     [[nodiscard]] bool IsDisposed() const { return _isDisposed; }
 
 private:
+    void EndTick();
     struct Owned {
         std::shared_ptr<IDisposableService> service;
         std::weak_ptr<Container> child;
@@ -200,6 +201,8 @@ private:
     std::vector<std::shared_ptr<detail::Decorator>> _decorators;
     std::vector<Owned> _owned;  // in creation order
     std::vector<std::size_t> _ticking;  // started bindings that tick, late-tick or own a kernel, in order
+    int _tickDepth = 0;
+    std::vector<std::shared_ptr<detail::Binding>> _retired;  // disposed during a tick, freed after it
     bool _isDisposing = false;
     bool _isDisposed = false;
 };

@@ -75,9 +75,11 @@ void Unit_KingVarkon::TriggerPerkEvent() {
 }
 
 void Unit_KingVarkon::Die() {
+    Unit::Die();
+    // A death that an overrider took over (a resurrection) leaves the unit fighting, clock and all.
+    if (!Dead) return;
     if (barkTimerRoutine) StopRoutine(barkTimerRoutine);
     barkTimerRoutine = {};
-    Unit::Die();
 }
 
 void Unit_KingVarkon::OnDisable() {

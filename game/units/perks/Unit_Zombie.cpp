@@ -58,9 +58,11 @@ void Unit_Zombie::TriggerPerkEvent() {
 }
 
 void Unit_Zombie::Die() {
+    Unit::Die();
+    // A death that an overrider took over (a resurrection) leaves the unit fighting, clock and all.
+    if (!Dead) return;
     if (honkTimerRoutine) StopRoutine(honkTimerRoutine);
     honkTimerRoutine = {};
-    Unit::Die();
 }
 
 void Unit_Zombie::OnDisable() {

@@ -5,6 +5,9 @@
 
 #include "engine/core/animation/Animator.h"
 #include "engine/core/navigation/NavAgent.h"
+#include "game/units/AnonymousConditionalDecorator.h"
+#include "game/units/UnitDeathDecorationRootOverrider.h"
+#include "game/units/UnitFacade.h"
 #include "game/units/perks/Unit_ArmoredVehicle.h"
 #include "game/units/perks/Unit_KingVarkon.h"
 #include "game/units/perks/Unit_SpaceJet.h"
@@ -90,6 +93,37 @@ TEST_F(TimedPerksTest, AKingShoutsEveryPeriodWhileActiveAndASecondActivationKeep
     EXPECT_EQ(TriggeredPerks(), 2);
     RunSeconds(0.2f);
     EXPECT_EQ(TriggeredPerks(), 3);
+}
+
+// A death that an overrider takes over (a resurrection) must not stop the clock of a unit that fights on;
+// a death that goes ahead stops it.
+TEST_F(TimedPerksTest, AClockRunsOnThroughADeathThatAnOverriderTookOver) {
+    auto& king = SpawnAs<Unit_KingVarkon>(Animals::KingVarkon, Still(1), true, {-2, 0, 0});
+    auto& zombie = SpawnAs<Unit_Zombie>(Animals::Zombie, Still(2), true, {2, 0, 0});
+    SpawnPlain(Still(3), false, {0, 0, 15});
+    king.barkTime = 1.0f;
+    zombie.honkTime = 1.0f;
+    for (Unit* unit : std::vector<Unit*>{&king, &zombie}) {
+        auto root = unit->GetGameObject().GetComponent<UnitFacade>()->Get<IUnitDeathDecorationRoot>();
+        root->AddOverrider(AnonymousConditionalDecorator::Create([unit] {
+                               unit->HealBackToFull();
+                               return true;
+                           }),
+                           DecorationLifetime::UntilSuccessFullyExecutedOnce);
+    }
+    battle->StartBattle();
+    RunSeconds(0.5f);
+    king.DieImmedietly();
+    zombie.DieImmedietly();
+    ASSERT_FALSE(king.Dead);
+    ASSERT_FALSE(zombie.Dead);
+    RunSeconds(0.6f);
+    EXPECT_EQ(TriggeredPerks(), 2);
+    king.DieImmedietly();
+    ASSERT_TRUE(king.Dead);
+    EXPECT_FALSE(king.barkTimerRoutine);
+    RunSeconds(1.0f);
+    EXPECT_EQ(TriggeredPerks(), 3);  // the zombie's only
 }
 
 TEST_F(TimedPerksTest, AShoutBuffsEveryOtherUnitOfItsArmyStrictlyInReachForItsLength) {

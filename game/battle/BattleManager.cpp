@@ -1,5 +1,8 @@
 #include "game/battle/BattleManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Time.h"
 #include "game/battle/BattleEventLog.h"
 #include "game/core/MasterManager.h"
@@ -58,4 +61,28 @@ void BattleManager::FixedUpdate() {
     // The last units of both sides can fall in one frame (two shots that cross, two blows on the same
     // animation frame); then no unit is left to find no target, and the battle would never end.
     if (PlayerArmySize() == 0 && EnemyArmySize() == 0) EndBattle(false, InstantWinType::CALCULATE_WINNER);
+}
+
+// --- added for timed, charge and burrowing perks ---
+
+std::pair<float, float> BattleManager::GetEnemyArmyXBounds(bool isPlayer) const {
+    float minX = std::numeric_limits<float>::infinity();
+    float maxX = -std::numeric_limits<float>::infinity();
+    for (const Unit* unit : _drive.GetFriendlies(!isPlayer)) {
+        const float x = unit->Position().x;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+    }
+    return {minX, maxX};
+}
+
+engine::Vector3 BattleManager::GetPointBehindEnemyArmy(bool isPlayer, float distanceBehind) const {
+    float edge = 0.0f;
+    for (const Unit* unit : _drive.GetFriendlies(!isPlayer)) {
+        const float z = unit->Position().z;
+        const float extent = unit->AnimalExtents().z;
+        edge = isPlayer ? std::max(edge, z + extent) : std::min(edge, z - extent);
+    }
+    const auto [minX, maxX] = GetEnemyArmyXBounds(isPlayer);
+    return {(minX + maxX) * 0.5f, 0.0f, isPlayer ? edge + distanceBehind : edge - distanceBehind};
 }

@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "game/battle/BattleDrive.h"
 #include "game/core/HandlerList.h"
 #include "game/core/StandIn.h"
@@ -87,4 +89,14 @@ private:
     double _startTime = 0.0;
     std::int64_t _physicsSteps = 0;
     std::optional<Outcome> _outcome;
+
+    // --- added for timed, charge and burrowing perks ---
+public:
+    // The smallest and largest x over the units the side faces (the opposite army, totems included);
+    // (+infinity, -infinity) for an empty army.
+    [[nodiscard]] std::pair<float, float> GetEnemyArmyXBounds(bool isPlayer) const;
+    // Behind the opposite army, at height 0: x in the middle of its x bounds (not a number for an empty
+    // army); z past its farthest edge (position z + extent z for the player side, position z - extent z
+    // for the enemy side, starting from 0) by distanceBehind.
+    [[nodiscard]] engine::Vector3 GetPointBehindEnemyArmy(bool isPlayer, float distanceBehind) const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/physics/Collider.h"
 #include "game/units/Unit.h"
 
@@ -54,4 +55,16 @@ std::vector<Unit*> UnitPrefabContainer::GetAnimals() const {
         if (Unit* unit = handle.Get()) result.push_back(unit);
     }
     return result;
+}
+
+// --- added for timed, charge and burrowing perks ---
+
+void UnitPrefabContainer::UseGroupSpecial(float minTime) {
+    const double now = engine::Time::TimeSinceStartPrecise();
+    if (now - _lastGroupSpecial < static_cast<double>(minTime)) return;
+    _lastGroupSpecial = now;
+    // A special may change the squad (a death); walk a copy.
+    for (Unit* unit : GetAnimals()) {
+        if (!unit->Dead) unit->UseSpecial();
+    }
 }

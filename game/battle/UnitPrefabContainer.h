@@ -4,6 +4,7 @@
 // counts what its units report (boss hits, deaths).
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -53,4 +54,13 @@ private:
     int _rank = 1;
     bool _isPlayer = false;
     int _bossHealthUpdates = 0;
+
+    // --- added for timed, charge and burrowing perks ---
+public:
+    // Every unit of the squad that is not dead uses its special, unless less than minTime seconds of game
+    // time have passed since the last group special.
+    void UseGroupSpecial(float minTime);
+
+private:
+    double _lastGroupSpecial = -std::numeric_limits<double>::infinity();  // the first one always goes
 };

@@ -1,3 +1,7 @@
 #include "game/units/UnitClasses.h"
 
-void RegisterBurrowingUnits(UnitClassRegistry& /*registry*/) {}
+#include "game/units/perks/Unit_EgyptianAssassin.h"
+
+void RegisterBurrowingUnits(UnitClassRegistry& registry) {
+    registry.Add<Unit_EgyptianAssassin>(Animals::EgyptianAssassin);
+}

@@ -59,3 +59,14 @@ void BattleManager::FixedUpdate() {
     // animation frame); then no unit is left to find no target, and the battle would never end.
     if (PlayerArmySize() == 0 && EnemyArmySize() == 0) EndBattle(false, InstantWinType::CALCULATE_WINNER);
 }
+
+// --- added for army ---
+#include "game/battle/UnitPrefabContainer.h"
+
+UnitPrefabContainer* BattleManager::GetFromCurrent(int armyID) const {
+    for (Unit* unit : _drive.GetFriendlies(true)) {
+        UnitPrefabContainer* squad = unit != nullptr ? unit->PrefabContainer() : nullptr;
+        if (squad != nullptr && squad->ArmyID() == armyID) return squad;
+    }
+    return nullptr;
+}

@@ -87,4 +87,9 @@ private:
     double _startTime = 0.0;
     std::int64_t _physicsSteps = 0;
     std::optional<Outcome> _outcome;
+
+public:
+    // --- added for army ---
+    // The squad of the first live player unit whose squad has the army id; null when none has.
+    [[nodiscard]] class UnitPrefabContainer* GetFromCurrent(int armyID) const;
 };

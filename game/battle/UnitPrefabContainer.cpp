@@ -55,3 +55,14 @@ std::vector<Unit*> UnitPrefabContainer::GetAnimals() const {
     }
     return result;
 }
+
+// --- added for army ---
+void UnitPrefabContainer::RemoveFromGrid(bool selfDestruct, bool addIfTotems) {
+    (void)addIfTotems;
+    if (selfDestruct) GetGameObject().SetActive(false);
+}
+
+void UnitPrefabContainer::Upgrade(int newRank, bool playSound) {
+    (void)playSound;
+    Reset(_isPlayer, newRank, _armyID, UnitBehaviour::Default);
+}

@@ -104,9 +104,11 @@ void ArmyManager::ValidateLoadedArmy() {
         const int typeId = it->first;
         std::vector<UnitContainer>& units = it->second;
         if (knowsTypes && catalogue->FindAnimal(typeId) == nullptr) {
+            engine::Json held = engine::Json::array();
+            for (const UnitContainer& unit : units) held.push_back(unit.ToJson(unit.craftingPower));
             Logger::DebugLogError(*this, fmt::format("Left the saved units of unit type {} out: the unit catalogue has "
                                                      "no such type: {}",
-                                                     typeId, engine::ToJsonText(engine::Json(units))));
+                                                     typeId, engine::ToJsonText(held)));
             it = _army->units.erase(it);
             continue;
         }

@@ -86,3 +86,14 @@ engine::Vector3 BattleManager::GetPointBehindEnemyArmy(bool isPlayer, float dist
     const auto [minX, maxX] = GetEnemyArmyXBounds(isPlayer);
     return {(minX + maxX) * 0.5f, 0.0f, isPlayer ? edge + distanceBehind : edge - distanceBehind};
 }
+
+// --- added for army ---
+#include "game/battle/UnitPrefabContainer.h"
+
+UnitPrefabContainer* BattleManager::GetFromCurrent(int armyID) const {
+    for (Unit* unit : _drive.GetFriendlies(true)) {
+        UnitPrefabContainer* squad = unit != nullptr ? unit->PrefabContainer() : nullptr;
+        if (squad != nullptr && squad->ArmyID() == armyID) return squad;
+    }
+    return nullptr;
+}

@@ -99,4 +99,8 @@ public:
     // army); z past its farthest edge (position z + extent z for the player side, position z - extent z
     // for the enemy side, starting from 0) by distanceBehind.
     [[nodiscard]] engine::Vector3 GetPointBehindEnemyArmy(bool isPlayer, float distanceBehind) const;
+public:
+    // --- added for army ---
+    // The squad of the first live player unit whose squad has the army id; null when none has.
+    [[nodiscard]] class UnitPrefabContainer* GetFromCurrent(int armyID) const;
 };

@@ -68,3 +68,14 @@ void UnitPrefabContainer::UseGroupSpecial(float minTime) {
         if (!unit->Dead) unit->UseSpecial();
     }
 }
+
+// --- added for army ---
+void UnitPrefabContainer::RemoveFromGrid(bool selfDestruct, bool addIfTotems) {
+    (void)addIfTotems;
+    if (selfDestruct) GetGameObject().SetActive(false);
+}
+
+void UnitPrefabContainer::Upgrade(int newRank, bool playSound) {
+    (void)playSound;
+    Reset(_isPlayer, newRank, _armyID, UnitBehaviour::Default);
+}

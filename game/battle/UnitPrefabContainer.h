@@ -63,4 +63,16 @@ public:
 
 private:
     double _lastGroupSpecial = -std::numeric_limits<double>::infinity();  // the first one always goes
+public:
+    // --- added for army ---
+    // The squad's record in the saved formation; null before its first placement.
+    std::shared_ptr<class UnitLoccationContainer> locationRecord;
+    // Takes the squad off its grid; deactivates it when selfDestruct. Freeing tiles and returning totems
+    // come with the grids.
+    void RemoveFromGrid(bool selfDestruct, bool addIfTotems);
+    // After a merge: readies the squad again at the new rank.
+    void Upgrade(int newRank, bool playSound);
+    // Every unit plays its merge effect; counted until the squads land.
+    void ShowMergePFX() { ++mergeEffectsShown; }
+    int mergeEffectsShown = 0;
 };

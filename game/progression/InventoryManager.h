@@ -54,4 +54,17 @@ private:
     int& Balance(Currency currency) { return balances[Index(currency) % balances.size()]; }
 
     std::array<int, engine::EnumCount<Currency>()> _rewardsThisRound{};
+
+public:
+    // --- added for army ---
+    // Recorded always; nothing more for 0, else the amount joins the balance.
+    void AddToCurrencies(int amount, Currency currency, CurrencyPlacement placement, bool updateOnScreen,
+                         const std::string& audioToPlay, bool delayAnalytics) {
+        (void)audioToPlay;
+        (void)delayAnalytics;
+        Record("AddToCurrencies " + std::to_string(amount) + " " + Name(currency) + " " +
+               std::string(engine::EnumName(placement)) + (updateOnScreen ? " shown" : ""));
+        if (amount == 0) return;
+        Balance(currency) += amount;
+    }
 };

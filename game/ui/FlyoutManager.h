@@ -34,4 +34,12 @@ public:
 
 private:
     std::vector<std::unique_ptr<UI_DamageFlyout>> _damageFlyouts;
+
+public:
+    // --- added for army ---
+    // The rank stars over a squad after a merge on the grid.
+    void ShowStarsFlyout(const engine::Transform& target, int rank, int unitId, const class UnitData& data) {
+        (void)data;
+        Record(fmt::format("ShowStarsFlyout {} {} {}", target.GetGameObject().Name(), rank, unitId));
+    }
 };

@@ -14,7 +14,8 @@ AbilityResourcePlacementViewModel::AbilityResourcePlacementViewModel(
       _caster(std::move(caster)),
       _screenToGround(std::move(screenToGround)),
       _abilities(std::move(abilities)) {
-    Add(StartCommand.Subscribe([this](const std::shared_ptr<const AbilityResourceData>& resource) { _started = resource; }));
+    Add(StartCommand.Subscribe(
+        [this](const std::shared_ptr<const AbilityResourceData>& resource) { _started = resource; }));
     Add(ConfirmCommand.Subscribe([this](engine::rx::Unit) { Confirm(); }));
 }
 
@@ -40,6 +41,7 @@ BattleAbilitiesViewModel::BattleAbilitiesViewModel(const std::shared_ptr<IGameRe
                                                    std::shared_ptr<AbilityResourcePlacementViewModel> placement)
     : _inventory(std::move(inventory)), _placement(std::move(placement)) {
     for (const auto& record : resources->ResourcesDataRegistry()) {
-        if (auto ability = std::dynamic_pointer_cast<const AbilityResourceData>(record)) _abilities.Add(std::move(ability));
+        auto ability = std::dynamic_pointer_cast<const AbilityResourceData>(record);
+        if (ability) _abilities.Add(std::move(ability));
     }
 }

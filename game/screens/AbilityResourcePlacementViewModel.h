@@ -51,7 +51,8 @@ private:
 class BattleAbilitiesViewModel final {
 public:
     using Interfaces = std::tuple<>;
-    using Dependencies = std::tuple<IGameResourcesDataRegistry, IGameResourcesInventory, AbilityResourcePlacementViewModel>;
+    using Dependencies =
+        std::tuple<IGameResourcesDataRegistry, IGameResourcesInventory, AbilityResourcePlacementViewModel>;
 
     BattleAbilitiesViewModel(const std::shared_ptr<IGameResourcesDataRegistry>& resources,
                              std::shared_ptr<IGameResourcesInventory> inventory,

@@ -18,7 +18,8 @@ class ScreenToGroundPointTransformer;
 class AbilityPlacementVisualizer final : public DisposableObject, public engine::di::IDisposableService {
 public:
     using Interfaces = std::tuple<>;
-    using Dependencies = std::tuple<IAbilitiesRegistry, ScreenToGroundPointTransformer, AbilityResourcePlacementViewModel>;
+    using Dependencies =
+        std::tuple<IAbilitiesRegistry, ScreenToGroundPointTransformer, AbilityResourcePlacementViewModel>;
 
     // Seconds a confirmed or cancelled visual stays for its animation.
     static constexpr float RemoveDelaySeconds = 1.0f;

@@ -51,7 +51,9 @@ void ArealAbilityCaster::Cast(const ArealAbilityInfo& ability, engine::Vector3 p
 void ArealAbilityCaster::ApplyTo(const ArealAbilityInfo& ability, Unit& unit, UnitFacade& facade) const {
     std::shared_ptr<const IBuffData> buff = _buffsRegistry ? _buffsRegistry->GetById(ability.BuffId) : nullptr;
     // Dealt even when it sums to 0, so the unit's reactions to damage run.
-    if (!ability.InstantDamage.empty()) unit.Damage(SummedAmount(ability.InstantDamage, unit), nullptr, UnitTypes::Meelee);
+    if (!ability.InstantDamage.empty()) {
+        unit.Damage(SummedAmount(ability.InstantDamage, unit), nullptr, UnitTypes::Meelee);
+    }
     // A unit that this cast killed takes no healing or buff into its death.
     if (unit.Dead) return;
     if (!ability.InstantHeal.empty()) unit.Heal(SummedAmount(ability.InstantHeal, unit));

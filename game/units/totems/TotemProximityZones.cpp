@@ -1,6 +1,8 @@
 #include "game/units/totems/TotemProximityZones.h"
 
 #include <algorithm>
+#include <functional>
+#include <span>
 
 #include "engine/core/physics/Collider.h"
 #include "engine/core/reactive/Disposable.h"
@@ -24,23 +26,30 @@ void TotemSphereCheckCollidersProximityZone::OnBattleTick() {
     const engine::GameObject* position = _positionProvider.Get();
     if (!InBattle() || position == nullptr) return;
     _checker->DoCheck(position->GetTransform().Position(), _data->Radius());
-    _frameBuffer.clear();
-    for (engine::Collider* hit : _checker->Hits()) _frameBuffer.insert(hit);
+    const std::span<engine::Collider* const> hits = _checker->Hits();
+    _frameBuffer.assign(hits.begin(), hits.end());
+    std::sort(_frameBuffer.begin(), _frameBuffer.end(), std::less<>());
 
     // Front to back, so that the colliders that stay keep their order.
     _stayed.clear();
     for (int i = 0; i < _inZone.Count();) {
         engine::Collider* collider = _inZone[i].Get();
-        if (collider == nullptr || !_frameBuffer.contains(collider)) {
+        const bool found = std::binary_search(_frameBuffer.begin(), _frameBuffer.end(), collider, std::less<>());
+        if (collider == nullptr || !found) {
             _inZone.RemoveAt(i);
             continue;
         }
-        _stayed.insert(collider);
+        _stayed.push_back(collider);
         ++i;
     }
-    // In the check's order (the order the colliders were made), so runs repeat exactly.
-    for (engine::Collider* hit : _checker->Hits()) {
-        if (_stayed.insert(hit).second) _inZone.Add(hit);
+    std::sort(_stayed.begin(), _stayed.end(), std::less<>());
+    // In the check's order (the order the colliders were made), so runs repeat exactly; a duplicate hit
+    // comes in once.
+    for (engine::Collider* hit : hits) {
+        const auto at = std::lower_bound(_stayed.begin(), _stayed.end(), hit, std::less<>());
+        if (at != _stayed.end() && *at == hit) continue;
+        _stayed.insert(at, hit);
+        _inZone.Add(hit);
     }
 }
 

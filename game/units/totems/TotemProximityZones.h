@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -58,8 +57,9 @@ protected:
 
 private:
     engine::rx::ReactiveCollection<engine::Handle<engine::Collider>> _inZone;
-    std::unordered_set<engine::Collider*> _frameBuffer;  // this check's hits
-    std::unordered_set<engine::Collider*> _stayed;       // reused: the zone's colliders that are still in it
+    // Reused every tick, sorted for lookups, so that a check allocates nothing once they have grown.
+    std::vector<engine::Collider*> _frameBuffer;  // this check's hits
+    std::vector<engine::Collider*> _stayed;       // the zone's colliders that are still in it, and the new ones
     std::shared_ptr<const ITotemData> _data;
     engine::Handle<engine::GameObject> _positionProvider;
     std::shared_ptr<ISphereOverlapChecker> _checker;

@@ -28,7 +28,9 @@ std::optional<engine::Color> ReadColor(const engine::Json& json) {
 
 }  // namespace
 
-void BuffVfxLibrary::Register(std::string name, engine::Prefab prefab) { _templates[std::move(name)] = std::move(prefab); }
+void BuffVfxLibrary::Register(std::string name, engine::Prefab prefab) {
+    _templates[std::move(name)] = std::move(prefab);
+}
 
 const engine::Prefab* BuffVfxLibrary::Find(std::string_view name) const {
     auto found = _templates.find(name);

@@ -80,7 +80,8 @@ protected:
         return *unit.GetGameObject().GetComponent<UnitFacade>()->UnitBuffs();
     }
     int HitsOn(const Unit& unit) const {
-        return static_cast<int>(std::count_if(eventLog.Events().begin(), eventLog.Events().end(), [&](const BattleEvent& e) {
+        const std::vector<BattleEvent>& logged = eventLog.Events();
+        return static_cast<int>(std::count_if(logged.begin(), logged.end(), [&](const BattleEvent& e) {
             return e.kind == BattleEventKind::Hit && e.unit == unit.battleId;
         }));
     }

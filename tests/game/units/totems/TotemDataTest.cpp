@@ -10,11 +10,15 @@
 #include "engine/core/physics/Physics.h"
 #include "engine/core/physics/SphereCollider.h"
 #include "engine/core/World.h"
+#include "engine/core/di/Container.h"
+#include "engine/core/reactive/Disposable.h"
 #include "game/screens/BarracksTotemsViewModel.h"
 #include "game/screens/GameResources.h"
 #include "game/units/buffs/BuffsRegistryScriptableObject.h"
+#include "game/units/totems/BattleLifetimeObject.h"
 #include "game/units/totems/PhysicsSphereOverlapChecker.h"
 #include "game/units/totems/TotemData.h"
+#include "game/units/totems/TotemInstallers.h"
 #include "game/units/totems/TotemUnitTemplates.h"
 #include "game/units/totems/TotemsResourcesDataRegistry.h"
 
@@ -98,7 +102,9 @@ TEST(TotemData, AResourceMapAnswersEachTotemUnitOnceAndLogsTheMissingOnes) {
 
 TEST(TotemData, TheSphereCheckReportsAtMostItsCapacityInCreationOrder) {
     engine::World world;
-    for (int i = 0; i < 5; ++i) world.CreateGameObject("Collider " + std::to_string(i))->AddComponent<engine::SphereCollider>();
+    for (int i = 0; i < 5; ++i) {
+        world.CreateGameObject("Collider " + std::to_string(i))->AddComponent<engine::SphereCollider>();
+    }
     PhysicsSphereOverlapChecker checker(3, engine::Physics::AllLayers);
     checker.DoCheck({}, 2.0f);
     ASSERT_EQ(checker.Count(), 3);
@@ -150,6 +156,54 @@ TEST(BarracksTotemsViewModel, SpawningTakesOneTotemFromTheStockAndGivesItBackWhe
     placer->accepts = false;  // both grids full
     barracks.SpawnCommand.Execute(totem);
     EXPECT_EQ(barracks.CountOf(*totem), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CountingLifetime final : public BattleLifetimeObject {
+public:
+    int joined = 0;
+    int released = 0;
+
+protected:
+    void OnJoined(engine::rx::CompositeDisposable& disposables) override {
+        ++joined;
+        disposables.Add(engine::rx::Disposable::Create([this] { ++released; }));
+    }
+};
+
+TEST(BattleLifetimeObject, EachBattleGetsFreshSubscriptionsAndAnUnfinishedOneEndsFirst) {
+    CountingLifetime lifetime;
+    lifetime.OnJoinedBattle();
+    lifetime.OnJoinedBattle();  // joined again without leaving
+    EXPECT_EQ(lifetime.joined, 2);
+    EXPECT_EQ(lifetime.released, 1);
+    lifetime.OnLeftBattle();
+    lifetime.OnLeftBattle();
+    EXPECT_EQ(lifetime.released, 2);
+    lifetime.OnJoinedBattle();
+    lifetime.Dispose();
+    EXPECT_EQ(lifetime.released, 3);
+    lifetime.OnJoinedBattle();  // a disposed object joins nothing
+    EXPECT_EQ(lifetime.joined, 3);
+}
+
+TEST(TotemsSystemInstaller, TheSceneGetsTheSettingsTheResourceMapTheBarracksListAndTheRegistry) {
+    engine::ScopedLogCapture logs;
+    auto scene = engine::di::Container::Create();
+    GameResourcesInstaller resources;
+    TotemsSystemInstaller totems;
+    scene->Install(resources);
+    scene->Install(totems);
+    scene->InitializeAll();
+    EXPECT_NE(scene->Resolve<ITotemsRegistry>()->GetById("attack_totem"), nullptr);
+    EXPECT_EQ(scene->Resolve<ITotemsSettings>()->TotemsGridSize(), (GridSize{3, 1}));
+    EXPECT_EQ(scene->Resolve<ITotemsResourcesDataRegistry>()->GetResourceDataFromTotemId(51)->Id(), 11);
+    EXPECT_EQ(scene->Resolve<BarracksTotemsViewModel>()->Totems().Count(), 3);
+    EXPECT_TRUE(logs.Sink().Lines().empty());
+    scene->DisposeAll();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/units/buffs/BuffStatusEffectHandler.h"
 #include "game/units/buffs/UnitBuffs.h"
 #include "game/units/buffs/UnitBuffsCleanUpOnBattle.h"
+#include "game/units/buffs/visuals/CommonBuffsVisualizer.h"
 #include "game/units/status/UnitStatusEffectsList.h"
 
 namespace {
@@ -66,6 +67,21 @@ void UnitBuffsInstaller::InstallBindings(engine::di::Container& container) {
     BindEffectsHandler<BuffHealingEffectHandler>(container);
     BindEffectsHandler<BuffStatsEffectHandler>(container);
     BindEffectsHandler<BuffStatusEffectHandler>(container);
+    // --- added for totems, abilities and buff visuals ---
+    // The visualiser is a component of the root object, given its services by the container before its
+    // Initialize; a unit object without one shows no buffs.
+    if (GetGameObject().GetComponent<CommonBuffsVisualizer>() != nullptr) {
+        engine::Handle<engine::GameObject> root(&GetGameObject());
+        container.Bind<CommonBuffsVisualizer>()
+            .FromMethod([root](engine::di::Container& owner) {
+                CommonBuffsVisualizer* visualizer = root->GetComponent<CommonBuffsVisualizer>();
+                visualizer->InstallDependencies(owner.Resolve<IUnitBuffs>(), owner.TryResolve<Unit>().get(),
+                                                owner.TryResolve<ActiveBuffViewModel::Factory>(),
+                                                owner.shared_from_this());
+                return std::shared_ptr<CommonBuffsVisualizer>(std::shared_ptr<CommonBuffsVisualizer>(), visualizer);
+            })
+            .AsSingle();
+    }
 }
 
 void CharacterMeshInstaller::InstallBindings(engine::di::Container& container) {

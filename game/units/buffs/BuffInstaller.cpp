@@ -1,6 +1,7 @@
 #include "game/units/buffs/BuffInstaller.h"
 
 #include "engine/core/di/Container.h"
+#include "game/screens/ActiveBuffViewModel.h"
 #include "game/units/buffs/BuffsDispatcher.h"
 #include "game/units/buffs/BuffsRegistryScriptableObject.h"
 
@@ -12,4 +13,6 @@ void BuffInstaller::InstallBindings(engine::di::Container& container) {
     container.BindInterfacesTo<BuffsDispatcher>().AsSingle();
     container.Bind<IBuffsDataRegistry, IBuffsVisualsDataRegistry, BuffsRegistryScriptableObject>().FromInstance(
         _buffsRegistry);
+    // --- added for buff visuals ---
+    container.BindFactory<ActiveBuffViewModel::Factory>().To<ActiveBuffViewModel>();
 }

@@ -79,7 +79,8 @@ void PerkValueReader::Read(std::string_view name, engine::AnimationCurve& field)
     const engine::Json* value = Find(name);
     if (value == nullptr) return;
     // The curve reader writes its own line naming what is wrong.
-    std::optional<engine::AnimationCurve> curve = engine::AnimationCurveFromJson(*value, fmt::format("{} {}", _tag, name));
+    std::optional<engine::AnimationCurve> curve =
+        engine::AnimationCurveFromJson(*value, fmt::format("{} {}", _tag, name));
     if (!curve || curve->Length() == 0) {
         Reject(name, "a curve of one key or more");
         return;

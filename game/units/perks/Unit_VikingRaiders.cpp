@@ -35,7 +35,9 @@ void Unit_VikingRaiders::Damage(float damageAmount, Unit* aggressor, UnitTypes d
     if (Dead || !CanUsePerk()) return;
     if (currentRage == 0.0f) {
         // Whatever the blow's kind: the first one starts the rage.
-        if (GetGameObject().ActiveInHierarchy()) stompCounterRoutine = StartRoutine(StompRoutine(this, rageAmountAttackAdds));
+        if (GetGameObject().ActiveInHierarchy()) {
+            stompCounterRoutine = StartRoutine(StompRoutine(this, rageAmountAttackAdds));
+        }
     } else if (damageType != UnitTypes::Ranged) {
         currentRage += rageAmountAttackAdds;
     }

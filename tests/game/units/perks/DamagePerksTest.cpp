@@ -58,8 +58,11 @@ TEST_P(DamagePerkTest, BlowsAndWhatTheyStir) {
     Unit& unit = SpawnUnit(c.kind, {.name = "unit", .perk = c.perk}, {.health = c.startHealth, .moveSpeed = 0.0f});
     Unit* friendUnit = c.friends > 0 ? &SpawnUnit(std::nullopt, {.name = "friend", .at = {6.0f, 0.0f, 0.0f}}) : nullptr;
     if (c.friends > 1) SpawnUnit(std::nullopt, {.name = "second friend", .at = {-9.0f, 0.0f, 0.0f}});
-    Unit& foe = SpawnUnit(std::nullopt, {.name = "foe", .isPlayer = false, .at = {0.0f, 0.0f, 2.5f}, .yawDegrees = 180.0f});
-    Unit& far = SpawnUnit(std::nullopt, {.name = "far", .isPlayer = false, .at = {0.0f, 0.0f, 6.0f}, .yawDegrees = 180.0f});
+    const float facingTheUnit = 180.0f;
+    Unit& foe = SpawnUnit(std::nullopt,
+                          {.name = "foe", .isPlayer = false, .at = {0.0f, 0.0f, 2.5f}, .yawDegrees = facingTheUnit});
+    Unit& far = SpawnUnit(std::nullopt,
+                          {.name = "far", .isPlayer = false, .at = {0.0f, 0.0f, 6.0f}, .yawDegrees = facingTheUnit});
     unit.Activate();
     foe.SetTargetAnimal(&unit);
     far.SetTargetAnimal(&unit);
@@ -109,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"resistance fighters charm alike, a ranged blow counting as melee", Animals::ResistanceFighters,
                    R"({"chanceToUsePerk": 0.5})", 1, {{0.1f, UnitTypes::Ranged}},
                    {"Hit unit by foe 10", "unit UsingSpecial", "unit Moving"}, 90.0f, 1, true},
-        DamageCase{"a sabre-tooth dodges at a draw of exactly its chance of 1 and leaps to -x", Animals::SabreToothTiger,
-                   sabre, 0, {{1.0f}}, {"unit UsingSpecial", "unit Moving"}, 100.0f, 1, false, -2.55f},
+        DamageCase{"a sabre-tooth dodges at a draw of exactly its chance of 1 and leaps to -x",
+                   Animals::SabreToothTiger, sabre, 0, {{1.0f}}, {"unit UsingSpecial", "unit Moving"}, 100.0f, 1,
+                   false, -2.55f},
         DamageCase{"a sabre-tooth takes no blow during its leap", Animals::SabreToothTiger, sabre, 0,
                    {{0.0f}, {std::nullopt}}, {"unit UsingSpecial", "unit Moving"}, 100.0f, 1, false, -2.55f},
         DamageCase{"a sabre-tooth above its chance takes the blow", Animals::SabreToothTiger,

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"chanceToStun": 0.3, "stunLevel": "Light"})", 0.2f, oneFoe, "Perk", 1,
                   std::vector<std::string>{"foe Stunned", "Hit foe by unit 10"}, 0.0f, 0.5f},
         MeleeCase{"persian spearmen above their chance strike plainly", Animals::PersianSpearmen,
-                  R"({"chanceToStun": 0.3})", 0.6f, oneFoe, "Attack", 0, std::vector<std::string>{"Hit foe by unit 15"}},
+                  R"({"chanceToStun": 0.3})", 0.6f, oneFoe, "Attack", 0,
+                  std::vector<std::string>{"Hit foe by unit 15"}},
         MeleeCase{"a spartan army never chomps at a chance of 0", Animals::SpartanArmy, R"({"chanceToChomp": 0})",
                   0.0f, oneFoe, "Attack", 0, std::vector<std::string>{"Hit foe by unit 15"}},
         MeleeCase{"a spartan chomp bites for plain damage and heals a share of full health up to full",
@@ -179,8 +180,8 @@ TEST_F(MeleePerkUnitTest, ASamuraiRamsOncePerBattleItJoins) {
 }
 
 TEST_F(MeleePerkUnitTest, AChompsHealEffectFliesFromTheVictimToTheUnitAndComesBackUnderIt) {
-    auto& spartan = Spawn<Unit_SpartanArmy>(Animals::SpartanArmy,
-                                            {.name = "spartan", .perk = R"({"chanceToChomp": 1, "healMoveTime": 0.2})"});
+    auto& spartan = Spawn<Unit_SpartanArmy>(
+        Animals::SpartanArmy, {.name = "spartan", .perk = R"({"chanceToChomp": 1, "healMoveTime": 0.2})"});
     Unit& foe = SpawnUnit(std::nullopt, {.name = "foe", .isPlayer = false, .at = {0.0f, 0.0f, 4.0f}});
     spartan.SetTargetAnimal(&foe);
     engine::GameObject& heal = *spartan.healFX.Get();
@@ -229,7 +230,8 @@ TEST_F(MeleePerkUnitTest, APerkEventLeavesATargetThatHasDiedAlone) {
     };
     float x = -12.0f;
     for (const Case& c : {Case{Animals::AntiRiotSquad, R"({"chanceToStun": 1})", 100.0f, true, {}},
-                          Case{Animals::SpartanArmy, R"({"chanceToChomp": 1, "basedOnHealth": true})", 100.0f, true, {}},
+                          Case{Animals::SpartanArmy, R"({"chanceToChomp": 1, "basedOnHealth": true})", 100.0f, true,
+                               {}},
                           Case{Animals::Samurai, "{}", 15.0f, false, {"Hit foe by unit 15", "Death foe"}}}) {
         SCOPED_TRACE(engine::EnumName(c.kind));
         Unit& unit = SpawnUnit(c.kind, {.name = "unit", .at = {x, 0.0f, 0.0f}});

@@ -89,7 +89,9 @@ TEST_F(PerkValuesTest, EveryShippedPerkUnitFileGivesItsTypeItsValuesWithoutAnErr
         {Animals::AntiRiotSquad,
          [&](Unit& u, const UnitTemplate&) { EXPECT_TRUE(chance(dynamic_cast<Unit_AntiRiotSquad&>(u).chanceToStun)); }},
         {Animals::PersianSpearmen,
-         [&](Unit& u, const UnitTemplate&) { EXPECT_TRUE(chance(dynamic_cast<Unit_PersianSpearmen&>(u).chanceToStun)); }},
+         [&](Unit& u, const UnitTemplate&) {
+             EXPECT_TRUE(chance(dynamic_cast<Unit_PersianSpearmen&>(u).chanceToStun));
+         }},
         {Animals::PirateCrew,
          [&](Unit& u, const UnitTemplate& t) {
              auto& pirate = dynamic_cast<Unit_PirateCrew&>(u);
@@ -102,7 +104,8 @@ TEST_F(PerkValuesTest, EveryShippedPerkUnitFileGivesItsTypeItsValuesWithoutAnErr
              EXPECT_TRUE(chance(spartan.chanceToChomp));
              EXPECT_GT(spartan.percentHealed, 0.0f);
          }},
-        {Animals::Trex, [&](Unit& u, const UnitTemplate&) { EXPECT_TRUE(chance(dynamic_cast<Unit_TRex&>(u).chanceToChomp)); }},
+        {Animals::Trex,
+         [&](Unit& u, const UnitTemplate&) { EXPECT_TRUE(chance(dynamic_cast<Unit_TRex&>(u).chanceToChomp)); }},
         {Animals::KnightsTemplar, [](Unit& u, const UnitTemplate&) { (void)dynamic_cast<Unit_KnightsTemplar&>(u); }},
         {Animals::LanceKnight, [](Unit& u, const UnitTemplate&) { (void)dynamic_cast<Unit_LanceKnight&>(u); }},
         {Animals::Robot,
@@ -111,7 +114,8 @@ TEST_F(PerkValuesTest, EveryShippedPerkUnitFileGivesItsTypeItsValuesWithoutAnErr
              EXPECT_TRUE(tolerance > 0.0f && tolerance < 90.0f) << tolerance;
          }},
         {Animals::Samurai, [](Unit& u, const UnitTemplate&) { (void)dynamic_cast<Unit_Samurai&>(u); }},
-        {Animals::Alien, [&](Unit& u, const UnitTemplate&) { EXPECT_TRUE(chance(dynamic_cast<Unit_Alien&>(u).chanceToUsePerk)); }},
+        {Animals::Alien,
+         [&](Unit& u, const UnitTemplate&) { EXPECT_TRUE(chance(dynamic_cast<Unit_Alien&>(u).chanceToUsePerk)); }},
         {Animals::ResistanceFighters,
          [&](Unit& u, const UnitTemplate&) {
              EXPECT_TRUE(chance(dynamic_cast<Unit_ResistanceFighters&>(u).chanceToUsePerk));

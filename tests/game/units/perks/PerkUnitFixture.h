@@ -91,7 +91,8 @@ protected:
                                                 static_cast<double>(e.value) / 1000.0));
                     break;
                 case BattleEventKind::StateChange:
-                    lines.push_back(fmt::format("{} {}", Name(e.unit), engine::EnumName(static_cast<AnimalStates>(e.other))));
+                    lines.push_back(
+                        fmt::format("{} {}", Name(e.unit), engine::EnumName(static_cast<AnimalStates>(e.other))));
                     break;
                 case BattleEventKind::Death: lines.push_back("Death " + Name(e.unit)); break;
                 case BattleEventKind::BattleEnd: lines.emplace_back("BattleEnd"); break;

@@ -18,7 +18,7 @@
 namespace {
 
 using testing_support::PerkUnitFixture;
-using testing_support::PerkUnitSpec;
+using testing_support::PerkUnitSetup;
 using testing_support::SetNextDraw;
 
 struct Foe {
@@ -60,13 +60,13 @@ class MeleeAttackPerkTest : public PerkUnitFixture, public testing::WithParamInt
 // plain damage (10) in the hits.
 TEST_P(MeleeAttackPerkTest, AnAttackStartAndItsAnimation) {
     const MeleeCase& c = GetParam();
-    PerkUnitSpec spec{.name = "unit", .perk = c.perk};
-    spec.isPlayer = c.side == Side::Player;
-    spec.boss = c.side == Side::Boss;
-    Unit& unit = SpawnUnit(c.kind, spec);
+    PerkUnitSetup setup{.name = "unit", .perk = c.perk};
+    setup.isPlayer = c.side == Side::Player;
+    setup.boss = c.side == Side::Boss;
+    Unit& unit = SpawnUnit(c.kind, setup);
     std::vector<Unit*> foes;
     for (const Foe& foe : c.foes) {
-        foes.push_back(&SpawnUnit(std::nullopt, {.name = foe.name, .isPlayer = !spec.isPlayer, .at = foe.at,
+        foes.push_back(&SpawnUnit(std::nullopt, {.name = foe.name, .isPlayer = !setup.isPlayer, .at = foe.at,
                                                  .yawDegrees = foe.yawDegrees}));
     }
     unit.SetTargetAnimal(foes.front());

@@ -33,7 +33,7 @@ inline float SetNextDraw(float value) {
     return static_cast<float>(m) / static_cast<float>(mask);
 }
 
-struct PerkUnitSpec {
+struct PerkUnitSetup {
     std::string name;         // how the unit reads in event lines
     std::string perk = "{}";  // its perk values
     bool isPlayer = true;
@@ -53,28 +53,28 @@ protected:
         environment->effects = effects;
     }
 
-    // A unit of the kind (or a plain unit for no kind) as the spec says, its recipe's other stats kept.
-    Unit& SpawnUnit(std::optional<Animals> kind, const PerkUnitSpec& spec, UnitRecipe recipe = {}) {
+    // A unit of the kind (or a plain unit for no kind) as the setup says, its recipe's other stats kept.
+    Unit& SpawnUnit(std::optional<Animals> kind, const PerkUnitSetup& setup, UnitRecipe recipe = {}) {
         recipe.kind = kind;
         recipe.id = 100 + static_cast<int>(entries.size());
         UnitData data = MakeUnitData(recipe);
         data.animal.unit.attackAngle = 30.0f;
         if (kind) data.animal.unit.meshContainerNameBase = std::string(engine::EnumName(*kind));
-        std::optional<engine::Json> perk = engine::TryParseJson(spec.perk, spec.name);
-        EXPECT_TRUE(perk.has_value()) << spec.perk;
+        std::optional<engine::Json> perk = engine::TryParseJson(setup.perk, setup.name);
+        EXPECT_TRUE(perk.has_value()) << setup.perk;
         if (perk) data.animal.unit.perk = *perk;
         entries.push_back(std::make_unique<UnitData>(std::move(data)));
-        UnitPrefabContainer& squad = factory->BuildSquad(world, *entries.back(), spec.at, spec.boss);
-        UnitFactory::Deploy(squad, spec.isPlayer, spec.rank, *battle);
+        UnitPrefabContainer& squad = factory->BuildSquad(world, *entries.back(), setup.at, setup.boss);
+        UnitFactory::Deploy(squad, setup.isPlayer, setup.rank, *battle);
         Unit& unit = *squad.GetAnimalScript();
-        unit.GetTransform().SetRotation(engine::Quaternion::AngleAxis(spec.yawDegrees, engine::Vector3::Up()));
-        _names[unit.battleId] = spec.name;
+        unit.GetTransform().SetRotation(engine::Quaternion::AngleAxis(setup.yawDegrees, engine::Vector3::Up()));
+        _names[unit.battleId] = setup.name;
         return unit;
     }
     template <typename T>
-    T& Spawn(Animals kind, const PerkUnitSpec& spec, UnitRecipe recipe = {}) {
-        auto* unit = dynamic_cast<T*>(&SpawnUnit(kind, spec, recipe));
-        if (unit == nullptr) throw std::logic_error(fmt::format("{} did not get its class", spec.name));
+    T& Spawn(Animals kind, const PerkUnitSetup& setup, UnitRecipe recipe = {}) {
+        auto* unit = dynamic_cast<T*>(&SpawnUnit(kind, setup, recipe));
+        if (unit == nullptr) throw std::logic_error(fmt::format("{} did not get its class", setup.name));
         return *unit;
     }
 

@@ -31,7 +31,8 @@ constexpr std::string_view BuiltInForm = R"({
 
 constexpr std::string_view Tag = "UnitAnimations";
 
-// Sets the clip's length and its one event; false (nothing changed) for timings that break a rule.
+// Sets the clip's length, its one event and the further events the timing lists ("extraEvents": time and
+// index each); false (nothing changed) for timings that break a rule.
 bool ApplyTiming(engine::Json& form, std::string_view clip, const engine::Json& timing, const char* eventKey,
                  int eventIndex) {
     if (!timing.is_object() || !timing.contains("length") || !timing.contains(eventKey)) return false;
@@ -39,10 +40,22 @@ bool ApplyTiming(engine::Json& form, std::string_view clip, const engine::Json& 
     const double length = timing["length"].get<double>();
     const double at = timing[eventKey].get<double>();
     if (!(length > 0.0) || !(at >= 0.0) || at > length) return false;
+    engine::Json events = engine::Json::array({engine::Json{{"time", at}, {"index", eventIndex}}});
+    if (const auto extra = timing.find("extraEvents"); extra != timing.end()) {
+        if (!extra->is_array()) return false;
+        for (const engine::Json& e : *extra) {
+            if (!e.is_object() || !e.contains("time") || !e.contains("index")) return false;
+            if (!e["time"].is_number() || !e["index"].is_number_integer()) return false;
+            const double time = e["time"].get<double>();
+            const int index = e["index"].get<int>();
+            if (!(time >= 0.0) || time > length || index < 0) return false;
+            events.push_back(engine::Json{{"time", time}, {"index", index}});
+        }
+    }
     for (engine::Json& c : form["clips"]) {
         if (!c.is_object() || c.value("name", std::string()) != clip) continue;
         c["length"] = length;
-        c["events"] = engine::Json::array({engine::Json{{"time", at}, {"index", eventIndex}}});
+        c["events"] = events;
     }
     return true;
 }

@@ -2,8 +2,9 @@
 // The animation controllers of unit bodies: one shared controller form (data "Units/Animations/
 // UnitAnimator") whose attack and perk clips take each body's own timings (data "Units/Animations/
 // ClipTimings": per mesh name, the attack clip's length and hit time, event 0, and the perk clip's
-// length and event time, event 1). One controller per body is made on first need and shared by every
-// unit with that body.
+// length and event time, event 1; either may list further events, such as a double strike's second hit
+// or an extra sound). One controller per body is made on first need and shared by every unit with that
+// body.
 
 #include <map>
 #include <memory>

@@ -6,4 +6,8 @@
 class AnimalPool final : public StandInManager {
 public:
     void Initialise() { Record("Initialise"); }
+
+    // --- added for battle flow ---
+    // Trims the pool after a battle.
+    void CullExtraPooledAnimals() { Record("CullExtraPooledAnimals"); }
 };

@@ -4,10 +4,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/render/Material.h"
+#include "game/core/HandlerList.h"
 #include "game/core/StandIn.h"
 
 class ArmyManager final : public StandInManager {
@@ -44,4 +47,27 @@ private:
     std::set<int> _unlocked;
     int _nextArmyId = 0;
     std::map<int, std::shared_ptr<engine::Material>> _rankMaterials;
+
+    // --- added for battle flow ---
+public:
+    // Raised with the army id after a unit is added to or removed from the army.
+    HandlerList<int> OnAddedToArmy;
+    HandlerList<int> OnRemovedFromArmy;
+    void UnlockAnimal(int id) {
+        Record("UnlockAnimal " + std::to_string(id));
+        _unlocked.insert(id);
+    }
+    void RemoveFromFormationAllTotems() { Record("RemoveFromFormationAllTotems"); }
+    // The number of pairs merged.
+    int MergeAllAnimals() {
+        Record("MergeAllAnimals");
+        return 0;
+    }
+    // The owned unit's rank; none when the army does not hold that army id for the type.
+    [[nodiscard]] std::optional<int> GetUnit(int armyID, int id) const {
+        auto it = ownedUnits.find({id, armyID});
+        if (it == ownedUnits.end()) return std::nullopt;
+        return it->second;
+    }
+    std::map<std::pair<int, int>, int> ownedUnits;  // (unit id, army id) -> rank
 };

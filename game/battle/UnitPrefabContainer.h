@@ -53,4 +53,17 @@ private:
     int _rank = 1;
     bool _isPlayer = false;
     int _bossHealthUpdates = 0;
+
+    // --- added for battle flow ---
+public:
+    // Takes the squad off its grid (a stand-in: counted; the squad's own rules come with the squads).
+    void RemoveFromGrid(bool selfDestruct, bool addIfTotems) {
+        (void)selfDestruct;
+        (void)addIfTotems;
+        ++_removedFromGrid;
+    }
+    [[nodiscard]] int RemovedFromGridCount() const { return _removedFromGrid; }
+
+private:
+    int _removedFromGrid = 0;
 };

@@ -51,6 +51,8 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     save->SetInt(SavedValueName::CurrentDamageNerf, -10);
     save->SetBool(SavedValueName::MovingNerfClaimed, true);
     battle->Initialise();
+    speed->SetNextSpeedMode();
+    speed->SetNextSpeedMode();  // the player chose the fastest speed
     Defeat(*enemy);
 
     EXPECT_TRUE(battle->LastOutcome()->playerWon);
@@ -79,6 +81,8 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     EXPECT_EQ(PanelManager::Calls(), (Calls{"SwitchToScreen BattlefieldSetUp HUD", "DisablePanel HUD"}));
     EXPECT_EQ(PlayCount("SFX_WinDance"), 1);
     EXPECT_FALSE(player->active) << "the winners celebrate and leave the battle";
+    EXPECT_EQ(speed->CurrentSpeedMode(), BattleTimeManager::SpeedMode::Normal);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {

@@ -22,7 +22,9 @@ void BattleDelayedDeathDispatcher::Initialize() {
         return;
     }
     ApplyBattleFlag(battle->BattleInProgress());
-    if (_handler == 0) _handler = battle->BattleInProgressChangedEvent.Add([this](bool value) { ApplyBattleFlag(value); });
+    if (_handler == 0) {
+        _handler = battle->BattleInProgressChangedEvent.Add([this](bool value) { ApplyBattleFlag(value); });
+    }
 }
 
 void BattleDelayedDeathDispatcher::Dispose() {

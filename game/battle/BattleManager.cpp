@@ -111,8 +111,13 @@ void BattleManager::Initialise() {
 
     const IFirebaseRemoteConfig& remote = AnalyticsManager::FirebaseRemoteConfig();
     if (!remote.GetBool(RemoteParameter::DamageAndUnitLevels)) return;
-    if (!remote.GetBool(RemoteParameter::DamageAndUnitLevels_Damage)) save.SetBool(SavedValueName::DamageToggleOn, true);
-    if (!remote.GetBool(RemoteParameter::DamageAndUnitLevels_Levels)) save.SetBool(SavedValueName::LevelToggleOn, true);
+    // A display the HUD cannot offer a switch for is on.
+    if (!remote.GetBool(RemoteParameter::DamageAndUnitLevels_Damage)) {
+        save.SetBool(SavedValueName::DamageToggleOn, true);
+    }
+    if (!remote.GetBool(RemoteParameter::DamageAndUnitLevels_Levels)) {
+        save.SetBool(SavedValueName::LevelToggleOn, true);
+    }
 }
 
 void BattleManager::OnDestroy() {
@@ -373,7 +378,9 @@ engine::Vector3 BattleManager::GetEmptyPositionNearPoint(engine::Vector3 referen
                                                          float maxDistance) const {
     std::vector<std::pair<engine::Vector3, float>> occupied;
     for (bool isPlayer : {true, false}) {
-        for (const Unit* unit : _drive.GetFriendlies(isPlayer)) occupied.emplace_back(unit->Position(), unit->AnimalRadius);
+        for (const Unit* unit : _drive.GetFriendlies(isPlayer)) {
+            occupied.emplace_back(unit->Position(), unit->AnimalRadius);
+        }
     }
     engine::Vector3 candidate = referencePoint;
     for (int i = 0; i < 100; ++i) {

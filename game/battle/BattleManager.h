@@ -52,6 +52,9 @@ THORNVALE_ENUM(DamageNerfType, int, THORNVALE_DAMAGE_NERF_TYPES)
 class BattleManager final : public engine::Component {
 public:
     // One physics step of game time, the battle's tick; the manager sets the engine's step to it when made.
+    // A frame runs as many steps as its game time holds, at most MaximumDeltaTime / step (17 at the
+    // engine's defaults); at a high battle speed on a slow frame the rest of that frame's game time is
+    // dropped from physics (units move and act less than the clock advanced), not carried over.
     static constexpr float PhysicsStepSeconds = 0.02f;
     // The scene values: end-of-round delay, nerf amounts, boss shrink and drop.
     static constexpr std::string_view SettingsPath = "Battle/BattleManager";

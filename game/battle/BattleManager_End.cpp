@@ -2,6 +2,7 @@
 // the developer's instant win.
 #include "game/battle/BattleManager.h"
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -49,6 +50,11 @@ std::string LevelName(const Level& level) {
 }
 
 int At(const std::vector<int>& values, std::size_t index) { return index < values.size() ? values[index] : 0; }
+
+// The entries of a level's list that the inventory has kinds for.
+std::size_t CountOf(const std::vector<int>& values, int kinds) {
+    return std::min(values.size(), static_cast<std::size_t>(std::max(0, kinds)));
+}
 
 // Percent of the starting health still standing; 0 when the side started with none.
 float RemainingPercent(float health, float startingHealth) {
@@ -130,7 +136,7 @@ void BattleManager::HandOnWin(const Level* level, const std::string& levelName, 
     ::InventoryManager* inventory = scene.InventoryManager();
     ::AnalyticsManager* events = Analytics();
     _lastLevelCompleted = level;
-    GiveRewardsForLevel(level, true);
+    if (level != nullptr) GiveRewardsForLevel(level, true);
     parameters["remainingArmyHealth"] = RemainingPercent(GetTotalHealth(PlayerArmy()), _playerArmyStartingHealth);
 
     if (level != nullptr && events != nullptr) {
@@ -144,8 +150,12 @@ void BattleManager::HandOnWin(const Level* level, const std::string& levelName, 
         if (const int gemReward = At(level->CurrencyRewards(), 1); gemReward > 0) {
             rewardItems["Gems"] = fmt::format("Currency:PREMIUM:{}", gemReward);
         }
-        if (const int basic = At(level->chestRewards, 0); basic > 0) rewardItems["basicChest"] = fmt::format("Chest:Chests:{}", basic);
-        if (const int epic = At(level->chestRewards, 1); epic > 0) rewardItems["epicChest"] = fmt::format("Chest:Chests:{}", epic);
+        if (const int basic = At(level->chestRewards, 0); basic > 0) {
+            rewardItems["basicChest"] = fmt::format("Chest:Chests:{}", basic);
+        }
+        if (const int epic = At(level->chestRewards, 1); epic > 0) {
+            rewardItems["epicChest"] = fmt::format("Chest:Chests:{}", epic);
+        }
         events->SendDDNAEvent("battleWon", rewardItems, parameters, true);
         events->SendLevelCompleteTenjinEvent(level->levelIndex + 1);
     }
@@ -156,9 +166,8 @@ void BattleManager::HandOnWin(const Level* level, const std::string& levelName, 
     if (level != nullptr) {
         if (level->challengeLevel != ChallengeLevel::None) {
             ::ChallengesContainer* challenges = Challenges();
-            if (ChallengeInfo* info = challenges != nullptr ? challenges->GetChallengeInfo(level->challengeLevel) : nullptr) {
-                info->MoveToNextLevel();
-            }
+            ChallengeInfo* info = challenges != nullptr ? challenges->GetChallengeInfo(level->challengeLevel) : nullptr;
+            if (info != nullptr) info->MoveToNextLevel();
         } else {
             if (levels != nullptr) levels->MoveToNextCampaignLevel();
             ISaveManager& save = Save();
@@ -173,7 +182,8 @@ void BattleManager::HandOnWin(const Level* level, const std::string& levelName, 
     }
     ISaveManager& save = Save();
     if (level != nullptr && level->hasBoss && Global::HasPurchasedAnything(save)) {
-        save.SetInt(SavedValueName::BossesDefeatedPostPurchase, save.GetInt(SavedValueName::BossesDefeatedPostPurchase) + 1);
+        const int bosses = save.GetInt(SavedValueName::BossesDefeatedPostPurchase);
+        save.SetInt(SavedValueName::BossesDefeatedPostPurchase, bosses + 1);
     }
 }
 
@@ -195,7 +205,8 @@ void BattleManager::HandOnLoss(const Level* level, const std::string& levelName,
         events->SendDDNAEvent("battleLost", rewardItems, parameters, true);
     }
     _lastLevelCompleted = nullptr;
-    if (level != nullptr && level->challengeLevel == ChallengeLevel::None && !surrender) AddToNerf(DamageNerfType::Loss);
+    const bool campaign = level != nullptr && level->challengeLevel == ChallengeLevel::None;
+    if (campaign && !surrender) AddToNerf(DamageNerfType::Loss);
 }
 
 engine::Routine BattleManager::EORWait(BattleManager* self, bool win) {
@@ -252,9 +263,9 @@ void BattleManager::InstantWin(InstantWinType instantWinType) {
         for (const Unit* unit : PlayerArmy()) playerHp += unit->CurrentHP();
         const double reduced = 0.7 * static_cast<double>(enemyHp);
         playerWins = static_cast<double>(playerHp) > reduced;
+        const InstantWinType outcome = playerWins ? InstantWinType::PLAYER_WIN : InstantWinType::ENEMY_WIN;
         Logger::DebugLog(*this, fmt::format("Win = {}. PlayerHP = {}, EnemyHP = {} reduced {}",
-                                            engine::EnumName(playerWins ? InstantWinType::PLAYER_WIN : InstantWinType::ENEMY_WIN),
-                                            playerHp, enemyHp, reduced));
+                                            engine::EnumName(outcome), playerHp, enemyHp, reduced));
     }
     const std::vector<Unit*> losers = GetFriendlies(!playerWins);
     for (auto it = losers.rbegin(); it != losers.rend(); ++it) (*it)->Damage(1e15f, nullptr, UnitTypes::Meelee);
@@ -287,11 +298,12 @@ void BattleManager::GiveRewardsForLevel(const Level* level, bool showRewards) {
     ::InventoryManager* inventory = scene.InventoryManager();
     if (inventory == nullptr) return;
     inventory->AddToRewardsThisRound(level->ActualBaseCoinReward(), Currency::Coins, showRewards);
+    // Index 0 (coins) comes on top of the base coins; chests go to the inventory at once.
     const std::vector<int>& currencies = level->CurrencyRewards();
-    for (std::size_t c = 0; c < static_cast<std::size_t>(std::max(0, inventory->amountOfCurrencies)) && c < currencies.size(); ++c) {
+    for (std::size_t c = 0; c < CountOf(currencies, inventory->amountOfCurrencies); ++c) {
         inventory->AddToRewardsThisRound(currencies[c], static_cast<Currency>(c), showRewards);
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(0, inventory->amountOfChests)) && i < level->chestRewards.size(); ++i) {
+    for (std::size_t i = 0; i < CountOf(level->chestRewards, inventory->amountOfChests); ++i) {
         inventory->AddToChests(level->chestRewards[i], static_cast<ChestTypes>(i));
     }
 }

@@ -38,8 +38,9 @@ void BattleTimeManager::Awake() {
     if (!list.is_array() || list.empty()) return fallback("\"speedModeSettings\" is not a list of modes");
     std::vector<Setting> settings;
     for (const engine::Json& entry : list) {
-        const std::optional<SpeedMode> mode = entry.is_object() ? ModeOf(entry.value("speedMode", engine::Json())) : std::nullopt;
-        const engine::Json scale = entry.is_object() ? entry.value("targetTimeScale", engine::Json()) : engine::Json();
+        const bool isObject = entry.is_object();
+        const std::optional<SpeedMode> mode = isObject ? ModeOf(entry.value("speedMode", engine::Json())) : std::nullopt;
+        const engine::Json scale = isObject ? entry.value("targetTimeScale", engine::Json()) : engine::Json();
         if (!mode || !scale.is_number() || scale.get<double>() <= 0.0) {
             return fallback("every setting needs a \"speedMode\" and a \"targetTimeScale\" above 0");
         }
@@ -52,7 +53,9 @@ void BattleTimeManager::SetSettings(SpeedMode defaultMode, std::vector<SpeedMode
     _defaultMode = defaultMode;
     _speedModeSettings = std::move(settings);
     _modeToTimeScale.clear();
-    for (const SpeedModeSetting& setting : _speedModeSettings) _modeToTimeScale[setting.speedMode] = setting.targetTimeScale;
+    for (const SpeedModeSetting& setting : _speedModeSettings) {
+        _modeToTimeScale[setting.speedMode] = setting.targetTimeScale;
+    }
 }
 
 void BattleTimeManager::SetDefaultSpeedMode() {
@@ -64,7 +67,8 @@ void BattleTimeManager::SetSpeedMode(SpeedMode mode) { Apply(mode); }
 
 void BattleTimeManager::SetNextSpeedMode() {
     const int next = engine::ToUnderlying(_currentSpeedMode) + 1;
-    _currentSpeedMode = next < static_cast<int>(_speedModeSettings.size()) ? static_cast<SpeedMode>(next) : SpeedMode::Normal;
+    const bool hasNext = next < static_cast<int>(_speedModeSettings.size());
+    _currentSpeedMode = hasNext ? static_cast<SpeedMode>(next) : SpeedMode::Normal;
     Apply(_currentSpeedMode);
 }
 
@@ -73,7 +77,8 @@ void BattleTimeManager::ResetSpeedMode() { Apply(_currentSpeedMode); }
 float BattleTimeManager::GetTimeScaleForMode(SpeedMode mode) const {
     auto it = _modeToTimeScale.find(mode);
     if (it != _modeToTimeScale.end()) return it->second;
-    Logger::DebugLogError(*this, fmt::format("No speed setting for mode {}; using a time scale of 1.", engine::EnumName(mode)));
+    Logger::DebugLogError(*this,
+                          fmt::format("No speed setting for mode {}; using a time scale of 1.", engine::EnumName(mode)));
     return 1.0f;
 }
 

@@ -31,7 +31,8 @@ float DeltaOf(DifficultyEventRecord record, float onWin, float onLose, float onP
 
 // ---------------------------------------------------------------- settings
 
-DynamicDifficultySettings::DynamicDifficultySettings() : DynamicDifficultySettings(AnalyticsManager::FirebaseRemoteConfig()) {}
+DynamicDifficultySettings::DynamicDifficultySettings()
+    : DynamicDifficultySettings(AnalyticsManager::FirebaseRemoteConfig()) {}
 
 DynamicDifficultySettings::DynamicDifficultySettings(const IFirebaseRemoteConfig& remote)
     : _firstLevelWhenEnabled(remote.GetInt(RemoteParameter::DynamicDifficulty_FirstLevel)),
@@ -58,7 +59,8 @@ float DynamicDifficultySettings::GetDeltaDps(DifficultyEventRecord record) const
 
 // ---------------------------------------------------------------- manager
 
-DynamicDifficultyManager::DynamicDifficultyManager(ISaveManager& saveManager, LevelIndexSource currentCampaignLevelIndex)
+DynamicDifficultyManager::DynamicDifficultyManager(ISaveManager& saveManager,
+                                                   LevelIndexSource currentCampaignLevelIndex)
     : _saveManager(&saveManager), _currentCampaignLevelIndex(std::move(currentCampaignLevelIndex)) {}
 
 ISaveManager& DynamicDifficultyManager::Save() const {
@@ -82,7 +84,7 @@ void DynamicDifficultyManager::Initialize(std::shared_ptr<IDynamicDifficultySett
 
 void DynamicDifficultyManager::LoadRecords(int maxRecordsCount) {
     _recordsQueue.clear();
-    std::shared_ptr<std::vector<int>> saved = Save().GetJson<std::vector<int>>(SavedValueName::DifficultyEventRecordsList);
+    const auto saved = Save().GetJson<std::vector<int>>(SavedValueName::DifficultyEventRecordsList);
     bool repaired = false;
     if (saved) {
         for (int value : *saved) {
@@ -138,8 +140,11 @@ void DynamicDifficultyManager::Recalculate() {
         hp += _settings->GetDeltaHp(record);
         dps += _settings->GetDeltaDps(record);
     }
-    _hpModificator = std::clamp(hp, _settings->MinHpModificator(), std::max(_settings->MinHpModificator(), _settings->MaxHpModificator()));
-    _dpsModificator = std::clamp(dps, _settings->MinDpsModificator(), std::max(_settings->MinDpsModificator(), _settings->MaxDpsModificator()));
+    // A remote minimum above the maximum wins rather than making the clamp undefined.
+    const float minHp = _settings->MinHpModificator();
+    const float minDps = _settings->MinDpsModificator();
+    _hpModificator = std::clamp(hp, minHp, std::max(minHp, _settings->MaxHpModificator()));
+    _dpsModificator = std::clamp(dps, minDps, std::max(minDps, _settings->MaxDpsModificator()));
     Logger::DebugLog(*this, fmt::format("New modificators HP: {}, DPS: {}", _hpModificator, _dpsModificator));
     _onModificatorsChanged.Run();
 }

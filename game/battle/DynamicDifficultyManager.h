@@ -55,7 +55,9 @@ public:
     // A store and a campaign position of the caller's; the store must outlive the manager.
     DynamicDifficultyManager(ISaveManager& saveManager, LevelIndexSource currentCampaignLevelIndex);
 
-    int AddOnModificatorsChanged(ChangedHandler handler) override { return _onModificatorsChanged.Add(std::move(handler)); }
+    int AddOnModificatorsChanged(ChangedHandler handler) override {
+        return _onModificatorsChanged.Add(std::move(handler));
+    }
     void RemoveOnModificatorsChanged(int id) override { _onModificatorsChanged.Remove(id); }
     [[nodiscard]] float HpModificator() const override { return _hpModificator; }
     [[nodiscard]] float DpsModificator() const override { return _dpsModificator; }

@@ -93,7 +93,8 @@ TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {
     EXPECT_EQ(CallsSince(*inventory, inventoryBefore), Calls{});
     EXPECT_EQ(analytics->Events(),
               (Calls{"design battle_lost:Level_level10:0:0",
-                     R"(battleLost {} {"levelName":"level10","levelDifficultyAB":"ControlGroup_A","remainingArmyHealth":100.0} defaults)"}));
+                     R"(battleLost {} {"levelName":"level10","levelDifficultyAB":"ControlGroup_A",)"
+                     R"("remainingArmyHealth":100.0} defaults)"}));
     EXPECT_EQ(save->GetInt(SavedValueName::CurrentDamageNerf), -10);
     EXPECT_TRUE(logs.Sink().Contains("[BattleManager] Current Damage Nerf -10%"));
     EXPECT_EQ(levels->CurrentCampaignLevelIndex(), CampaignIndex);

@@ -54,8 +54,10 @@ TEST_F(BattleManagerTest, TheStartMusicFollowsTheCampaignLevelAndTheFirstRun) {
         Calls stopped;
     };
     for (const Case& c : {Case{"plain level", false, false, {"SFX_BattleStart", "MUSIC_Battle"}, {}},
-                          Case{"boss level", true, false, {"SFX_BossStart", "MUSIC_MiniBoss"}, {"SFX_BossSplash", "MUSIC_SortieBoss"}},
-                          Case{"first-run battle", true, true, {"MUSIC_MiniBoss"}, {ftue->battleStartSound, ftue->sortieSound}}}) {
+                          Case{"boss level", true, false, {"SFX_BossStart", "MUSIC_MiniBoss"},
+                               {"SFX_BossSplash", "MUSIC_SortieBoss"}},
+                          Case{"first-run battle", true, true, {"MUSIC_MiniBoss"},
+                               {ftue->battleStartSound, ftue->sortieSound}}}) {
         SCOPED_TRACE(c.name);
         level->hasBoss = c.boss;
         ftue->SetInFTUECutscene(c.firstRunBattle);

@@ -146,7 +146,8 @@ TEST_F(DynamicDifficultyTest, ASavedListOfAnotherLengthIsRebuiltToTheCount) {
     const std::vector<Record> none(4, Record::None);
     remote.Set(RemoteParameter::DynamicDifficulty_MaxRecordsCount, 4);
     for (const Case& c :
-         {Case{"left empty by a migration", "[]", none, "Saved difficulty records held 0 entries for a count of 4; rebuilt to 4."},
+         {Case{"left empty by a migration", "[]", none,
+               "Saved difficulty records held 0 entries for a count of 4; rebuilt to 4."},
           Case{"too short: padded at the old end", "[1,2]", {Record::None, Record::None, Record::Win, Record::Lose},
                "Saved difficulty records held 2 entries for a count of 4; rebuilt to 4."},
           Case{"too long: the oldest go", "[2,2,1,1,1,3]", {Record::Win, Record::Win, Record::Win, Record::Purchase},

@@ -15,4 +15,7 @@ public:
         Record("TryAddToAnimalPool " + std::to_string(animalID));
         return false;
     }
+    // --- added for battle flow ---
+    // Trims the pool after a battle.
+    void CullExtraPooledAnimals() { Record("CullExtraPooledAnimals"); }
 };

@@ -203,6 +203,7 @@ void ArmyManager::WriteNewAnimalQueue() {
 // ---------------------------------------------------------------- unlocking, adding, removing
 
 void ArmyManager::UnlockAnimal(int id) {
+    Record("UnlockAnimal " + std::to_string(id));
     if (_army->units.contains(id)) {
         Logger::DebugLog(*this, fmt::format("Unit {} has already been unlocked.", id));
         return;

@@ -58,6 +58,7 @@ void ArmyManager::UpdateInFormation(int armyID, int newRank) {
 }
 
 void ArmyManager::RemoveFromFormationAllTotems() {
+    Record("RemoveFromFormationAllTotems");
     if (const AnimalsContainer* catalogue = Catalogue()) {
         std::erase_if(*_currentFormation, [catalogue](const UnitLoccationContainer& r) {
             const UnitData* entry = catalogue->FindAnimal(r.unitID);

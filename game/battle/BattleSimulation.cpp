@@ -16,6 +16,7 @@
 #include "game/battle/ArmyManager.h"
 #include "game/battle/BattleEventLog.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/DynamicDifficultyManager.h"
 #include "game/battle/FightArea.h"
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/core/Logger.h"
@@ -132,6 +133,7 @@ BattleScenario BattleScenario::Generate(const std::vector<UnitData>& roster, int
 
 struct BattleSimulation::Battle {
     std::unique_ptr<SaveManager> save;
+    // Never initialised: its factors stay 1 and the battle's result is not recorded.
     DynamicDifficultyManager difficulty;
     std::shared_ptr<UnitEnvironment> environment = std::make_shared<UnitEnvironment>();
     BattleEventLog log;
@@ -186,7 +188,7 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     levels->SetLevels(std::move(campaign));
     levels->SetCurrentCampaignLevelIndex(CampaignLevel);
     battleManager->eventLog = &battle->log;
-    battleManager->missionManager = missions;
+    battleManager->environment = battle->environment;
     battle->log.KeepEvents(_keepEvents);
 
     UnitEnvironment& environment = *battle->environment;
@@ -200,7 +202,9 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     environment.projectilePool = world.CreateGameObject("Projectiles")->AddComponent<ProjectilePool>();
     environment.rewardsManager = managers->AddComponent<RewardsManager>();
     environment.armyManager = managers->AddComponent<ArmyManager>();
-    environment.fightArea = managers->AddComponent<FightArea>();
+    auto* fightArea = managers->AddComponent<FightArea>();
+    fightArea->SetCurrentLevel(&levels->levels[CampaignLevel]);
+    environment.fightArea = fightArea;
     // No catalogue component: the factory gives each unit its entry's values itself.
     environment.saveManager = battle->save.get();
     environment.dynamicDifficulty = &battle->difficulty;
@@ -226,9 +230,11 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
 }
 
 bool BattleSimulation::Step() {
-    if (!_battle || !_battle->battle->BattleInProgress()) return false;
+    // Over once decided: the end-of-round celebration that follows is no part of the fight.
+    const auto running = [this] { return _battle->battle->BattleInProgress() && !_battle->battle->LastOutcome(); };
+    if (!_battle || !running()) return false;
     _battle->world->Step(StepSeconds);
-    return _battle->battle->BattleInProgress();
+    return running();
 }
 
 BattleReport BattleSimulation::Run(const BattleScenario& scenario, int seed, std::int64_t maxSteps) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/battle/BattleManager.h"
 #include "game/units/UnitData.h"
 
 class BattleEventLog;
@@ -54,7 +55,7 @@ struct BattleReport {
 
 class BattleSimulation final {
 public:
-    static constexpr float StepSeconds = 0.02f;
+    static constexpr float StepSeconds = BattleManager::PhysicsStepSeconds;
     // The field: a square around the origin that holds every squad with this much room to spare (and
     // never less than MinimumFieldHalfWidth either way).
     static constexpr float FieldMargin = 15.0f;

@@ -16,4 +16,9 @@ public:
 private:
     const Level* _currentLevel = nullptr;
     bool _isChallengeLevel = false;
+
+    // --- added for battle flow ---
+public:
+    // Hides the grids when the battle starts.
+    void StartFight() { Record("StartFight"); }
 };

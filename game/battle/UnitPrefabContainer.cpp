@@ -72,6 +72,7 @@ void UnitPrefabContainer::UseGroupSpecial(float minTime) {
 // --- added for army ---
 void UnitPrefabContainer::RemoveFromGrid(bool selfDestruct, bool addIfTotems) {
     (void)addIfTotems;
+    ++_removedFromGrid;
     if (selfDestruct) GetGameObject().SetActive(false);
 }
 

@@ -75,4 +75,9 @@ public:
     // Every unit plays its merge effect; counted until the squads land.
     void ShowMergePFX() { ++mergeEffectsShown; }
     int mergeEffectsShown = 0;
+    // --- added for battle flow ---
+    [[nodiscard]] int RemovedFromGridCount() const { return _removedFromGrid; }
+
+private:
+    int _removedFromGrid = 0;
 };

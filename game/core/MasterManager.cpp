@@ -7,6 +7,7 @@
 #include "game/battle/ArmyManager.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTimeManager.h"
+#include "game/battle/DynamicDifficultyManager.h"
 #include "game/battle/FightArea.h"
 #include "game/battle/InputManager.h"
 #include "game/core/ExtendedPlayerPrefs.h"
@@ -40,7 +41,7 @@ namespace {
 
 // The process-wide services: made on first use, kept across restarts.
 struct ProcessServices {
-    std::unique_ptr<DynamicDifficultyManager> dynamicDifficulty = std::make_unique<DynamicDifficultyManager>();
+    std::unique_ptr<::DynamicDifficultyManager> dynamicDifficulty = std::make_unique<::DynamicDifficultyManager>();
     std::unique_ptr<EnergyManager> energy = std::make_unique<EnergyManager>();
     std::unique_ptr<MigrationManager> migration = std::make_unique<MigrationManager>();
     std::shared_ptr<engine::IPreferences> preferences;

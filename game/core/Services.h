@@ -1,21 +1,54 @@
 #pragma once
 // The services the registry makes once per process: dynamic difficulty, energy and save migration.
-// Stand-ins until their subsystems land; each records its calls.
+// Dynamic difficulty is game/battle/DynamicDifficultyManager.h; the others are stand-ins until their
+// subsystems land, each recording its calls.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct DynamicDifficultySettings {};
+#include "engine/core/EnumNames.h"
+
 struct EnergySettings {};
+
+// One result in the rolling record of dynamic difficulty; saved as its number.
+#define THORNVALE_DIFFICULTY_EVENT_RECORDS(X) X(None, 0) X(Win, 1) X(Lose, 2) X(Purchase, 3)
+THORNVALE_ENUM(DifficultyEventRecord, int, THORNVALE_DIFFICULTY_EVENT_RECORDS)
+
+// The tuning of dynamic difficulty. The deltas are fractions of the enemies' base values per record.
+class IDynamicDifficultySettings {
+public:
+    virtual ~IDynamicDifficultySettings() = default;
+    [[nodiscard]] virtual int FirstLevelWhenEnabled() const = 0;
+    [[nodiscard]] virtual int MaxRecordsCount() const = 0;
+    [[nodiscard]] virtual float MinHpModificator() const = 0;
+    [[nodiscard]] virtual float MinDpsModificator() const = 0;
+    [[nodiscard]] virtual float MaxHpModificator() const = 0;
+    [[nodiscard]] virtual float MaxDpsModificator() const = 0;
+    [[nodiscard]] virtual bool EnableConsideringPurchase() const = 0;
+    // std::out_of_range naming "record" for a value outside DifficultyEventRecord.
+    [[nodiscard]] virtual float GetDeltaHp(DifficultyEventRecord record) const = 0;
+    [[nodiscard]] virtual float GetDeltaDps(DifficultyEventRecord record) const = 0;
+};
 
 class IDynamicDifficultyManager {
 public:
+    using ChangedHandler = std::function<void()>;
+
     virtual ~IDynamicDifficultyManager() = default;
-    virtual void Initialize(std::shared_ptr<DynamicDifficultySettings> settings) = 0;
-    // Factors on the enemies' health and damage from the recent results; 1 while there are none.
-    [[nodiscard]] virtual float HpModificator() const { return 1.0f; }
-    [[nodiscard]] virtual float DpsModificator() const { return 1.0f; }
+    // OnModificatorsChanged: raised after every recalculation. Add returns the id that Remove takes.
+    virtual int AddOnModificatorsChanged(ChangedHandler handler) = 0;
+    virtual void RemoveOnModificatorsChanged(int id) = 0;
+    // Factors on the enemies' health and damage from the recent results; 1 before initialisation.
+    [[nodiscard]] virtual float HpModificator() const = 0;
+    [[nodiscard]] virtual float DpsModificator() const = 0;
+    virtual void Initialize(std::shared_ptr<IDynamicDifficultySettings> settings) = 0;
+    // A store purchase: counts against the current campaign position.
+    virtual void PushRecord(DifficultyEventRecord record) = 0;
+    // A battle's result: counts against the campaign level index the battle was fought at, so that a win
+    // is judged by the same level as a loss (the campaign has already moved on when a win is recorded).
+    virtual void PushRecord(DifficultyEventRecord record, int campaignLevelIndex) = 0;
 };
 
 class IEnergyManager {
@@ -46,16 +79,6 @@ protected:
 
 private:
     std::vector<std::string> _calls;
-};
-
-class DynamicDifficultyManager final : public IDynamicDifficultyManager, public RecordingService {
-public:
-    void Initialize(std::shared_ptr<DynamicDifficultySettings>) override { Record("Initialize"); }
-    [[nodiscard]] float HpModificator() const override { return hpModificator; }
-    [[nodiscard]] float DpsModificator() const override { return dpsModificator; }
-
-    float hpModificator = 1.0f;
-    float dpsModificator = 1.0f;
 };
 
 class EnergyManager final : public IEnergyManager, public RecordingService {

@@ -3,6 +3,7 @@
 // groups are plain settable values here, at their defaults.
 
 #include "game/core/BootStandIn.h"
+#include "game/liveops/ControlGroup.h"
 
 class ABTestingManager final : public BootStandIn<ABTestingManager> {
 public:
@@ -27,5 +28,17 @@ public:
         InitialPurchaserBossHealthMultiplier = InitialPurchaserBossDamageOutputMultiplier = 1.0f;
         PurchaserBossWinsForInitialMultipliers = 0;
         RemoveBossGems = false;
+    }
+
+    // --- added for battle flow ---
+    // Whether the enemy-damage nerf applies.
+    static inline bool NerfEnemyDamageWhenLose = true;
+    // True moves the end-of-round interstitial from the end-of-round wait to after the end-of-round screen.
+    static inline bool ShowInterstitialPostEor = false;
+    static inline ControlGroup CurrentLevelDifficultyControlGroup = ControlGroup::A;
+    static void ResetBattleValues() {
+        NerfEnemyDamageWhenLose = true;
+        ShowInterstitialPostEor = false;
+        CurrentLevelDifficultyControlGroup = ControlGroup::A;
     }
 };

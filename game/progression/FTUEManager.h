@@ -32,4 +32,14 @@ public:
 
 private:
     bool _inCutscene = false;
+
+    // --- added for battle flow ---
+public:
+    // The cutscene's battle-start and sortie sounds, stopped when its battle starts.
+    std::string battleStartSound = "SFX_FTUE_BattleStart";
+    std::string sortieSound = "SFX_FTUE_Sortie";
+    void SetCutsceneState(FtueCutsceneState newState) {
+        Record("SetCutsceneState " + std::string(engine::EnumName(newState)));
+        cutsceneState = newState;
+    }
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/EnumNames.h"
 #include "game/core/StandIn.h"
+#include "game/progression/ChestTypes.h"
 #include "game/progression/Currency.h"
 #include "game/progression/Level.h"
 #include "game/units/CurrencyAndType.h"
@@ -67,4 +68,15 @@ public:
         if (amount == 0) return;
         Balance(currency) += amount;
     }
+    // --- added for battle flow ---
+public:
+    int amountOfCurrencies = engine::EnumCount<Currency>();
+    int amountOfChests = 2;  // the chests the inventory keeps: basic and epic
+    std::array<int, engine::EnumCount<ChestTypes>()> chests{};
+    // Recorded always; nothing more for 0.
+    void AddToChests(int amount, ChestTypes type) {
+        Record("AddToChests " + std::to_string(amount) + " " + std::string(engine::EnumName(type)));
+        chests[static_cast<std::size_t>(engine::ToUnderlying(type)) % chests.size()] += amount;
+    }
+    [[nodiscard]] int GetAmountOfCurrency(Currency currency) { return Balance(currency); }
 };

@@ -2,6 +2,9 @@
 // One battle's data; only what the start-up, the developer fast-forward, the unit catalogue and the
 // units need until the campaign lands.
 
+#include <vector>
+
+#include "game/progression/ChallengeLevel.h"
 #include "game/units/UnitEnums.h"
 
 struct Level {
@@ -15,4 +18,13 @@ struct Level {
 
     [[nodiscard]] float HealthMultiplier() const { return healthMultiplier; }
     [[nodiscard]] float DamageMultiplier() const { return damageMultiplier; }
+
+    // --- added for battle flow ---
+    ChallengeLevel challengeLevel = ChallengeLevel::None;
+    int baseCoinReward = 0;
+    std::vector<int> currencyRewards{};  // by Currency
+    std::vector<int> chestRewards{};     // by ChestTypes
+    // The stand-in applies no A/B adjustment.
+    [[nodiscard]] const std::vector<int>& CurrencyRewards() const { return currencyRewards; }
+    [[nodiscard]] int ActualBaseCoinReward() const { return baseCoinReward; }
 };

@@ -53,4 +53,12 @@ public:
 private:
     int _currentCampaignLevelIndex = 0;
     bool _campaignGiven = false;
+
+    // --- added for battle flow ---
+public:
+    // Index + 1 (the campaign's end is not modelled).
+    void MoveToNextCampaignLevel() {
+        Record("MoveToNextCampaignLevel");
+        ++_currentCampaignLevelIndex;
+    }
 };

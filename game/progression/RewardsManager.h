@@ -26,4 +26,8 @@ public:
 
     // The idle chest's coin coffer is full.
     bool IdleChestAtCapacity = false;
+
+    // --- added for battle flow ---
+    void UnlockAnimal(int animalID) { Record("UnlockAnimal " + std::to_string(animalID)); }
+    void ClearCardsBoughtSinceLastUnlock() { Record("ClearCardsBoughtSinceLastUnlock"); }
 };

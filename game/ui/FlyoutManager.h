@@ -10,7 +10,9 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/core/StandIn.h"
+#include "game/ui/UI_AnimalRankFlyout.h"
 #include "game/ui/UI_DamageFlyout.h"
 #include "game/units/CurrencyAndType.h"
 
@@ -41,5 +43,14 @@ public:
     void ShowStarsFlyout(const engine::Transform& target, int rank, int unitId, const class UnitData& data) {
         (void)data;
         Record(fmt::format("ShowStarsFlyout {} {} {}", target.GetGameObject().Name(), rank, unitId));
+    }
+
+    // --- added for battle flow ---
+public:
+    // A rank label on an object of its own under the flyout manager's.
+    UI_AnimalRankFlyout& GetNewAnimalRankFlyout() {
+        Record("GetNewAnimalRankFlyout");
+        engine::GameObject* label = GetWorld().CreateGameObject("RankFlyout", &GetGameObject());
+        return *label->AddComponent<UI_AnimalRankFlyout>();
     }
 };

@@ -1,6 +1,12 @@
 #pragma once
 // The screen framework's static state; a stand-in until the UI framework lands.
 
+#include <string>
+#include <vector>
+
+#include "engine/core/EnumNames.h"
+#include "game/ui/PanelID.h"
+
 class PanelManager final {
 public:
     static void ClearStaticValues() { ++_clears; }
@@ -8,4 +14,46 @@ public:
 
 private:
     static inline int _clears = 0;
+
+    // --- added for battle flow ---
+public:
+    // Recorded as "EnablePanel HUD", "DisablePanel HUD", "SwitchToScreen BattlefieldSetUp HUD"; the enabled
+    // set follows the calls.
+    static void EnablePanel(PanelID panel, bool instant, bool skipTransition) {
+        (void)instant;
+        (void)skipTransition;
+        _calls.push_back("EnablePanel " + Name(panel));
+        SetEnabled(panel, true);
+    }
+    static void DisablePanel(PanelID panel, bool instant, bool skipTransition) {
+        (void)instant;
+        (void)skipTransition;
+        _calls.push_back("DisablePanel " + Name(panel));
+        SetEnabled(panel, false);
+    }
+    static void SwitchToScreen(PanelID from, PanelID to) {
+        _calls.push_back("SwitchToScreen " + Name(from) + " " + Name(to));
+        SetEnabled(from, false);
+        SetEnabled(to, true);
+    }
+    [[nodiscard]] static bool IsPanelEnabled(PanelID panel) {
+        for (PanelID p : _enabled) {
+            if (p == panel) return true;
+        }
+        return false;
+    }
+    [[nodiscard]] static const std::vector<std::string>& Calls() { return _calls; }
+    static void ClearCalls() {
+        _calls.clear();
+        _enabled.clear();
+    }
+
+private:
+    static std::string Name(PanelID panel) { return std::string(engine::EnumName(panel)); }
+    static void SetEnabled(PanelID panel, bool enabled) {
+        std::erase(_enabled, panel);
+        if (enabled) _enabled.push_back(panel);
+    }
+    static inline std::vector<std::string> _calls;
+    static inline std::vector<PanelID> _enabled;
 };

@@ -3,10 +3,16 @@
 
 #include "engine/core/Object.h"
 #include "game/core/StandIn.h"
+#include "game/screens/UI_BattlefieldSetUp.h"
 #include "game/screens/UI_CurrencyPanel.h"
+#include "game/screens/UI_HUD.h"
 
 class UIManager final : public StandInManager {
 public:
     void Initialise() { Record("Initialise"); }
     engine::Handle<UI_CurrencyPanel> currencyPanel;
+
+    // --- added for battle flow ---
+    engine::Handle<UI_HUD> hud;
+    engine::Handle<UI_BattlefieldSetUp> battlefieldSetUp;
 };

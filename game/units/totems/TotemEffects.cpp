@@ -14,7 +14,7 @@
 #include "game/units/UnitDeathDecorationRootOverrider.h"
 #include "game/units/UnitFacade.h"
 #include "game/units/buffs/IBuffsDispatcher.h"
-#include "game/units/totems/DelayedDeathDispatcher.h"
+#include "game/battle/BattleDelayedDeathDispatcher.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/di/Inject.h"
 #include "game/units/buffs/IBuffsDispatcher.h"
-#include "game/units/totems/BattleLifetimeObject.h"
-#include "game/units/totems/DelayedDeathDispatcher.h"
+#include "game/battle/BattleLifetimeObject.h"
+#include "game/battle/BattleDelayedDeathDispatcher.h"
 #include "game/units/totems/TotemData.h"
 #include "game/units/totems/TotemProximityZones.h"
 

@@ -18,7 +18,7 @@
 #include "engine/core/reactive/ReactiveCollection.h"
 #include "engine/core/reactive/Subject.h"
 #include "game/units/UnitBattleKernel.h"
-#include "game/units/totems/BattleLifetimeObject.h"
+#include "game/battle/BattleLifetimeObject.h"
 #include "game/units/totems/PhysicsSphereOverlapChecker.h"
 #include "game/units/totems/TotemData.h"
 

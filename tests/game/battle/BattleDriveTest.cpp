@@ -1,5 +1,7 @@
+// The two armies driven frame by frame and physics step by physics step.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/game/units/UnitFixture.h"
@@ -8,90 +10,104 @@ namespace {
 
 using testing_support::UnitFixture;
 
-// Units that stand still far apart, each aiming at a marker position, so that the unit that ran its
-// cycled act is the one whose aim point moved to its target.
-class BattleDriveTest : public UnitFixture {
-protected:
-    std::vector<Unit*> players;
-    std::vector<Unit*> enemies;
-
-    void SetUp() override {
-        UnitFixture::SetUp();
-        for (int i = 0; i < 3; ++i) players.push_back(&Spawn({.id = 1, .moveSpeed = 0.0f}, true, {2.0f * i, 0, -15}));
-        for (int i = 0; i < 2; ++i) enemies.push_back(&Spawn({.id = 2, .moveSpeed = 0.0f}, false, {2.0f * i, 0, 15}));
-        battle->StartBattle();
-    }
-
-    // Which of the units ran their cycled act in the next physics step.
-    std::vector<bool> ActedInNextStep(const std::vector<Unit*>& units) {
-        const engine::Vector3 marker{99, 0, 99};
-        for (Unit* unit : units) unit->targetPosition = marker;
-        StepPhysics();
-        std::vector<bool> acted;
-        for (Unit* unit : units) acted.push_back(unit->targetPosition != marker);
-        return acted;
+// A unit that writes its label each time it runs its cycled act (the act moves a unit that is moving).
+class LabelledUnit final : public Unit {
+public:
+    static inline std::vector<std::string>* acts = nullptr;
+    std::string label;
+    void Move() override {
+        if (acts != nullptr) acts->push_back(label);
+        Unit::Move();
     }
 };
 
-TEST_F(BattleDriveTest, OneUnitPerSideActsPerStepInTurn) {
-    EXPECT_EQ(ActedInNextStep(players), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(ActedInNextStep(players), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(ActedInNextStep(enemies), (std::vector<bool>{true, false}));  // the third step wraps the enemies
-    EXPECT_EQ(ActedInNextStep(players), (std::vector<bool>{true, false, false}));
+constexpr Animals LabelledKind = Animals::Snail;
+
+class BattleDriveTest : public UnitFixture {
+protected:
+    std::vector<LabelledUnit*> players;
+    std::vector<LabelledUnit*> enemies;
+
+    void SetUp() override {
+        UnitFixture::SetUp();
+        noUnitClasses.Add<LabelledUnit>(LabelledKind);
+        LabelledUnit::acts = &events;
+        // Standing still far apart: each stays in its moving state and never reaches an enemy.
+        for (int i = 0; i < 3; ++i) players.push_back(Labelled(true, i));
+        for (int i = 0; i < 2; ++i) enemies.push_back(Labelled(false, i));
+        battle->StartBattle();
+    }
+    void TearDown() override {
+        LabelledUnit::acts = nullptr;
+        UnitFixture::TearDown();
+    }
+
+    LabelledUnit* Labelled(bool isPlayer, int index) {
+        auto& unit = dynamic_cast<LabelledUnit&>(
+            Spawn({.id = isPlayer ? 1 : 2, .moveSpeed = 0.0f, .kind = LabelledKind}, isPlayer,
+                  {4.0f * static_cast<float>(index), 0, isPlayer ? -15.0f : 15.0f}));
+        unit.label = (isPlayer ? "P" : "E") + std::to_string(index);
+        unit.attackTimer = 100.0f;  // counts down by one step per act of the unit
+        return &unit;
+    }
+
+    // The cycled acts of the next frame of `delta` seconds.
+    std::vector<std::string> ActsOfFrame(float delta) {
+        events.clear();
+        Step(delta);
+        return events;
+    }
+};
+
+TEST_F(BattleDriveTest, EveryPhysicsStepCyclesOnePlayerThenOneEnemyInRoundRobin) {
+    using Acts = std::vector<std::string>;
+    // Frames of one, two, none and three steps: the round robin runs per step, not per frame.
+    EXPECT_EQ(ActsOfFrame(0.02f), (Acts{"P0", "E0"}));
+    EXPECT_EQ(ActsOfFrame(0.04f), (Acts{"P1", "E1", "P2", "E0"}));
+    EXPECT_EQ(ActsOfFrame(0.01f), (Acts{}));
+    EXPECT_EQ(ActsOfFrame(0.05f), (Acts{"P0", "E1", "P1", "E0", "P2", "E1"}));
+    EXPECT_EQ(battle->PhysicsSteps(), 6);
+    // Every unit acted on every one of the six steps.
+    for (const auto* side : {&players, &enemies}) {
+        for (const LabelledUnit* unit : *side) EXPECT_FLOAT_EQ(unit->attackTimer, 100.0f - 6 * StepSeconds) << unit->label;
+    }
 }
 
-TEST_F(BattleDriveTest, RemovingAUnitBeforeTheIndexKeepsTheTurnOfTheOneDueNext) {
-    StepPhysics(2);  // next up: player 2
-    ASSERT_EQ(battle->Drive().PlayerArmyUpdateIndex(), 2);
-    players[0]->DieImmedietly();
+TEST_F(BattleDriveTest, ARemovalBeforeTheIndexKeepsTheTurnOfTheUnitDueNext) {
+    using Acts = std::vector<std::string>;
+    ASSERT_EQ(ActsOfFrame(0.04f), (Acts{"P0", "E0", "P1", "E1"}));  // next up: P2
+    players[0]->DieImmedietly();  // the index moves back with the list
     EXPECT_EQ(battle->Drive().PlayerArmyUpdateIndex(), 1);
-    EXPECT_EQ(ActedInNextStep({players[1], players[2]}), (std::vector<bool>{false, true}));
+    EXPECT_EQ(ActsOfFrame(0.02f), (Acts{"P2", "E0"}));
 }
 
-TEST_F(BattleDriveTest, RemovingTheUnitAtTheIndexOrAfterLeavesIt) {
-    StepPhysics(1);  // next up: player 1
+TEST_F(BattleDriveTest, ARemovalAtTheIndexLeavesItAndAShrunkenListStartsOver) {
+    using Acts = std::vector<std::string>;
+    ASSERT_EQ(ActsOfFrame(0.02f), (Acts{"P0", "E0"}));  // next up: P1
+    players[1]->DieImmedietly();                          // at the index: the unit after it is next
+    EXPECT_EQ(battle->Drive().PlayerArmyUpdateIndex(), 1);
+    EXPECT_EQ(ActsOfFrame(0.02f), (Acts{"P2", "E1"}));
+    EXPECT_EQ(ActsOfFrame(0.04f), (Acts{"P0", "E0", "P2", "E1"}));  // past the end of two: back to 0
     players[2]->DieImmedietly();
-    EXPECT_EQ(battle->Drive().PlayerArmyUpdateIndex(), 1);
-    players[1]->DieImmedietly();
-    EXPECT_EQ(battle->Drive().PlayerArmyUpdateIndex(), 1);
-    // Past the end of the shrunken list: the next step starts over at 0.
-    EXPECT_EQ(ActedInNextStep({players[0]}), (std::vector<bool>{true}));
-    EXPECT_EQ(ActedInNextStep({players[0]}), (std::vector<bool>{true})) << "a lone unit acts every step";
-}
-
-TEST_F(BattleDriveTest, EveryPhysicsStepOfAFrameDrivesTheArmies) {
-    StepFrames(1, 0.04f);  // two physics steps
-    EXPECT_EQ(battle->PhysicsSteps(), 2);
-    // Both advanced twice; the enemies' index wraps at the start of the next step.
-    EXPECT_EQ(battle->Drive().EnemyArmyUpdateIndex(), 2);
-    EXPECT_EQ(battle->Drive().PlayerArmyUpdateIndex(), 2);
-}
-
-TEST_F(BattleDriveTest, TheBattleEndsOnceAndThePlayerWinsExactlyWhenTheEnemyArmyIsEmpty) {
-    battle->EndBattle(false, InstantWinType::CALCULATE_WINNER);
-    ASSERT_TRUE(battle->LastOutcome().has_value());
-    EXPECT_FALSE(battle->LastOutcome()->playerWon);
-    battle->EndBattle(false, InstantWinType::PLAYER_WIN);  // ignored: the battle is over
-    EXPECT_FALSE(battle->LastOutcome()->playerWon);
-    EXPECT_EQ(battle->CallCount("EndBattle lost"), 1);
-    EXPECT_EQ(missions->CallCount("Save"), 2);  // the missions are saved on every call
+    EXPECT_EQ(ActsOfFrame(0.04f), (Acts{"P0", "E0", "P0", "E1"})) << "a lone unit acts on every step";
 }
 
 TEST_F(BattleDriveTest, WhenTheLastUnitsOfBothSidesFallTogetherTheBattleStillEnds) {
-    for (Unit* unit : players) unit->DieImmedietly();
-    for (Unit* unit : enemies) unit->DieImmedietly();
-    StepPhysics();
+    for (auto* unit : players) unit->DieImmedietly();
+    for (auto* unit : enemies) unit->DieImmedietly();
+    Step(0.02f);
     ASSERT_TRUE(battle->LastOutcome().has_value());
     EXPECT_TRUE(battle->LastOutcome()->playerWon);  // the enemy army is empty
-    EXPECT_FALSE(battle->BattleInProgress());
+    EXPECT_EQ(battle->LastOutcome()->physicsSteps, 1);
 }
 
-TEST_F(BattleDriveTest, GivingUpKillsThePlayersUnitsAndLoses) {
-    battle->GiveUp();
-    ASSERT_TRUE(battle->LastOutcome().has_value());
-    EXPECT_FALSE(battle->LastOutcome()->playerWon);
-    EXPECT_TRUE(battle->LastOutcome()->surrender);
-    for (Unit* unit : players) EXPECT_TRUE(unit->Dead);
+TEST_F(BattleDriveTest, ArmiesHoldAUnitOnceAndTotemsAreNoTargets) {
+    Unit& totem = Spawn({.id = 9, .type = UnitTypes::Totem, .moveSpeed = 0.0f}, true, {-8, 0, -15});
+    battle->AddToCurrentAnimals(&totem, true);
+    EXPECT_EQ(battle->PlayerArmySize(), 4);
+    EXPECT_EQ(battle->PlayerArmyWithoutTotemsSize(), 3);
+    EXPECT_EQ(battle->GetEnemies(false).size(), 3u);
+    EXPECT_EQ(battle->GetFriendlies(true).size(), 4u);
 }
 
 }  // namespace

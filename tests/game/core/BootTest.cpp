@@ -128,9 +128,9 @@ TEST_F(BootTest, BootsIntoTheGameSceneWithTheLinesInOrder) {
          {"[ProjectilePool] Initialise", "[FlyoutManager] Initialise", "[FTUEManager] Initialise",
           "[UIManager] Initialise", "[AnimalsContainer] Initialise", "[LevelManager] Initialise",
           "[ArmyManager] Initialise", "[InventoryManager] Initialise", "[RewardsManager] Initialise",
-          "[MissionManager] Initialise", "[BattleManager] Initialise", "[ChallengesContainer] Initialise",
+          "[MissionManager] Initialise", "[ChallengesContainer] Initialise",
           "[AnimalPool] Initialise", "[AreaManager] Initialise", "[UI_CurrencyPanel] UpdateCurrencyOnScreen",
-          "[DynamicDifficultyManager] Initialize", "[EnergyManager] Initialize", "[DevStatusHandler] Initialise"}) {
+          "[DynamicDifficultyManager] New modificators HP: 1, DPS: 1", "[EnergyManager] Initialize", "[DevStatusHandler] Initialise"}) {
         int at = LineIndex(line);
         EXPECT_GT(at, last) << line;
         last = at;

@@ -61,7 +61,6 @@ TEST_F(SkipFTUETest, PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
     const std::size_t ftueBefore = MasterManager::FTUEManager()->Calls().size();
     const std::size_t inventoryBefore = inventory.Calls().size();
     const std::size_t levelsBefore = MasterManager::LevelManager()->Calls().size();
-    const std::size_t battleBefore = MasterManager::BattleManager()->Calls().size();
     const std::size_t armyBefore = MasterManager::ArmyManager()->Calls().size();
 
     Global::SkipFTUE();
@@ -72,16 +71,15 @@ TEST_F(SkipFTUETest, PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
               (std::vector<std::string>{"Initialise", "SetCurrentLevelIndex 0", "GetLevelByLevelId 0",
                                         "SetCurrentLevelIndex 1", "GetLevelByLevelId 1", "SetCurrentLevelIndex 2",
                                         "GetLevelByLevelId 2"}));
+    // Each level: the battle manager's level rewards (the base coins), then the kill coins, then the round ends.
     EXPECT_EQ(CallsSince(inventory, inventoryBefore),
               (std::vector<std::string>{"Initialise", "HasEnoughCurrency 100 Coins popup",
                                         "RemoveFromCurrencies 100 Coins none", "AddToRewardsThisRound 0 Coins",
-                                        "EndRound", "AddToRewardsThisRound 40 Coins", "EndRound",
+                                        "AddToRewardsThisRound 0 Coins", "EndRound", "AddToRewardsThisRound 0 Coins",
+                                        "AddToRewardsThisRound 40 Coins", "EndRound", "AddToRewardsThisRound 0 Coins",
                                         "AddToRewardsThisRound 0 Coins", "EndRound"}));
     EXPECT_EQ(CallsSince(*MasterManager::ArmyManager(), armyBefore),
               (std::vector<std::string>{"Initialise", "AddToArmy 2 1 true false true"}));
-    EXPECT_EQ(CallsSince(*MasterManager::BattleManager(), battleBefore),
-              (std::vector<std::string>{"Initialise", "GiveRewardsForLevel 0", "GiveRewardsForLevel 1",
-                                        "GiveRewardsForLevel 2"}));
     EXPECT_EQ(MasterManager::RewardsManager()->CallCount("BuyCard"), 1);
 
     // Everything stored before is gone, the typed store included; what the fast-forward set is saved.

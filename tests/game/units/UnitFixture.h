@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,24 @@ inline constexpr const char* UnitTuning =
     "StunTimes\t0.5,1,2\n"
     "AttackSpeedVariance\t0,0\n"
     "CoinRewardMultiplier\t1,1.5,2,2.5,3,4,5,6,7.5,9\n";
+
+// Dynamic difficulty with factors a test sets; the results pushed to it are recorded.
+class FixedDynamicDifficulty final : public IDynamicDifficultyManager {
+public:
+    float hpModificator = 1.0f;
+    float dpsModificator = 1.0f;
+    std::vector<std::pair<DifficultyEventRecord, int>> pushed;  // record, campaign level index
+
+    int AddOnModificatorsChanged(ChangedHandler) override { return 0; }
+    void RemoveOnModificatorsChanged(int) override {}
+    [[nodiscard]] float HpModificator() const override { return hpModificator; }
+    [[nodiscard]] float DpsModificator() const override { return dpsModificator; }
+    void Initialize(std::shared_ptr<IDynamicDifficultySettings>) override {}
+    void PushRecord(DifficultyEventRecord record) override { pushed.emplace_back(record, -1); }
+    void PushRecord(DifficultyEventRecord record, int campaignLevelIndex) override {
+        pushed.emplace_back(record, campaignLevelIndex);
+    }
+};
 
 struct UnitRecipe {
     int id = 100;
@@ -108,12 +127,12 @@ inline UnitData MakeUnitData(const UnitRecipe& recipe) {
 
 class UnitFixture : public WorldFixture {
 protected:
-    static constexpr float StepSeconds = 0.02f;
+    static constexpr float StepSeconds = BattleManager::PhysicsStepSeconds;
 
     std::shared_ptr<engine::RecordingAudioPlayer> audio = std::make_shared<engine::RecordingAudioPlayer>();
     engine::ScopedAudioPlayer audioScope{audio};
     std::unique_ptr<SaveManager> save = std::make_unique<SaveManager>(std::make_shared<engine::InMemoryPreferences>());
-    DynamicDifficultyManager difficulty;
+    FixedDynamicDifficulty difficulty;
     std::shared_ptr<UnitEnvironment> environment = std::make_shared<UnitEnvironment>();
     std::unique_ptr<UnitFactory> factory;
     std::vector<std::unique_ptr<UnitData>> entries;  // the entries the units were built from
@@ -135,6 +154,7 @@ protected:
         engine::Navigation::Of(world).SetWalkableArea({engine::NavRect{-20.0f, -20.0f, 20.0f, 20.0f}});
         Variables::ReadFromString(UnitTuning);
         ABTestingManager::ResetValues();
+        ABTestingManager::ResetBattleValues();
         RemoteSettingsManager::ResetIntValues();
         MenuDiorama::ShouldPlayDioramaAudio = false;
         Unit::enemyMaterialInstances.clear();
@@ -150,7 +170,7 @@ protected:
         rewards = managers->AddComponent<RewardsManager>();
         army = managers->AddComponent<ArmyManager>();
         fightArea = managers->AddComponent<FightArea>();
-        battle->missionManager = missions;
+        battle->environment = environment;
         battle->eventLog = &eventLog;
         eventLog.KeepEvents(true);
 
@@ -177,6 +197,7 @@ protected:
 
     void TearDown() override {
         ABTestingManager::ResetValues();
+        ABTestingManager::ResetBattleValues();
         RemoteSettingsManager::ResetIntValues();
         Unit::enemyMaterialInstances.clear();
     }

@@ -32,7 +32,9 @@ protected:
         ABTestingManager::PurchaserBossHealthMultiplier = 7.0f;
         ABTestingManager::PurchaserBossDamageOutputMultiplier = 8.0f;
         ABTestingManager::PurchaserBossWinsForInitialMultipliers = 2;
-        battle->currentNerfMultiplier = 0.8f;
+        battle->damageNerfForLosing = 20.0f;
+        battle->maximumDamageNerf = 50.0f;
+        battle->AddToNerf(DamageNerfType::Loss);  // a nerf of -20: enemies deal 0.8 of their damage
     }
 };
 
@@ -81,7 +83,8 @@ TEST_F(UnitResetTest, StatsGoThroughEveryMultiplierInOrder) {
 TEST_F(UnitResetTest, TheNerfReachesEnemiesWhenItChanges) {
     Unit& enemy = Spawn({.id = 7}, false, {0, 0, 0}, 1);
     const float unedited = enemy.uneditedDamage;
-    battle->currentNerfMultiplier = 0.5f;
+    battle->damageNerfForLosing = 30.0f;
+    battle->AddToNerf(DamageNerfType::Loss);  // -50
     enemy.UpdateDamage();
     EXPECT_FLOAT_EQ(enemy.damage, unedited * 0.5f);
 }

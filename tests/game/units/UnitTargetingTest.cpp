@@ -73,7 +73,7 @@ TEST_F(UnitTargetingTest, ALostTargetIsReplacedAtTheNextStepAndNoTargetEndsTheBa
     EXPECT_EQ(player.TargetAnimal(), nullptr);
     ASSERT_TRUE(battle->LastOutcome().has_value());
     EXPECT_TRUE(battle->LastOutcome()->playerWon);
-    EXPECT_FALSE(battle->BattleInProgress());
+    EXPECT_TRUE(battle->EndOfRoundRunning());
     EXPECT_EQ(player.currentState, AnimalStates::Idle);
 }
 

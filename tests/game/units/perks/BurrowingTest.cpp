@@ -222,7 +222,7 @@ TEST_F(BurrowingTest, AnAssassinDeactivatedUndergroundComesUpAtOnceWithoutLookin
     StepUntil(assassin, Unit_EgyptianAssassin::FoxSpecialState::Waiting, 40);
     ASSERT_EQ(assassin.currentSpecialState, Unit_EgyptianAssassin::FoxSpecialState::Waiting);
     ASSERT_LT(Body(assassin).Position().y, 0.0f);
-    const int endsBefore = CallCount(*battle, "EndBattle won") + CallCount(*battle, "EndBattle lost");
+    ASSERT_FALSE(battle->LastOutcome().has_value());
     enemy.GetGameObject().SetActive(false);  // a re-target now would find no one and end the battle
     assassin.Deactivate();
     EXPECT_FALSE(assassin.active);
@@ -231,7 +231,7 @@ TEST_F(BurrowingTest, AnAssassinDeactivatedUndergroundComesUpAtOnceWithoutLookin
     EXPECT_FALSE(Listed(assassin));
     EXPECT_TRUE(assassin.Agent()->updatePosition);
     EXPECT_EQ(Body(assassin).localPosition, engine::Vector3::Zero());
-    EXPECT_EQ(CallCount(*battle, "EndBattle won") + CallCount(*battle, "EndBattle lost"), endsBefore);
+    EXPECT_FALSE(battle->LastOutcome().has_value());  // the battle did not end
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "game/screens/BarracksTotemsViewModel.h"
 #include "game/screens/GameResources.h"
 #include "game/units/buffs/BuffsRegistryScriptableObject.h"
-#include "game/units/totems/BattleLifetimeObject.h"
+#include "game/battle/BattleLifetimeObject.h"
 #include "game/units/totems/PhysicsSphereOverlapChecker.h"
 #include "game/units/totems/TotemData.h"
 #include "game/units/totems/TotemInstallers.h"

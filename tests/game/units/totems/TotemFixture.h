@@ -18,7 +18,7 @@
 #include "game/units/buffs/BuffInstaller.h"
 #include "game/units/buffs/BuffsRegistryScriptableObject.h"
 #include "game/units/buffs/IBuffsDispatcher.h"
-#include "game/units/totems/DelayedDeathDispatcher.h"
+#include "game/battle/BattleDelayedDeathDispatcher.h"
 #include "game/units/totems/TotemData.h"
 #include "game/units/totems/TotemProximityZones.h"
 #include "game/units/totems/TotemUnitTemplates.h"

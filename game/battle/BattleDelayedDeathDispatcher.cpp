@@ -1,4 +1,4 @@
-#include "game/units/totems/DelayedDeathDispatcher.h"
+#include "game/battle/BattleDelayedDeathDispatcher.h"
 
 #include <algorithm>
 

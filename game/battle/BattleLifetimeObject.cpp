@@ -1,4 +1,4 @@
-#include "game/units/totems/BattleLifetimeObject.h"
+#include "game/battle/BattleLifetimeObject.h"
 
 // A derived object whose releases use its own members disposes in its own destructor as well.
 BattleLifetimeObject::~BattleLifetimeObject() { _disposables->Dispose(); }

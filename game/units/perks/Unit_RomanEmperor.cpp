@@ -26,15 +26,22 @@ Unit* Unit_RomanEmperor::FindTarget() {
     if (Rank() < rankPerkUnlockedAt) return Animal_Ranged::FindTarget();
     const BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return nullptr;
+    // The nearest enemy it may target; only when none may be targeted, the nearest of all (as the usual
+    // choice does). Taking a nearer untargetable enemy would drop it again every step and never shoot.
     Unit* nearest = nullptr;
     float nearestDistance = 0.0f;
+    bool nearestTargetable = false;
     const engine::Vector3 at = Position();
     for (Unit* enemy : battle->EnemiesView(isPlayer)) {
         if (enemy == nullptr) continue;
+        const bool targetable = enemy->Targetable();
         const float distance = engine::Vector3::Distance(enemy->Position(), at);
-        if (nearest == nullptr || distance < nearestDistance) {
+        const bool better = nearest == nullptr || (targetable && !nearestTargetable) ||
+                            (targetable == nearestTargetable && distance < nearestDistance);
+        if (better) {
             nearest = enemy;
             nearestDistance = distance;
+            nearestTargetable = targetable;
         }
     }
     return nearest;

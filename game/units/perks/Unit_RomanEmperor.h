@@ -30,7 +30,7 @@ public:
     void OnDisable() override;
     // The shout, then the shot.
     void UseSpecial() override;
-    // Below the perk rank the usual choice; from it on the nearest enemy (the first of equals).
+    // Below the perk rank the usual choice; from it on the nearest targetable enemy (the first of equals).
     [[nodiscard]] Unit* FindTarget() override;
     void Attack() override;
     void ReadPerkValues(const engine::Json& values) override;

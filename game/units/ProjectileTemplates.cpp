@@ -1,5 +1,6 @@
 #include "game/units/ProjectileTemplates.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -68,8 +69,8 @@ std::string ReadTemplate(const engine::Json& json, std::string_view what, Projec
     }
     if (const engine::Json* color = Member(json, "color")) {
         if (!color->is_array() || color->size() != 4) return "color must hold four numbers";
-        float c[4];
-        for (std::size_t i = 0; i < 4; ++i) {
+        std::array<float, 4> c{};
+        for (std::size_t i = 0; i < c.size(); ++i) {
             if (!(*color)[i].is_number()) return "color must hold four numbers";
             c[i] = (*color)[i].get<float>();
         }

@@ -16,8 +16,9 @@ class Unit;
 
 namespace projectile_perks {
 
-// Reads the values a unit type knows. A value left out keeps the type's default; a value of the wrong
-// kind or out of range keeps it too, after one error line (tagged with the type) naming the value.
+// Reads the values a unit type knows, each under its field's name (and the perk sound under
+// "perkAudio"). A value left out keeps the type's default; a value of the wrong kind or out of range
+// keeps it too, after one error line (tagged with the type) naming the value.
 class PerkValueReader final {
 public:
     PerkValueReader(const engine::Json& values, std::string_view typeName);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,9 @@ struct ShotCase {
     float shooterHealthAfter = 100.0f;
     std::vector<std::pair<FXTypes, int>> worldEffects{};
 };
+
+// Named by its case in test listings.
+void PrintTo(const ShotCase& c, std::ostream* out) { *out << c.name; }
 
 // The hit of an attack (its animation's event 0); StartAttack would add the animation's own.
 void Shoot(Unit& shooter) { shooter.Attack(); }

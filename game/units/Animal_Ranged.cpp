@@ -1,14 +1,14 @@
 #include "game/units/Animal_Ranged.h"
 
+#include <utility>
+
 #include "engine/core/animation/Animator.h"
 #include "game/units/Projectile.h"
 #include "game/units/ProjectilePool.h"
 #include "game/units/UnitEnvironment.h"
 
 Projectile* LaunchProjectile(Unit& shooter, ProjectileType type, float speed, const engine::GameObject* pivot,
-                             std::optional<engine::Color> tint) {
-    // The target comes first: a projectile taken and activated without one would fly off with the
-    // values of its last flight.
+                             std::optional<engine::Color> tint, std::function<void(bool killed)> onHit) {
     const Unit* target = shooter.TargetAnimal();
     if (target == nullptr || target->Dead || !target->GetGameObject().ActiveInHierarchy()) return nullptr;
     ProjectilePool* pool = shooter.Environment().ProjectilePool();
@@ -16,7 +16,7 @@ Projectile* LaunchProjectile(Unit& shooter, ProjectileType type, float speed, co
     if (projectile == nullptr) return nullptr;
     projectile->GetGameObject().SetActive(true);
     const engine::Transform* from = pivot != nullptr ? &pivot->GetTransform() : &shooter.GetTransform();
-    projectile->Initialise(speed, target->Position(), &shooter, shooter.damage, from, tint);
+    projectile->Initialise(speed, target->Position(), &shooter, shooter.damage, from, tint, std::move(onHit));
     return projectile;
 }
 

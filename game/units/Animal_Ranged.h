@@ -2,6 +2,7 @@
 // The base of every unit that shoots: the melee hit becomes a projectile launch, and every hit it takes
 // counts as melee.
 
+#include <functional>
 #include <optional>
 
 #include "engine/core/Object.h"
@@ -28,7 +29,8 @@ public:
 
 // Launches a projectile of the type from the pool at the target's current position, carrying the
 // unit's damage field as it is (attack modifiers and the difficulty factor do not reach projectiles).
-// A target that is gone or dead launches nothing and takes no projectile from the pool. The projectile
-// launched, or null.
+// The target is checked before the pool is asked: a copy taken and activated with no target to launch
+// at would fly off with the owner, damage and heading of its last flight. So a target that is gone or
+// dead launches nothing and takes nothing from the pool. The projectile launched, or null.
 Projectile* LaunchProjectile(Unit& shooter, ProjectileType type, float speed, const engine::GameObject* pivot,
-                             std::optional<engine::Color> tint);
+                             std::optional<engine::Color> tint, std::function<void(bool killed)> onHit = {});

@@ -2,7 +2,11 @@
 // One battle's data; only what the start-up, the developer fast-forward, the unit catalogue and the
 // units need until the campaign lands.
 
+#include <memory>
+
 #include "game/units/UnitEnums.h"
+
+struct LevelPrefabInfo;
 
 struct Level {
     int levelIndex = 0;
@@ -15,4 +19,8 @@ struct Level {
 
     [[nodiscard]] float HealthMultiplier() const { return healthMultiplier; }
     [[nodiscard]] float DamageMultiplier() const { return damageMultiplier; }
+
+    // --- added for areas and warp ---
+    // An environment of the level's own, reached by a warp; null for the era's environments.
+    std::shared_ptr<const LevelPrefabInfo> overrideLevelPrefab = nullptr;
 };

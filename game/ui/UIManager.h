@@ -4,9 +4,13 @@
 #include "engine/core/Object.h"
 #include "game/core/StandIn.h"
 #include "game/screens/UI_CurrencyPanel.h"
+#include "game/screens/UI_YearCounter.h"
 
 class UIManager final : public StandInManager {
 public:
     void Initialise() { Record("Initialise"); }
     engine::Handle<UI_CurrencyPanel> currencyPanel;
+
+    // --- added for areas and warp ---
+    engine::Handle<UI_YearCounter> yearCounter;  // may be absent
 };

@@ -42,7 +42,7 @@ public:
     // The activated effect object, or null when the kind has no pool.
     virtual engine::GameObject* EmitFX(FXTypes fxType, engine::Vector3 position, engine::Transform* followTarget = nullptr,
                                        bool attachToTransform = false) = 0;
-    // Hands an object back (it stays active until chosen again).
+    // Hands an object back (it stays active until chosen again); an object already free stays listed once.
     virtual void FreeFXInstance(FXTypes fxType, engine::GameObject* instance) = 0;
     // Recycle for a kind without a pool.
     [[nodiscard]] virtual PoolBehaviourType GetPoolBehaviourType(FXTypes fxType) const = 0;

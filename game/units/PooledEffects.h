@@ -1,7 +1,8 @@
 #pragma once
 // Pooled particle effects as units play them: an effect kind is emitted at a point (following or
-// parented to a transform) and handed back when done. The scene's effect pool implements it; until it
-// lands, RecordingPooledEffects stands in with small object pools and a list of the calls.
+// parented to a transform) and handed back when done. FXMasterEffects (game/fx/FXMaster.h) hands the
+// calls to the scene's effect pool; RecordingPooledEffects stands in for tests with small object pools
+// and a list of the calls.
 
 #include <map>
 #include <string>

@@ -19,4 +19,8 @@ public:
     }
     void OnEnemyDie() { Record("OnEnemyDie"); }
     void UpdateTargets() { Record("UpdateTargets"); }
+
+    // --- added for areas and warp ---
+    // The areas manager calls it when it shows or refreshes the menu area.
+    void Activate() { Record("Activate"); }
 };

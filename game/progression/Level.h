@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "game/progression/ChallengeLevel.h"
+#include <memory>
+
 #include "game/units/UnitEnums.h"
+
+struct LevelPrefabInfo;
 
 struct Level {
     int levelIndex = 0;
@@ -27,4 +31,7 @@ struct Level {
     // The stand-in applies no A/B adjustment.
     [[nodiscard]] const std::vector<int>& CurrencyRewards() const { return currencyRewards; }
     [[nodiscard]] int ActualBaseCoinReward() const { return baseCoinReward; }
+    // --- added for areas and warp ---
+    // An environment of the level's own, reached by a warp; null for the era's environments.
+    std::shared_ptr<const LevelPrefabInfo> overrideLevelPrefab = nullptr;
 };

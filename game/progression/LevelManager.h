@@ -61,4 +61,20 @@ public:
         Record("MoveToNextCampaignLevel");
         ++_currentCampaignLevelIndex;
     }
+    // --- added for areas and warp ---
+public:
+    // The index of the current level container.
+    [[nodiscard]] int CurrentCampaignLevelContainerIndex() const { return _currentCampaignLevelContainerIndex; }
+    void SetCurrentCampaignLevelContainerIndex(int index) { _currentCampaignLevelContainerIndex = index; }
+    // The current campaign level, made on first ask until a campaign is given; null when a given
+    // campaign does not hold the current index.
+    [[nodiscard]] const Level* GetCurrentCampaignLevel() {
+        if (_campaignGiven) return CurrentCampaignLevel();
+        Level& level = levels[_currentCampaignLevelIndex];
+        level.levelIndex = _currentCampaignLevelIndex;
+        return &level;
+    }
+
+private:
+    int _currentCampaignLevelContainerIndex = 0;
 };

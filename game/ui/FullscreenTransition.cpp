@@ -17,17 +17,22 @@ engine::Routine CallAfter(float seconds, std::function<void()> callback) {
 }  // namespace
 
 void FullscreenTransition::TransitionIn(engine::Color color, float delay, std::function<void()> callback, float time) {
-    (void)color;
+    Fades().push_back({true, color, delay, time});
     _calls.push_back(fmt::format("TransitionIn {} {}", delay, time));
     RunAfter(delay + time, std::move(callback));
 }
 
 void FullscreenTransition::TransitionOut(float delay, std::function<void()> callback, float time) {
+    Fades().push_back({false, engine::Color::White(), delay, time});
     _calls.push_back(fmt::format("TransitionOut {} {}", delay, time));
     RunAfter(delay + time, std::move(callback));
 }
 
 void FullscreenTransition::RunAfter(float seconds, std::function<void()> callback) {
+    if (instant) {
+        if (callback) callback();
+        return;
+    }
     if (!callback) return;
     engine::World* world = engine::World::Current();
     if (world == nullptr) {

@@ -1,7 +1,10 @@
 #pragma once
-// The screen framework's static state; a stand-in until the UI framework lands.
+// The screen framework's static state; a stand-in until the UI framework lands. It records the panel
+// requests ("EnablePanel HUD", "DisablePanel HUD", "SwitchToScreen BattlefieldSetUp HUD") and keeps the
+// enabled set: a panel counts as enabled from its enable request to its disable request.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EnumNames.h"
@@ -12,23 +15,18 @@ public:
     static void ClearStaticValues() { ++_clears; }
     [[nodiscard]] static int ClearCount() { return _clears; }
 
-private:
-    static inline int _clears = 0;
-
-    // --- added for battle flow ---
-public:
-    // Recorded as "EnablePanel HUD", "DisablePanel HUD", "SwitchToScreen BattlefieldSetUp HUD"; the enabled
-    // set follows the calls.
-    static void EnablePanel(PanelID panel, bool instant, bool skipTransition) {
+    static void EnablePanel(PanelID panel, bool instant = false, bool skipTransition = false) {
         (void)instant;
         (void)skipTransition;
         _calls.push_back("EnablePanel " + Name(panel));
+        _requests.emplace_back(panel, true);
         SetEnabled(panel, true);
     }
-    static void DisablePanel(PanelID panel, bool instant, bool skipTransition) {
+    static void DisablePanel(PanelID panel, bool instant = false, bool skipTransition = false) {
         (void)instant;
         (void)skipTransition;
         _calls.push_back("DisablePanel " + Name(panel));
+        _requests.emplace_back(panel, false);
         SetEnabled(panel, false);
     }
     static void SwitchToScreen(PanelID from, PanelID to) {
@@ -47,6 +45,12 @@ public:
         _calls.clear();
         _enabled.clear();
     }
+    // Every enable or disable request in order: the panel and whether it was to enable it.
+    [[nodiscard]] static const std::vector<std::pair<PanelID, bool>>& PanelRequests() { return _requests; }
+    static void ClearPanelRequests() {
+        _requests.clear();
+        _enabled.clear();
+    }
 
 private:
     static std::string Name(PanelID panel) { return std::string(engine::EnumName(panel)); }
@@ -54,6 +58,8 @@ private:
         std::erase(_enabled, panel);
         if (enabled) _enabled.push_back(panel);
     }
+    static inline int _clears = 0;
     static inline std::vector<std::string> _calls;
     static inline std::vector<PanelID> _enabled;
+    static inline std::vector<std::pair<PanelID, bool>> _requests;
 };

@@ -6,6 +6,7 @@
 #include "game/screens/UI_BattlefieldSetUp.h"
 #include "game/screens/UI_CurrencyPanel.h"
 #include "game/screens/UI_HUD.h"
+#include "game/screens/UI_YearCounter.h"
 
 class UIManager final : public StandInManager {
 public:
@@ -15,4 +16,6 @@ public:
     // --- added for battle flow ---
     engine::Handle<UI_HUD> hud;
     engine::Handle<UI_BattlefieldSetUp> battlefieldSetUp;
+    // --- added for areas and warp ---
+    engine::Handle<UI_YearCounter> yearCounter;  // may be absent
 };

@@ -25,6 +25,13 @@ public:
 
     void OnAnimationEvent(int index) override { RelayEvent(index); }
 
+    // An animation event of the warp: the screens' year counter, when there is one, counts to the
+    // event's integer parameter over its float parameter in seconds.
+    static void ChangeYear(int year, float seconds);
+
+    // The perk event's index as the bodies' clips mark it; no operation reads it.
+    static constexpr int attackEventIndex = 1;
+
 private:
     std::vector<std::vector<Action>> _eventRelays;
 };

@@ -43,7 +43,12 @@ void RecordingPooledEffects::FreeFXInstance(FXTypes fxType, engine::GameObject* 
     _calls.push_back({"Free", fxType, {}});
     if (instance == nullptr) return;
     instance->GetTransform().SetParent(nullptr);
-    _pools[fxType].available.emplace_back(instance);
+    // Listed once: freeing an object already free must not let two callers get it later.
+    std::vector<engine::Handle<engine::GameObject>>& available = _pools[fxType].available;
+    if (std::find(available.begin(), available.end(), engine::Handle<engine::GameObject>(instance)) != available.end()) {
+        return;
+    }
+    available.emplace_back(instance);
 }
 
 PoolBehaviourType RecordingPooledEffects::GetPoolBehaviourType(FXTypes fxType) const {

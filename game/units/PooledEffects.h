@@ -1,7 +1,8 @@
 #pragma once
 // Pooled particle effects as units play them: an effect kind is emitted at a point (following or
-// parented to a transform) and handed back when done. The scene's effect pool implements it; until it
-// lands, RecordingPooledEffects stands in with small object pools and a list of the calls.
+// parented to a transform) and handed back when done. FXMasterEffects (game/fx/FXMaster.h) hands the
+// calls to the scene's effect pool; RecordingPooledEffects stands in for tests with small object pools
+// and a list of the calls.
 
 #include <map>
 #include <string>
@@ -42,7 +43,7 @@ public:
     // The activated effect object, or null when the kind has no pool.
     virtual engine::GameObject* EmitFX(FXTypes fxType, engine::Vector3 position, engine::Transform* followTarget = nullptr,
                                        bool attachToTransform = false) = 0;
-    // Hands an object back (it stays active until chosen again).
+    // Hands an object back (it stays active until chosen again); an object already free stays listed once.
     virtual void FreeFXInstance(FXTypes fxType, engine::GameObject* instance) = 0;
     // Recycle for a kind without a pool.
     [[nodiscard]] virtual PoolBehaviourType GetPoolBehaviourType(FXTypes fxType) const = 0;

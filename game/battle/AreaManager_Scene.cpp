@@ -1,0 +1,100 @@
+#include "game/battle/AreaManager.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/core/animation/Animator.h"
+#include "engine/core/animation/AnimatorController.h"
+#include "engine/core/content/Resources.h"
+#include "engine/core/render/ParticleSystem.h"
+#include "engine/core/render/PostProcessLayer.h"
+#include "game/menu/MenuDiorama.h"
+#include "game/world/AreaSettings.h"
+#include "game/world/AreaTransitionRelay.h"
+#include "game/world/EnvironmentAreaController.h"
+#include "game/world/VortexController.h"
+
+namespace {
+
+constexpr const char* kBlurControllerPath = "Animations/AreaBlurTransition";
+
+std::shared_ptr<const engine::AnimatorController> LoadBlurController() {
+    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(kBlurControllerPath);
+    return asset ? engine::AnimatorController::FromJson(asset->text, asset->name) : nullptr;
+}
+
+}  // namespace
+
+void AreaManager::Awake() {
+    if (areas.empty()) BuildSceneObjects();
+    if (environmentAreaContainers.empty()) {
+        if (std::optional<AreaSettings> settings = AreaSettings::Load()) ApplySettings(*settings);
+    }
+}
+
+// The scene's own objects, for a scene that does not bring them: a root and a camera per screen area
+// (the menu shown), the environment parents with their fallbacks, the blur animators and the warp.
+void AreaManager::BuildSceneObjects() {
+    engine::World& world = GetWorld();
+    const std::shared_ptr<const engine::AnimatorController> blur = LoadBlurController();
+    auto makeBlur = [&](engine::GameObject* parent, const std::string& name) {
+        engine::GameObject* go = world.CreateGameObject(name, parent);
+        auto* animator = go->AddComponent<engine::Animator>();
+        animator->SetController(blur);
+        go->AddComponent<AreaTransitionRelay>()->areaManager = this;
+        return animator;
+    };
+    auto makeFallback = [&](engine::GameObject* parent, const std::string& name, bool withDiorama) {
+        engine::GameObject* go = world.CreateGameObject(name, parent);
+        auto* controller = go->AddComponent<EnvironmentAreaController>();
+        if (withDiorama) go->AddComponent<MenuDiorama>();
+        go->SetActive(false);
+        return controller;
+    };
+
+    for (const auto& entry : engine::EnumEntries<MenuAreas>()) {
+        const std::string name(entry.name);
+        engine::GameObject* root = world.CreateGameObject(name + " Area", &GetGameObject());
+        engine::GameObject* cameraObject = world.CreateGameObject(name + " Camera", root);
+        cameraObject->SetTag(engine::Camera::MainCameraTag);
+        auto* camera = cameraObject->AddComponent<engine::Camera>();
+        if (entry.value != MenuAreas::Cutscene_Vortex) {
+            auto* layer = cameraObject->AddComponent<engine::PostProcessLayer>();
+            layer->SetEnabled(false);
+            postProcessLayers.emplace_back(layer);
+        }
+        areas.emplace_back(root);
+        areaCameras.emplace_back(camera);
+
+        switch (entry.value) {
+            case MenuAreas::Menu:
+                MenuEnvironmentParent = world.CreateGameObject("Menu Environment", root);
+                MenuFallbackEnvironment = makeFallback(root, "Menu Fallback Environment", true);
+                blurAnimator = makeBlur(root, "Menu Blur");
+                break;
+            case MenuAreas::GameArea:
+                FightAreaEnvironmentParent = world.CreateGameObject("Fight Environment", root);
+                FallbackEnvironment = makeFallback(root, "Fallback Environment", false);
+                blurAnimatorFightArea = makeBlur(root, "Fight Blur");
+                break;
+            case MenuAreas::Cutscene_Vortex: {
+                auto* vortex = world.CreateGameObject("Vortex", root)->AddComponent<VortexController>();
+                vortex->areaManager = this;
+                vortex->unitsParent = world.CreateGameObject("Units", &vortex->GetGameObject());
+                engine::GameObject* flashObject = world.CreateGameObject("Flash", &vortex->GetGameObject());
+                flashObject->SetActive(false);  // so it does not play on creation
+                auto* flash = flashObject->AddComponent<engine::ParticleSystem>();
+                flash->playOnAwake = false;
+                flashObject->SetActive(true);
+                vortex->flash = flash;
+                vortexController = vortex;
+                break;
+            }
+        }
+        const bool shown = entry.value == currentMenuArea;
+        camera->SetEnabled(shown);
+        root->SetActive(shown);
+    }
+}

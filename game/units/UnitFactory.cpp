@@ -11,6 +11,9 @@
 #include "game/units/Animal_Ranged.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitClasses.h"
+#include "engine/core/di/Container.h"
+#include "game/screens/ActiveBuffViewModel.h"
+#include "game/units/buffs/visuals/CommonBuffsVisualizer.h"
 #include "game/units/UnitContext.h"
 #include "game/units/UnitData.h"
 #include "game/units/UnitEnvironment.h"
@@ -115,6 +118,10 @@ Unit& BuildUnit(engine::GameObject& go, const UnitBuild& build) {
 
     auto* unitInstaller = go.AddComponent<UnitInstaller>();
     unitInstaller->_animalStatModifier = modifiers;
+    // Buff icons over the unit, where the scene's container makes their view models.
+    if (build.parentContainer && build.parentContainer->HasBinding<ActiveBuffViewModel::Factory>()) {
+        go.AddComponent<CommonBuffsVisualizer>();
+    }
     go.AddComponent<UnitBuffsInstaller>();
     go.AddComponent<UnitGhostEffectInstaller>()->_ghostEffectConfig = build.ghostConfig;
     auto* autoFetch = go.AddComponent<UnitAutoFetchInstaller>();

@@ -7,8 +7,11 @@
 #include "game/core/Logger.h"
 #include "game/units/UnitEnvironment.h"
 #include "game/units/UnitMeshContainer.h"
+#include "game/units/totems/TotemVisualizer.h"
 
-Unit_Totem::VisualizerBinder Unit_Totem::bindVisualizer;
+Unit_Totem::VisualizerBinder Unit_Totem::bindVisualizer = [](engine::GameObject& body, const ITotemData& totemData) {
+    if (auto* visualizer = body.GetComponentInChildren<TotemVisualizer>()) visualizer->BindData(totemData);
+};
 
 void Unit_Totem::Construct(std::shared_ptr<const ITotemData> totemData) { _totemData = std::move(totemData); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,3 +115,36 @@ INSTANTIATE_TEST_SUITE_P(Roster, EveryUnitTypeTest,
                          ::testing::Range(0, static_cast<int>(engine::EnumCount<Animals>())));
 
 }  // namespace
+
+// Two hundred seeded battles of mixed rosters (eight squads a side, drawn from every type that fights),
+// in ten groups of twenty seeds that run side by side. Each ends within the bound, and together they field
+// every type.
+class MixedRosterTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MixedRosterTest, EveryBattleEndsWithinTheBound) {
+    engine::ScopedLogCapture logs;
+    constexpr std::int64_t Bound = 9000;  // three minutes of game time
+    constexpr int SeedsPerGroup = 20;
+    BattleSimulation simulation(Roster());
+    for (int seed = GetParam() * SeedsPerGroup + 1; seed <= (GetParam() + 1) * SeedsPerGroup; ++seed) {
+        const BattleScenario scenario = BattleScenario::Generate(Roster(), 8, seed);
+        const BattleReport report = simulation.Run(scenario, seed, Bound);
+        EXPECT_TRUE(report.finished) << "seed " << seed << " after " << report.physicsSteps << " steps";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MixedRosterTest, ::testing::Range(0, 10));
+
+TEST(MixedRoster, TheTwoHundredSeedsFieldEveryTypeThatFights) {
+    std::set<int> fielded;
+    for (int seed = 1; seed <= 200; ++seed) {
+        const BattleScenario scenario = BattleScenario::Generate(Roster(), 8, seed);
+        for (const auto* side : {&scenario.player, &scenario.enemy}) {
+            for (const SquadPlacement& squad : *side) fielded.insert(squad.unitId);
+        }
+    }
+    for (const UnitData& entry : Roster()) {
+        if (entry.animalType == UnitTypes::Totem) continue;
+        EXPECT_TRUE(fielded.contains(entry.id)) << engine::EnumName(entry.animalEnum);
+    }
+}

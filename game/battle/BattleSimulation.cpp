@@ -18,7 +18,12 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/DynamicDifficultyManager.h"
 #include "game/battle/FightArea.h"
+#include "game/battle/BattleDelayedDeathDispatcher.h"
 #include "game/battle/UnitPrefabContainer.h"
+#include "game/screens/GameResources.h"
+#include "game/units/buffs/BuffInstaller.h"
+#include "game/units/totems/TotemInstallers.h"
+#include "engine/core/di/Container.h"
 #include "game/core/Logger.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Services.h"
@@ -137,6 +142,8 @@ struct BattleSimulation::Battle {
     DynamicDifficultyManager difficulty;
     std::shared_ptr<UnitEnvironment> environment = std::make_shared<UnitEnvironment>();
     BattleEventLog log;
+    // The scene's services the units reach through their containers: buffs, delayed deaths, totems.
+    std::shared_ptr<engine::di::Container> scene;
     // Last, so that it goes first: the units it holds use everything above.
     std::unique_ptr<engine::World> world;
     BattleManager* battle = nullptr;
@@ -210,7 +217,17 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     environment.dynamicDifficulty = &battle->difficulty;
     environment.weightHandler = weights;
 
-    UnitFactory factory(battle->environment);
+    battle->scene = engine::di::Container::Create();
+    BuffInstaller buffs;
+    BattleDispatchersInstaller dispatchers(battleManager);
+    GameResourcesInstaller resources;
+    TotemsSystemInstaller totems;
+    battle->scene->Install({&buffs, &dispatchers, &resources, &totems});
+    battle->scene->InitializeAll();
+    const std::shared_ptr<engine::di::Container> scene = battle->scene;
+    (void)world.AddHook(engine::FramePhase::Update, [scene] { scene->TickAll(); });
+
+    UnitFactory factory(battle->environment, battle->scene);
     const auto deploy = [&](const std::vector<SquadPlacement>& squads, bool isPlayer, int& count) {
         for (const SquadPlacement& placement : squads) {
             const UnitData* entry = Entry(placement.unitId);

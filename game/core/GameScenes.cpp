@@ -10,13 +10,17 @@
 #include "game/battle/AnimalPool.h"
 #include "game/battle/AreaManager.h"
 #include "game/battle/ArmyManager.h"
+#include "game/battle/BattleDelayedDeathDispatcher.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTimeManager.h"
 #include "game/battle/FightArea.h"
 #include "game/battle/InputManager.h"
+#include "game/battle/UnitStateManager.h"
+#include "game/core/GlobalSceneContext.h"
 #include "game/core/Logger.h"
 #include "game/core/MainSceneLoader.h"
 #include "game/core/MasterManager.h"
+#include "game/fx/FXMaster.h"
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/AdManager.h"
 #include "game/liveops/AnalyticsManager.h"
@@ -34,12 +38,16 @@
 #include "game/progression/RewardsManager.h"
 #include "game/progression/StoreInfo.h"
 #include "game/saves/LeaderboardAchievementManager.h"
+#include "game/screens/GameResources.h"
 #include "game/saves/PlayfabAccountManager.h"
 #include "game/ui/FlyoutManager.h"
 #include "game/ui/LocManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/AnimalsContainer.h"
 #include "game/units/ProjectilePool.h"
+#include "game/units/UnitEnvironment.h"
+#include "game/units/buffs/BuffInstaller.h"
+#include "game/units/totems/TotemInstallers.h"
 
 namespace {
 
@@ -123,9 +131,39 @@ T* AddManager(engine::World& world, engine::GameObject* parent, const std::strin
 
 }  // namespace
 
+namespace {
+
+// The unit-state service, one instance behind its interface, reading the registry's save store.
+class UnitStatesInstaller final : public engine::di::IInstaller {
+public:
+    void InstallBindings(engine::di::Container& container) override {
+        container.Bind<IUnitStateManager, UnitStateManager>()
+            .FromMethod([](engine::di::Container&) {
+                return std::make_shared<UnitStateManager>(
+                    std::shared_ptr<ISaveManager>(&MasterManager::SaveManager(), [](ISaveManager*) {}));
+            })
+            .AsSingle()
+            .NonLazy();
+    }
+};
+
+}  // namespace
+
 void BuildGameScene(engine::World& world) {
     engine::GameObject* camera = world.CreateGameObject("UICamera");
     camera->SetTag("UICamera");
+
+    // The scene's services (buffs, delayed deaths, totems, resources, unit states), woken before the
+    // managers so that they can resolve them.
+    auto* context = world.CreateGameObject("SceneContext")->AddComponent<GlobalSceneContext>();
+    context->installers = {std::make_shared<BuffInstaller>(), std::make_shared<BattleDispatchersInstaller>(),
+                           std::make_shared<GameResourcesInstaller>(), std::make_shared<TotemsSystemInstaller>(),
+                           std::make_shared<UnitStatesInstaller>()};
+
+    // The effect pool the units play their effects from.
+    auto* effects = world.CreateGameObject("FXMaster")->AddComponent<FXMaster>();
+    if (auto pools = FXMaster::LoadPools()) effects->pools = std::move(*pools);
+    UnitEnvironment::Registry()->effects = std::make_shared<FXMasterEffects>();
 
     engine::GameObject* root = world.CreateGameObject("MasterManager");
     root->SetActive(false);  // wired first, woken once every reference is set

@@ -3,6 +3,7 @@
 // Awake (created, once the object is active), OnEnable, Start (before its first update), then each
 // frame FixedUpdate per physics step, Update, LateUpdate, OnEndOfFrame; OnDisable, OnDestroy.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -68,6 +69,8 @@ private:
     bool _started = false;
     bool _destroyed = false;     // OnDestroy ran
     bool _frameCallbacks = true;
+    // Where the component stands in the world's behaviour, frame-behaviour and start lists (or npos).
+    std::size_t _worldSlots[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
 };
 
 }  // namespace engine

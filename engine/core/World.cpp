@@ -175,9 +175,13 @@ void World::RunStarts() {
         }
     }
     if (startedAny) {
+        for (Component* c : _startQueue) {
+            if (c != nullptr && c->_started) c->_worldSlots[2] = static_cast<std::size_t>(-1);
+        }
         _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(),
                                          [](const Component* c) { return c == nullptr || c->_started; }),
                           _startQueue.end());
+        for (std::size_t i = 0; i < _startQueue.size(); ++i) _startQueue[i]->_worldSlots[2] = i;
     }
 }
 
@@ -238,8 +242,13 @@ void World::Register(Component* component) {
 void World::WakeComponent(Component& component) {
     if (component._awoken) return;
     component._awoken = true;
+    component._worldSlots[0] = _behaviours.size();
     _behaviours.push_back(&component);
-    if (component._frameCallbacks) _frameBehaviours.push_back(&component);
+    if (component._frameCallbacks) {
+        component._worldSlots[1] = _frameBehaviours.size();
+        _frameBehaviours.push_back(&component);
+    }
+    component._worldSlots[2] = _startQueue.size();
     _startQueue.push_back(&component);
     component.Awake();
 }
@@ -316,9 +325,17 @@ void World::TeardownComponent(Component& component) {
         // A world that is going away drops its lists whole afterwards; a search per component would make
         // its teardown quadratic.
         if (!_tearingDown) {
-            for (std::vector<Component*>* list : {&_behaviours, &_frameBehaviours, &_startQueue}) {
-                auto it = std::find(list->begin(), list->end(), &component);
-                if (it != list->end()) *it = nullptr;
+            std::vector<Component*>* lists[3] = {&_behaviours, &_frameBehaviours, &_startQueue};
+            for (int k = 0; k < 3; ++k) {
+                std::vector<Component*>& list = *lists[k];
+                const std::size_t slot = component._worldSlots[k];
+                if (slot < list.size() && list[slot] == &component) {
+                    list[slot] = nullptr;
+                } else if (slot != static_cast<std::size_t>(-1)) {
+                    auto it = std::find(list.begin(), list.end(), &component);
+                    if (it != list.end()) *it = nullptr;
+                }
+                component._worldSlots[k] = static_cast<std::size_t>(-1);
             }
         }
     }
@@ -373,8 +390,15 @@ void World::FlushDestroyed() {
             }
         }
     }
-    for (std::vector<Component*>* list : {&_behaviours, &_frameBehaviours, &_startQueue}) {
-        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    CompactLists();
+}
+
+void World::CompactLists() {
+    std::vector<Component*>* lists[3] = {&_behaviours, &_frameBehaviours, &_startQueue};
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& list = *lists[k];
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->_worldSlots[k] = i;
     }
 }
 

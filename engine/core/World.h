@@ -175,6 +175,8 @@ private:
     // The same, for the frame loop: only those with per-frame callbacks, and those yet to start.
     std::vector<Component*> _frameBehaviours;
     std::vector<Component*> _startQueue;
+    // Drops the emptied places of the three lists and renumbers the components' slots.
+    void CompactLists();
     std::vector<std::shared_ptr<detail::LifeToken>> _destroyQueue;
     std::vector<Handle<GameObject>> _pendingWake;  // made while a build was running
     std::vector<std::shared_ptr<Hook>> _hooks[static_cast<int>(FramePhase::Count)];

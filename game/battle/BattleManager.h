@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "game/battle/BattleDrive.h"
 #include "game/core/HandlerList.h"
 #include "game/core/StandIn.h"
@@ -87,4 +88,15 @@ private:
     double _startTime = 0.0;
     std::int64_t _physicsSteps = 0;
     std::optional<Outcome> _outcome;
+
+    // --- added for field ---
+public:
+    // How a boss drops onto the field; scene values, none by default (a boss then lands at once).
+    float bossDropHeight = 0.0f;
+    float bossDropSpeed = 0.0f;
+    engine::AnimationCurve bossDropCurve = engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    [[nodiscard]] float BossDropHeight() const { return bossDropHeight; }
+    [[nodiscard]] float BossDropSpeed() const { return bossDropSpeed; }
+    [[nodiscard]] const engine::AnimationCurve& BossDropCurve() const { return bossDropCurve; }
+    // --- end of the part added for field ---
 };

@@ -2,7 +2,18 @@
 // One battle's data; only what the start-up, the developer fast-forward, the unit catalogue and the
 // units need until the campaign lands.
 
+#include <array>
+#include <vector>
+
+#include "engine/core/EnumNames.h"
+#include "game/battle/UnitLoccationContainer.h"
 #include "game/units/UnitEnums.h"
+
+// --- added for field ---
+// The challenge a level belongs to; None for campaign levels.
+#define THORNVALE_CHALLENGE_LEVELS(X) X(None, 0) X(ForestFrenzy, 1) X(DesertDisaster, 2) X(MountainMania, 3)
+THORNVALE_ENUM(ChallengeLevel, int, THORNVALE_CHALLENGE_LEVELS)
+// --- end of the part added for field ---
 
 struct Level {
     int levelIndex = 0;
@@ -15,4 +26,14 @@ struct Level {
 
     [[nodiscard]] float HealthMultiplier() const { return healthMultiplier; }
     [[nodiscard]] float DamageMultiplier() const { return damageMultiplier; }
+
+    // --- added for field ---
+    // Columns and rows of the enemy grid; the current campaign level's also size the player grid.
+    std::array<int, 2> levelGridSize{0, 0};
+    // The enemy army, boss records flagged isBoss.
+    std::vector<UnitLoccationContainer> levelUnits{};
+    ::ChallengeLevel challengeLevel = ::ChallengeLevel::None;
+    // On a challenge level: the gap between the player grid's and the enemy grid's front edges.
+    float gridDistanceFromPlayer = 0.0f;
+    // --- end of the part added for field ---
 };

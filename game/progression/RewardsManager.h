@@ -26,4 +26,10 @@ public:
 
     // The idle chest's coin coffer is full.
     bool IdleChestAtCapacity = false;
+
+    // --- added for field ---
+    // How many health sections of a boss pay coins, and the gems the last one adds.
+    float BossRewardSections = 3.0f;
+    int GemRewardForBoss = 10;
+    // --- end of the part added for field ---
 };

@@ -30,6 +30,7 @@ namespace engine::di {
 class Container;
 }
 
+class UnitClassRegistry;
 class UnitData;
 class UnitEnvironment;
 class UnitFactory;
@@ -55,6 +56,8 @@ public:
     std::shared_ptr<UnitEnvironment> environment;
     // How a player totem taken back returns to the resource inventory; handed to every squad made.
     std::function<void(int totemUnitId)> returnTotemResource;
+    // Which class each kind's units get; null: the game's.
+    const UnitClassRegistry* unitClasses = nullptr;
 
     // The registered pool; when none is registered yet, the pool found in the scene is registered and
     // initialised first.

@@ -48,9 +48,11 @@ protected:
 
         pool = world.CreateGameObject("AnimalPool")->AddComponent<AnimalPool>();
         pool->environment = environment;
+        pool->unitClasses = &noUnitClasses;
         pool->increaseByAtCapacity = 2;
         pool->increaseByAtCapacityBoss = 1;
         pool->returnTotemResource = [this](int totemUnitId) { returnedTotems.push_back(totemUnitId); };
+        pool->Initialise();
 
         fightArea->environment = environment;
         fightArea->animalPool = pool;

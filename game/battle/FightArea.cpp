@@ -63,7 +63,8 @@ void FightArea::LoadSettings() {
         auto it = json->find(name);
         if (it == json->end()) return;
         if (!it->is_number()) {
-            Logger::DebugLogError(*this, fmt::format("{} in {} must be a number; keeping {}.", name, SettingsPath, field));
+            Logger::DebugLogError(*this,
+                                  fmt::format("{} in {} must be a number; keeping {}.", name, SettingsPath, field));
             return;
         }
         field = it->get<float>();
@@ -170,7 +171,8 @@ void FightArea::SetUpFightArea(const Level& level) {
         }
     }
     const FTUEManager* ftue = env.FTUEManager();
-    if (ftue != nullptr && ftue->cutsceneState == FtueCutsceneState::BattleTransition && !squads.empty()) {
+    if (ftue != nullptr && ftue->IsInFTUECutscene() && ftue->cutsceneState == FtueCutsceneState::BattleTransition &&
+        !squads.empty()) {
         if (Unit* lander = squads.back()->GetAnimalScript()) lander->PlayCutsceneLand();
     }
     PlaceNewAnimalQueueOnGrid();
@@ -198,7 +200,9 @@ std::vector<UnitPrefabContainer*> FightArea::LayOutPlayerSide() {
     GridManager* player = playerGrid.Get();
     GridManager* totems = totemsGrid.Get();
     std::vector<UnitPrefabContainer*> squads;
-    auto append = [&squads](std::vector<UnitPrefabContainer*> more) { squads.insert(squads.end(), more.begin(), more.end()); };
+    auto append = [&squads](const std::vector<UnitPrefabContainer*>& more) {
+        squads.insert(squads.end(), more.begin(), more.end());
+    };
 
     const FTUEManager* ftue = env.FTUEManager();
     if (ftue != nullptr && ftue->IsInFTUECutscene() && ftue->cutsceneState == FtueCutsceneState::Battle) {
@@ -272,8 +276,9 @@ void FightArea::PlaceNewAnimalQueueOnGrid() {
             Logger::DebugLog(*this, fmt::format("Adding armyID {} from new animal queue", armyID));
             PlaceAnimalOnPlayerGrid(animalID, unit.unitRank, armyID, false);
         } else {
-            Logger::DebugLogError(
-                *this, fmt::format("Attempted to add animal that doesn't exist from new animal queue, ID is {}.", armyID));
+            Logger::DebugLogError(*this, fmt::format("Attempted to add animal that doesn't exist from new animal "
+                                                     "queue, ID is {}.",
+                                                     armyID));
         }
     }
     engine::Audio::Player().Play("UI_PlaceAnimal");

@@ -36,7 +36,7 @@ public:
     float distanceBetweenGrids = 6.0f;
     float zDistnaceAnchor = 0.0f;  // read by no operation here
     float bossDistanceFromPlayerGrid = 2.5f;
-    // Columns and rows of the totem grid, each 0 for the player grid's; the totem settings hand it in.
+    // Columns and rows of the totem grid, each 0 for the player grid's (the totem settings' grid size).
     std::array<int, 2> totemsGridSize{0, 1};
     static inline bool HasInitialised = false;
 
@@ -52,7 +52,6 @@ public:
     // The registered fight area, or null.
     [[nodiscard]] static FightArea* Instance();
 
-    void Construct(std::array<int, 2> totemsGridSizeFromSettings) { totemsGridSize = totemsGridSizeFromSettings; }
     void Awake() override;
 
     // Registers this fight area (a second one destroys itself) and initialises its grids.

@@ -21,7 +21,9 @@ namespace {
 constexpr const char* kTag = "GridManager";
 
 // The grid cell footprint cell (cx, cy) covers when the anchor lies on the pivot.
-GridTile CoveredCell(GridTile pivot, GridTile anchor, int cx, int cy) { return {pivot.x + cx - anchor.x, pivot.y + cy - anchor.y}; }
+GridTile CoveredCell(GridTile pivot, GridTile anchor, int cx, int cy) {
+    return {pivot.x + cx - anchor.x, pivot.y + cy - anchor.y};
+}
 
 std::string Describe(const UnitLoccationContainer& record) {
     return fmt::format("unit {} (army id {}, rank {}) at pivot ({}, {}) with anchor ({}, {})", record.unitID,

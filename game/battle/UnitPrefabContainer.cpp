@@ -78,9 +78,9 @@ void UnitPrefabContainer::ConvertToSingle() {
 
 void UnitPrefabContainer::Reset(bool player, int newRank, int newArmyID, UnitBehaviour behaviour) {
     _rank = isBoss ? 5 : std::max(1, newRank);
-    if (_location) {
-        _location->armyID = newArmyID;
-        _location->unitRank = _rank;
+    if (locationRecord) {
+        locationRecord->armyID = newArmyID;
+        locationRecord->unitRank = _rank;
     }
     _armyID = newArmyID;
     _isPlayer = player;
@@ -141,16 +141,11 @@ void UnitPrefabContainer::OnDestroy() {
 // ---------------------------------------------------------------- placement
 
 void UnitPrefabContainer::WriteLocation(GridType gridType) {
-    if (_location) {
-        _location->unitID = _id;
-        _location->armyID = _armyID;
-        _location->unitRank = _rank;
-        _location->pivotTile = _pivotTile;
-        _location->anchorTile = _anchorTile;
-        _location->GridType = gridType;
-        _location->isBoss = isBoss;
+    if (locationRecord) {
+        *locationRecord = {_id, _armyID, _rank, _anchorTile, _pivotTile, gridType, isBoss};
     } else {
-        _location.emplace(_id, _armyID, _rank, _anchorTile, _pivotTile, gridType, isBoss);
+        locationRecord = std::make_shared<::UnitLoccationContainer>(_id, _armyID, _rank, _anchorTile, _pivotTile,
+                                                                    gridType, isBoss);
     }
 }
 
@@ -175,7 +170,7 @@ void UnitPrefabContainer::PlaceAnimal(std::vector<GridElement*> tiles, GridTile 
 
 void UnitPrefabContainer::PlaceAnimalOffGrid(engine::Vector3 position, GridType gridType) {
     ChangePosition(position);
-    WriteLocation(_location ? _location->GridType : gridType);
+    WriteLocation(locationRecord ? locationRecord->GridType : gridType);
     if (BattleManager* battle = Environment().BattleManager()) {
         for (Unit* unit : GetAnimals()) battle->AddToCurrentAnimals(unit, _isPlayer);
     }
@@ -231,10 +226,6 @@ void UnitPrefabContainer::ApplyScale(engine::Vector3 scale) {
 }
 
 // ---------------------------------------------------------------- readers
-
-const ::UnitLoccationContainer* UnitPrefabContainer::UnitLoccationContainer() const {
-    return _location ? &*_location : nullptr;
-}
 
 std::vector<GridElement*> UnitPrefabContainer::FilledTiles() const {
     std::vector<GridElement*> tiles;

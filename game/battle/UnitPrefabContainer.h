@@ -8,13 +8,12 @@
 // stand at the scene root (reading a unit's position then walks no parents), so the squad carries its
 // activity, position, turn and scale over to them itself.
 //
-// Source: UnitPrefabContainer.cpp (life, reset, placement), UnitPrefabContainer_Boss.cpp (boss sections,
+// Source: UnitPrefabContainer.cpp (life, reset, placement), UnitPrefabContainer_Battle.cpp (boss sections,
 // sheen, group special and the other per-use operations).
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/core/AnimationCurve.h"
@@ -113,9 +112,14 @@ public:
     [[nodiscard]] bool CanMergeWith(const UnitPrefabContainer& merging) const;
     void ConvertToSingle();
 
+    // The squad's location record, made at its first placement and reused after; null before.
+    std::shared_ptr<::UnitLoccationContainer> locationRecord;
+
     // --- readers ---
-    [[nodiscard]] const ::UnitLoccationContainer* UnitLoccationContainer() const;
-    void SetUnitLoccationContainer(const ::UnitLoccationContainer& record) { _location = record; }
+    [[nodiscard]] const ::UnitLoccationContainer* UnitLoccationContainer() const { return locationRecord.get(); }
+    void SetUnitLoccationContainer(const ::UnitLoccationContainer& record) {
+        locationRecord = std::make_shared<::UnitLoccationContainer>(record);
+    }
     [[nodiscard]] engine::GameObject* StarsPopupTransform() const { return starsPopupTransform.Get(); }
     [[nodiscard]] std::vector<GridElement*> FilledTiles() const;
     [[nodiscard]] std::array<int, 2> AnimalSize() const { return size; }
@@ -147,7 +151,6 @@ private:
 
     std::shared_ptr<UnitEnvironment> _environment;
     std::function<void(int)> _returnTotemResource;
-    std::optional<::UnitLoccationContainer> _location;
     std::vector<engine::Handle<GridElement>> _filledTiles;
     GridTile _anchorTile{};
     GridTile _pivotTile{};

@@ -25,7 +25,9 @@ protected:
         for (int i = 0; i < inFormation; ++i) army->currentFormation.push_back(Record(Caveman, i, {i, 0}));
         Level level;
         for (int i = 0; i < enemies; ++i) level.levelUnits.push_back(Record(Caveman, -1, {0, 0}, GridType::Enemy));
-        for (int i = 0; i < bosses; ++i) level.levelUnits.push_back(Record(Tiger, -1, {0, 0}, GridType::Enemy, {0, 0}, 1, true));
+        for (int i = 0; i < bosses; ++i) {
+            level.levelUnits.push_back(Record(Tiger, -1, {0, 0}, GridType::Enemy, {0, 0}, 1, true));
+        }
         Level smaller;
         smaller.levelIndex = 1;
         smaller.levelUnits.push_back(Record(Caveman, -1, {0, 0}, GridType::Enemy));
@@ -107,7 +109,8 @@ TEST_F(AnimalPoolTest, TrimsTakeOnlyFreeSquadsAndFinishOnceTheOthersComeBack) {
     EXPECT_EQ(pool->deletionQueue.size(), 5u);
     pool->TriggerCull();
     StepFrames(6);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(Squads(Caveman)[static_cast<std::size_t>(i)], squads[static_cast<std::size_t>(i)]);
+    const std::vector<UnitPrefabContainer*> kept = Squads(Caveman);
+    EXPECT_EQ(kept, std::vector<UnitPrefabContainer*>(squads.begin(), squads.begin() + 10));
     EXPECT_EQ(Occupancy(PlayerGrid()), "01234|.....|.....|.....");
     EXPECT_EQ(battle->PlayerArmySize(), 5);
 

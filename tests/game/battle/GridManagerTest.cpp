@@ -34,7 +34,9 @@ TEST_F(GridManagerTest, GeneratedTilesLieRowMajorCentredOnTheGridWithRowZeroInFr
     ASSERT_EQ(grid.gridSerialized.size(), 6u);
     EXPECT_EQ(grid.rowOffset, 3);
     EXPECT_EQ(grid.GridSize(), (GridManager::Size{3, 2}));
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(grid.gridSerialized[static_cast<std::size_t>(i)]->coord, (GridTile{i % 3, i / 3}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(grid.gridSerialized[static_cast<std::size_t>(i)]->coord, (GridTile{i % 3, i / 3}));
+    }
     ExpectNear(grid.Tile({0, 0})->GetTransform().localPosition, {-1.0f, 0.01f, 0.5f});
     ExpectNear(grid.Tile({2, 1})->GetTransform().localPosition, {1.0f, 0.01f, -0.5f});
 

@@ -74,10 +74,10 @@ TEST_F(UnitPrefabContainerTest, AnUpgradePlaysTheSoundOfTheNewRankUnlessToldNot)
 
 TEST_F(UnitPrefabContainerTest, ABossPaysEachHealthSectionOnceAndTheLastWithTheRemainderAndGems) {
     struct Case { int reward; std::vector<std::string> sections; };
-    for (const Case& c : {Case{1500, {"AddToRewardsThisRound 500 Coins shown", "AddToRewardsThisRound 500 Coins shown",
-                                      "AddToRewardsThisRound 10 Gems shown", "AddToRewardsThisRound 500 Coins shown"}},
-                          Case{1000, {"AddToRewardsThisRound 333 Coins shown", "AddToRewardsThisRound 333 Coins shown",
-                                      "AddToRewardsThisRound 10 Gems shown", "AddToRewardsThisRound 334 Coins shown"}}}) {
+    const std::string gems = "AddToRewardsThisRound 10 Gems shown";
+    auto pay = [](int coins) { return "AddToRewardsThisRound " + std::to_string(coins) + " Coins shown"; };
+    for (const Case& c : {Case{1500, {pay(500), pay(500), gems, pay(500)}},
+                          Case{1000, {pay(333), pay(333), gems, pay(334)}}}) {
         SCOPED_TRACE(c.reward);
         RemoteSettingsManager::SetInt("BossCoinReward", c.reward);
         UnitPrefabContainer& boss = *pool->GetBossFromPool(Tiger);
@@ -98,7 +98,8 @@ TEST_F(UnitPrefabContainerTest, ABossPaysEachHealthSectionOnceAndTheLastWithTheR
         boss.UpdateBossHealth();
         EXPECT_EQ(boss.BossRewardsDropped(), 3);
         const std::vector<std::string> calls = PotCalls();
-        EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()), c.sections);
+        const auto paid = calls.begin() + static_cast<std::ptrdiff_t>(before);
+        EXPECT_EQ(std::vector<std::string>(paid, calls.end()), c.sections);
         boss.GetGameObject().SetActive(false);
     }
 }

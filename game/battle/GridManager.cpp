@@ -226,7 +226,9 @@ void GridManager::LayOut(const UnitLoccationContainer& record, UnitPrefabContain
         case GridType::Enemy: squad.Reset(false, record.unitRank, -1, UnitBehaviour::Default); break;
     }
     std::vector<GridElement*> covered = GetTiles(squad.size, record.anchorTile, record.pivotTile);
-    for (GridElement* t : covered) t->currentAnimal = &squad;
+    for (GridElement* t : covered) {
+        if (t != nullptr) t->currentAnimal = &squad;
+    }
     const FightArea* area = Area();
     const engine::Vector3 at = record.isBoss && area != nullptr ? area->GetBossPosition()
                                                                 : StandingPoint(covered, record.pivotTile);

@@ -5,15 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/EnumNames.h"
 #include "game/battle/UnitLoccationContainer.h"
+#include "game/progression/ChallengeLevel.h"
 #include "game/units/UnitEnums.h"
-
-// --- added for field ---
-// The challenge a level belongs to; None for campaign levels.
-#define THORNVALE_CHALLENGE_LEVELS(X) X(None, 0) X(ForestFrenzy, 1) X(DesertDisaster, 2) X(MountainMania, 3)
-THORNVALE_ENUM(ChallengeLevel, int, THORNVALE_CHALLENGE_LEVELS)
-// --- end of the part added for field ---
 
 struct Level {
     int levelIndex = 0;

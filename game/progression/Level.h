@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include <array>
+#include <vector>
+
+#include "game/battle/UnitLoccationContainer.h"
 #include "game/progression/ChallengeLevel.h"
 #include "game/units/UnitEnums.h"
 
@@ -27,4 +31,12 @@ struct Level {
     // The stand-in applies no A/B adjustment.
     [[nodiscard]] const std::vector<int>& CurrencyRewards() const { return currencyRewards; }
     [[nodiscard]] int ActualBaseCoinReward() const { return baseCoinReward; }
+    // --- added for field ---
+    // Columns and rows of the enemy grid; the current campaign level's also size the player grid.
+    std::array<int, 2> levelGridSize{0, 0};
+    // The enemy army, boss records flagged isBoss.
+    std::vector<UnitLoccationContainer> levelUnits{};
+    // On a challenge level: the gap between the player grid's and the enemy grid's front edges.
+    float gridDistanceFromPlayer = 0.0f;
+    // --- end of the part added for field ---
 };

@@ -18,11 +18,16 @@ protected:
         PlayerGrid().GenerateGrid({5, 4}, 1.0f);
     }
 
-    // A formation of `inFormation` Caveman squads and a level container whose largest enemy army holds
-    // `enemies` of them and `bosses` Tiger bosses.
+    // An army whose formation holds `inFormation` Caveman squads and a level container whose largest enemy
+    // army holds `enemies` of them and `bosses` Tiger bosses.
     void Needs(int inFormation, int enemies, int bosses = 0) {
-        army->currentFormation.clear();
-        for (int i = 0; i < inFormation; ++i) army->currentFormation.push_back(Record(Caveman, i, {i, 0}));
+        std::vector<OwnedUnit> units;
+        std::vector<UnitLoccationContainer> formation;
+        for (int i = 0; i < inFormation; ++i) {
+            units.push_back({Caveman, i});
+            formation.push_back(Record(Caveman, i, {i, 0}));
+        }
+        StartArmy(units, formation);
         Level level;
         for (int i = 0; i < enemies; ++i) level.levelUnits.push_back(Record(Caveman, -1, {0, 0}, GridType::Enemy));
         for (int i = 0; i < bosses; ++i) {

@@ -1,7 +1,8 @@
 #pragma once
-// The unit fixture plus a battlefield: a small catalogue of hand-made squads, the squad pool and the fight
-// area with its three grids, all wired to the fixture's stand-in managers. Totems given back to the
-// resources are collected in `returnedTotems`.
+// The unit fixture plus a battlefield: a small catalogue of hand-made squads, the squad pool, the fight
+// area with its three grids and the army with a unit-state service that keeps states in a map, all wired
+// to the fixture's managers. A test gives the army its owned units, formation and new-unit queue as saved
+// values it starts on (StartArmy). Totems given back to the resources are collected in `returnedTotems`.
 
 #include <memory>
 #include <string>
@@ -10,12 +11,15 @@
 #include "engine/core/GameObject.h"
 #include "game/battle/AnimalPool.h"
 #include "game/battle/AreaManager.h"
+#include "game/battle/ArmySaveData.h"
 #include "game/battle/FightArea.h"
 #include "game/battle/GridElement.h"
 #include "game/battle/GridManager.h"
 #include "game/battle/LevelLayouts.h"
 #include "game/battle/UnitPrefabContainer.h"
+#include "game/core/SavedValueName.h"
 #include "game/units/AnimalsContainer.h"
+#include "tests/game/battle/MapUnitStates.h"
 #include "tests/game/units/UnitFixture.h"
 
 namespace testing_support {
@@ -32,7 +36,15 @@ protected:
     AnimalsContainer* catalogue = nullptr;
     AreaManager* areas = nullptr;
     AnimalPool* pool = nullptr;
+    std::shared_ptr<MapUnitStates> states = std::make_shared<MapUnitStates>();
     std::vector<int> returnedTotems;
+
+    // One owned unit of the army.
+    struct OwnedUnit {
+        int unitID = 0;
+        int armyID = 0;
+        int rank = 1;
+    };
 
     void SetUp() override {
         UnitFixture::SetUp();
@@ -54,6 +66,10 @@ protected:
         pool->returnTotemResource = [this](int totemUnitId) { returnedTotems.push_back(totemUnitId); };
         pool->Initialise();
 
+        army->environment = environment;
+        army->animalPool = pool;
+        army->Construct(states);
+
         fightArea->environment = environment;
         fightArea->animalPool = pool;
         fightArea->Initialise();
@@ -64,6 +80,20 @@ protected:
         data.animal.size = size;
         data.canBeBoss = id == Tiger;
         return data;
+    }
+
+    // Starts the army on saved values, as a run after earlier ones left them: the owned units (unit types in
+    // the order first listed), the formation and the new-unit queue. Without units the army starts as a new
+    // player's, with the empty starting army.
+    void StartArmy(const std::vector<OwnedUnit>& units, const std::vector<UnitLoccationContainer>& formation = {},
+                   const std::vector<int>& newAnimalQueue = {}) {
+        auto saved = std::make_shared<ArmyDictionary>();
+        for (const OwnedUnit& unit : units) saved->units[unit.unitID].emplace_back(unit.rank, unit.armyID);
+        save->SetJson(SavedValueName::ArmyInventory, saved);
+        save->SetJson(SavedValueName::CurrentFormation,
+                      std::make_shared<std::vector<UnitLoccationContainer>>(formation));
+        save->SetString(SavedValueName::NewAnimalQueue, FormatNewAnimalQueue(newAnimalQueue));
+        army->Initialise();
     }
 
     GridManager& PlayerGrid() const { return *fightArea->playerGrid; }

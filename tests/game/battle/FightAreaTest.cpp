@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,21 +17,21 @@ protected:
         ASSERT_EQ(fixtures.size(), 2u);
         levels->SetLevels(fixtures);
         levels->SetCurrentCampaignLevelIndex(0);
-        army->army = {{Caveman, {{1, 0}, {1, 6}}}, {Raiders, {{2, 1}}}, {Tiger, {{3, 5}}}};
     }
 
     std::vector<Level> fixtures;  // a campaign level of 5 x 4 with a boss, a challenge level of 4 x 3
 
-    int CallIndex(const StandInManager& manager, const std::string& call) const {
-        const auto& calls = manager.Calls();
-        return static_cast<int>(std::find(calls.begin(), calls.end(), call) - calls.begin());
-    }
+    // Two cavemen (army ids 0 and 6), raiders of rank 2 (1) and a tiger of rank 3 (5).
+    static std::vector<OwnedUnit> Owned() { return {{Caveman, 0}, {Caveman, 6}, {Raiders, 1, 2}, {Tiger, 5, 3}}; }
 };
 
 TEST_F(FightAreaTest, SetUpLaysOutTheFormationTheNewUnitsAndTheEnemiesWithTheBoss) {
-    army->currentFormation = {Record(Caveman, 0, {0, 0}), Record(Raiders, 1, {1, 0}, GridType::Player, {0, 0}, 2),
-                              Record(Totem, -1, {0, 0}, GridType::Totems)};
-    army->newAnimalQueue = {5};
+    // The raiders' record is of an older rank, and a record names a unit the army no longer owns: the army
+    // brings the formation in line with the owned units before anything is laid out.
+    StartArmy(Owned(),
+              {Record(Caveman, 0, {0, 0}), Record(Raiders, 1, {1, 0}), Record(Caveman, 7, {3, 0}),
+               Record(Totem, -1, {0, 0}, GridType::Totems)},
+              {5});
     fightArea->SetUpFightArea();
 
     ASSERT_NE(fightArea->CurrentLevel(), nullptr);
@@ -55,13 +54,19 @@ TEST_F(FightAreaTest, SetUpLaysOutTheFormationTheNewUnitsAndTheEnemiesWithTheBos
     EXPECT_EQ(battle->EnemyArmySize(), 6);
     EXPECT_TRUE(Logged("[FightArea] Adding armyID 5 from new animal queue"));
     EXPECT_EQ(PlayCount("UI_PlaceAnimal"), 1);
-    EXPECT_TRUE(army->newAnimalQueue.empty());
+    EXPECT_TRUE(army->GetNewAnimalQueue().empty());
+    EXPECT_EQ(save->GetString(SavedValueName::NewAnimalQueue), "");
     EXPECT_TRUE(PlayerGrid().Tile({2, 0})->CurrentAnimal()->Sheening());
+    // The placed units are on the field; the other caveman stays in the barracks.
+    EXPECT_EQ(army->GetAmountAvailable(Caveman), 1);
+    EXPECT_EQ(army->GetUnitState(5), UnitInArmyState::OnField);
+    std::vector<int> placed;
+    for (const UnitLoccationContainer& record : army->CurrentFormation()) placed.push_back(record.armyID);
+    EXPECT_EQ(placed, (std::vector<int>{0, 1, -1, 5}));  // the queued tiger joined the formation
 
     EXPECT_TRUE(PlayerGrid().GetGameObject().ActiveSelf());
     EXPECT_FALSE(EnemyGrid().GetGameObject().ActiveSelf());
     EXPECT_FALSE(TotemsGrid().GetGameObject().ActiveSelf());
-    EXPECT_EQ(CallCount(*army, "ValidateArmy"), 1);
     EXPECT_EQ(CallCount(*areas, "UpdateGroundTextureOffset 5 4"), 1);
 
     fightArea->StartFight();
@@ -104,12 +109,14 @@ TEST_F(FightAreaTest, GridsAreRegeneratedOnlyWhenTheirSizeChanges) {
 
 TEST_F(FightAreaTest, TheNewUnitQueueSkipsUnknownIdsPlaysOnceAndEmpties) {
     PlayerGrid().GenerateGrid({5, 4}, 1.0f);
-    army->newAnimalQueue = {5, 42, 6};
+    StartArmy(Owned(), {}, {5, 42, 6});
     fightArea->PlaceNewAnimalQueueOnGrid();
     EXPECT_EQ(Occupancy(PlayerGrid()), "56...|.....|.....|.....");
+    EXPECT_EQ(PlayerGrid().Tile({0, 0})->CurrentAnimal()->Rank(), 3);
     EXPECT_TRUE(Logged("[FightArea] Attempted to add animal that doesn't exist from new animal queue, ID is 42."));
     EXPECT_EQ(PlayCount("UI_PlaceAnimal"), 1);
-    EXPECT_TRUE(army->newAnimalQueue.empty());
+    EXPECT_TRUE(army->GetNewAnimalQueue().empty());
+    EXPECT_EQ(save->GetString(SavedValueName::NewAnimalQueue), "");
 
     fightArea->PlaceNewAnimalQueueOnGrid();  // an empty queue: nothing plays
     EXPECT_EQ(PlayCount("UI_PlaceAnimal"), 1);
@@ -129,6 +136,7 @@ TEST_F(FightAreaTest, ATotemTakesTheTotemGridThenThePlayerGridThenNothing) {
 }
 
 TEST_F(FightAreaTest, TheCutsceneBattleMarksTheTwelfthSquadOrElseTheFirst) {
+    StartArmy(Owned());
     ftue->SetInFTUECutscene(true);
     ftue->cutsceneState = FtueCutsceneState::Battle;
     for (int count : {12, 11}) {
@@ -143,7 +151,9 @@ TEST_F(FightAreaTest, TheCutsceneBattleMarksTheTwelfthSquadOrElseTheFirst) {
             const Unit* unit = PlayerGrid().Tile(tile)->CurrentAnimal()->GetAnimalScript();
             EXPECT_EQ(unit->finalFtueCutsceneUnit, tile == marked) << i;
         }
-        EXPECT_EQ(CallCount(*army, "ModifyAvailable 2 0 true"), 0);  // the cutscene marks no owned unit
+        // The cutscene's records name army ids 0 and 6 of owned cavemen, but mark no owned unit.
+        EXPECT_EQ(army->GetAmountAvailable(Caveman), 2);
+        EXPECT_TRUE(army->CurrentFormation().empty());
         PlayerGrid().RemoveAllAnimals();
         EnemyGrid().RemoveAllAnimals();
         battle->EraseArmies();
@@ -153,29 +163,28 @@ TEST_F(FightAreaTest, TheCutsceneBattleMarksTheTwelfthSquadOrElseTheFirst) {
 }
 
 TEST_F(FightAreaTest, FormationRecordsThatNoLongerFitLeaveTheFormationFreeTheirUnitsAndReturnTheirTotems) {
-    const UnitLoccationContainer lostTotem = Record(Totem, -1, {3, 0}, GridType::Totems);
-    army->currentFormation = {
-        Record(Caveman, 0, {0, 0}),
-        Record(Mammoth, 1, {4, 0}),  // a 2 x 2 footprint no longer fits at the right edge
-        Record(Caveman, 6, {0, 0}),  // covers the first record's tile
-        Record(Caveman, 0, {0, 0}),  // the first record again
-        lostTotem,
-    };
-    // What the army finds unplaceable leaves the formation there; the rest is left out on the grid.
-    army->unplaceableRecords = {lostTotem};
+    const UnitLoccationContainer kept = Record(Caveman, 0, {0, 0});
+    StartArmy({{Caveman, 0}, {Mammoth, 1}, {Caveman, 6}},
+              {
+                  kept,
+                  Record(Mammoth, 1, {4, 0}),                   // a 2 x 2 footprint no longer fits at the right edge
+                  Record(Caveman, 6, {0, 0}),                   // covers the first record's tile
+                  Record(Totem, -1, {5, 0}, GridType::Totems),  // the totem grid is narrower than it was
+              });
+    // The record form takes what it is given: the first record again, for a unit already placed.
+    army->AddToFormation(kept, 4);
+    // As the unit-state service finds them at start-up: every unit of the formation on the field.
+    states->states = {{0, UnitInArmyState::OnField}, {1, UnitInArmyState::OnField}, {6, UnitInArmyState::OnField}};
     fightArea->SetUpFightArea(fixtures[0]);
 
-    EXPECT_LT(CallIndex(*army, "RemoveUnplaceableFromFormation Player 5 4"),
-              CallIndex(*army, "ModifyAvailable 2 0 true"));
-    EXPECT_EQ(CallCount(*army, "RemoveUnplaceableFromFormation Totems 5 1"), 1);
+    EXPECT_EQ(army->CurrentFormation(), std::vector<UnitLoccationContainer>{kept});
     EXPECT_EQ(returnedTotems, (std::vector<int>{Totem}));
-    EXPECT_EQ(army->currentFormation.size(), 4u);
-
     EXPECT_EQ(Occupancy(PlayerGrid()), "0....|.....|.....|.....");
     EXPECT_EQ(Occupancy(TotemsGrid()), ".....");
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 3 1 false"), 1);
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 2 6 false"), 1);
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 2 0 false"), 0);  // its squad is on the field
+    EXPECT_EQ(army->GetUnitState(1), UnitInArmyState::Free);
+    EXPECT_EQ(army->GetUnitState(6), UnitInArmyState::Free);
+    // Dropping the repeated record freed unit 0 before the layout marked it again: its squad is on the field.
+    EXPECT_EQ(army->GetUnitState(0), UnitInArmyState::OnField);
     EXPECT_EQ(battle->PlayerArmySize(), 1);
 
     // Taking the squad off frees the tile for good: no later record still stands there.

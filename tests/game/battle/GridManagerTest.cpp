@@ -193,17 +193,22 @@ TEST_F(GridManagerTest, MergePartnersAreLitFromTheThirdLevelOnAndNeverForTheTopR
 }
 
 TEST_F(GridManagerTest, ClearingKeepsTheFirstSquadInRowMajorOrderAndTakesTheOthersOffEverything) {
+    StartArmy({{Caveman, 1}, {Caveman, 2}, {Caveman, 3}});
     ASSERT_TRUE(TileAt(3, 1).PlaceAnimal(PlayerSquad(Caveman, 3), false));
     ASSERT_TRUE(TileAt(0, 1).PlaceAnimal(PlayerSquad(Caveman, 2), false));
     ASSERT_TRUE(TileAt(4, 0).PlaceAnimal(PlayerSquad(Caveman, 1), false));
     ASSERT_EQ(battle->PlayerArmySize(), 3);
+    ASSERT_EQ(army->CurrentFormation().size(), 3u);
+    ASSERT_EQ(army->GetAmountAvailable(Caveman), 0);
 
     PlayerGrid().RemoveAllButOneAnimalsFromGrid(false);
     EXPECT_EQ(Occupancy(PlayerGrid()), "....1|.....|.....|.....");
     EXPECT_EQ(battle->PlayerArmySize(), 1);
-    EXPECT_EQ(army->currentFormation.size(), 1u);
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 2 2 false"), 1);
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 2 3 false"), 1);
+    ASSERT_EQ(army->CurrentFormation().size(), 1u);
+    EXPECT_EQ(army->CurrentFormation().front().armyID, 1);
+    // The squads taken off go back to the barracks and the pool.
+    EXPECT_EQ(army->GetAmountAvailable(Caveman), 2);
+    EXPECT_EQ(army->GetUnitState(1), UnitInArmyState::OnField);
     EXPECT_EQ(pool->FreeCount(Caveman), pool->PooledCount(Caveman) - 1);
 
     PlayerGrid().RemoveAllButOneAnimalsFromGrid(false);  // one squad: nothing changes
@@ -228,6 +233,7 @@ TEST_F(GridManagerTest, FormationRecordsThatLeaveTheGridOrOverlapAnEarlierOneAre
         Record(Totem, -1, {0, 0}, GridType::Totems),  // another grid's record
         Record(Caveman, 5, {4, 3}),                  // laid out
     };
+    StartArmy({{Mammoth, 1}, {Mammoth, 2}, {Caveman, 3}, {Mammoth, 4}, {Caveman, 5}});
     std::vector<UnitLoccationContainer> dropped;
     const std::vector<UnitPrefabContainer*> placed = PlayerGrid().PlaceFormationOnGrid(records, false, &dropped);
     ASSERT_EQ(placed.size(), 2u);
@@ -239,9 +245,14 @@ TEST_F(GridManagerTest, FormationRecordsThatLeaveTheGridOrOverlapAnEarlierOneAre
     EXPECT_TRUE(Logged("[GridManager] Left out unit 2 (army id 3, rank 1) at pivot (5, 0) with anchor (0, 0): it "
                        "does not fit the Player grid."));
     EXPECT_EQ(Occupancy(PlayerGrid()), "11...|11...|.....|....5");
-    // Laid out squads are marked on the field; they join the live army with the set-up, not here.
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 3 1 true"), 1);
+    // Laid out squads are marked on the field, those left out are not; the laid out ones join the live army
+    // and the formation with the set-up, not here.
+    EXPECT_EQ(army->GetUnitState(1), UnitInArmyState::OnField);
+    EXPECT_EQ(army->GetUnitState(5), UnitInArmyState::OnField);
+    EXPECT_EQ(army->GetAmountAvailable(Mammoth), 2);
+    EXPECT_EQ(army->GetAmountAvailable(Caveman), 1);
     EXPECT_EQ(battle->PlayerArmySize(), 0);
+    EXPECT_TRUE(army->CurrentFormation().empty());
     // The squads of the records left out stay free in the pool.
     EXPECT_EQ(pool->FreeCount(Mammoth), pool->PooledCount(Mammoth) - 1);
 

@@ -105,30 +105,32 @@ TEST_F(UnitPrefabContainerTest, ABossPaysEachHealthSectionOnceAndTheLastWithTheR
 }
 
 TEST_F(UnitPrefabContainerTest, APlacedSquadMarksItsUnitOnTheFieldAndLeavingTheGridFreesIt) {
+    StartArmy({{Raiders, 4}, {Caveman, 5}});
     UnitPrefabContainer& squad = PlayerSquad(Raiders, 4);
     ASSERT_TRUE(PlayerGrid().PlaceAnimalInGap(squad));
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 1 4 true"), 1);
-    EXPECT_EQ(CallCount(*army, "AddToFormation 4"), 1);
+    EXPECT_EQ(army->GetUnitState(4), UnitInArmyState::OnField);
+    EXPECT_EQ(army->CurrentFormation(), std::vector<UnitLoccationContainer>{*squad.UnitLoccationContainer()});
     EXPECT_EQ(battle->PlayerArmySize(), 3);
 
     squad.RemoveFromGrid(false, false);
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 1 4 false"), 1);
+    EXPECT_EQ(army->GetUnitState(4), UnitInArmyState::Free);
     EXPECT_TRUE(squad.GetGameObject().ActiveSelf());
     EXPECT_EQ(Occupancy(PlayerGrid()), ".....|.....|.....|.....");
 
     // Taken off for good, the squad goes back to the pool, its units with it, and the unit stays marked.
     ASSERT_TRUE(PlayerGrid().PlaceAnimalInGap(squad));
     squad.RemoveFromGrid(true, false);
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 1 4 false"), 1);
+    EXPECT_EQ(army->GetUnitState(4), UnitInArmyState::OnField);
     EXPECT_FALSE(squad.GetGameObject().ActiveSelf());
     for (const Unit* unit : squad.GetAnimals()) EXPECT_FALSE(unit->GetGameObject().ActiveSelf());
+    EXPECT_EQ(army->CurrentFormation().size(), 1u);  // placed twice, recorded once
 
     // During the first-run cutscene placing marks nothing and joins nothing.
     ftue->SetInFTUECutscene(true);
     UnitPrefabContainer& cutscene = PlayerSquad(Caveman, 5);
     ASSERT_TRUE(PlayerGrid().PlaceAnimalInGap(cutscene));
-    EXPECT_EQ(CallCount(*army, "ModifyAvailable 2 5 true"), 0);
-    EXPECT_EQ(CallCount(*army, "AddToFormation 5"), 0);
+    EXPECT_EQ(army->GetUnitState(5), UnitInArmyState::Free);
+    EXPECT_EQ(army->CurrentFormation().size(), 1u);
 }
 
 TEST_F(UnitPrefabContainerTest, APlayerTotemGoesBackToTheResourcesOnlyWhenAskedTo) {

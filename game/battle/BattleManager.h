@@ -25,6 +25,7 @@
 #include "engine/core/Routine.h"
 #include "game/battle/BattleDrive.h"
 #include "game/core/HandlerList.h"
+#include "game/progression/Level.h"
 
 namespace engine {
 class Transform;
@@ -44,7 +45,6 @@ class UI_AnimalRankFlyout;
 class UIManager;
 class UnitEnvironment;
 class UnitPrefabContainer;
-struct Level;
 
 #define THORNVALE_DAMAGE_NERF_TYPES(X) X(Loss, 0) X(Moving, 1)
 THORNVALE_ENUM(DamageNerfType, int, THORNVALE_DAMAGE_NERF_TYPES)
@@ -162,7 +162,11 @@ public:
     [[nodiscard]] std::int64_t PhysicsSteps() const { return _physicsSteps; }
 
     // --- rewards ---
-    [[nodiscard]] const Level* LastLevelCompleted() const { return _lastLevelCompleted; }
+    // A copy of the level last won, taken when the battle ended: the fight area's level is replaced by the
+    // next set-up, while the end-of-round screen may still pay this one's rewards.
+    [[nodiscard]] const Level* LastLevelCompleted() const {
+        return _lastLevelCompleted ? &*_lastLevelCompleted : nullptr;
+    }
     void GiveRewards();
     void GiveRewardsForLevel(int levelId, bool showRewards);
     // Unlocks, the base coins and currencies into the round's pot, chests into the inventory at once.
@@ -240,7 +244,7 @@ private:
     engine::RoutineHandle _eor;
     float _playerArmyStartingHealth = 0.0f;
     float _enemyArmyStartingHealth = 0.0f;
-    const Level* _lastLevelCompleted = nullptr;
+    std::optional<Level> _lastLevelCompleted;
     bool _battleInProgressRawValue = false;
     float _currentNerf = 0.0f;
     int _pauseHandler = 0;

@@ -135,8 +135,11 @@ void BattleManager::HandOnWin(const Level* level, const std::string& levelName, 
     UnitEnvironment& scene = Environment();
     ::InventoryManager* inventory = scene.InventoryManager();
     ::AnalyticsManager* events = Analytics();
-    _lastLevelCompleted = level;
-    if (level != nullptr) GiveRewardsForLevel(level, true);
+    _lastLevelCompleted.reset();
+    if (level != nullptr) {
+        _lastLevelCompleted = *level;
+        GiveRewardsForLevel(level, true);
+    }
     parameters["remainingArmyHealth"] = RemainingPercent(GetTotalHealth(PlayerArmy()), _playerArmyStartingHealth);
 
     if (level != nullptr && events != nullptr) {
@@ -204,7 +207,7 @@ void BattleManager::HandOnLoss(const Level* level, const std::string& levelName,
         if (killCoins > 0) rewardItems["Coins"] = fmt::format("Currency:GRIND:{}", killCoins);
         events->SendDDNAEvent("battleLost", rewardItems, parameters, true);
     }
-    _lastLevelCompleted = nullptr;
+    _lastLevelCompleted.reset();
     const bool campaign = level != nullptr && level->challengeLevel == ChallengeLevel::None;
     if (campaign && !surrender) AddToNerf(DamageNerfType::Loss);
 }
@@ -217,7 +220,7 @@ engine::Routine BattleManager::EORWait(BattleManager* self, bool win) {
     engine::IAudioPlayer& audio = engine::Audio::Player();
     audio.Stop("MUSIC_Battle");
     audio.Stop("MUSIC_MiniBoss");
-    const Level* completed = self->_lastLevelCompleted;
+    const Level* completed = self->LastLevelCompleted();
     const bool bossWon = completed != nullptr && completed->hasBoss;
     if (bossWon) {
         audio.Play("UI_BossWin");
@@ -273,7 +276,7 @@ void BattleManager::InstantWin(InstantWinType instantWinType) {
 
 // ---------------------------------------------------------------- rewards
 
-void BattleManager::GiveRewards() { GiveRewardsForLevel(_lastLevelCompleted, true); }
+void BattleManager::GiveRewards() { GiveRewardsForLevel(LastLevelCompleted(), true); }
 
 void BattleManager::GiveRewardsForLevel(int levelId, bool showRewards) {
     ::LevelManager* levels = Environment().LevelManager();

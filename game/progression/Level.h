@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#include <array>
+#include <vector>
+
+#include "game/battle/UnitLoccationContainer.h"
 #include "game/progression/ChallengeLevel.h"
 #include <memory>
 
@@ -34,4 +38,12 @@ struct Level {
     // --- added for areas and warp ---
     // An environment of the level's own, reached by a warp; null for the era's environments.
     std::shared_ptr<const LevelPrefabInfo> overrideLevelPrefab = nullptr;
+    // --- added for field ---
+    // Columns and rows of the enemy grid; the current campaign level's also size the player grid.
+    std::array<int, 2> levelGridSize{0, 0};
+    // The enemy army, boss records flagged isBoss.
+    std::vector<UnitLoccationContainer> levelUnits{};
+    // On a challenge level: the gap between the player grid's and the enemy grid's front edges.
+    float gridDistanceFromPlayer = 0.0f;
+    // --- end of the part added for field ---
 };

@@ -3,11 +3,14 @@
 // SetLevels, any level id has a level, made on first ask; once given, level id i is the i-th level
 // and a missing one is an error.
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/battle/LevelLayouts.h"
 #include "game/core/StandIn.h"
 #include "game/progression/Level.h"
 
@@ -66,15 +69,38 @@ public:
     // The index of the current level container.
     [[nodiscard]] int CurrentCampaignLevelContainerIndex() const { return _currentCampaignLevelContainerIndex; }
     void SetCurrentCampaignLevelContainerIndex(int index) { _currentCampaignLevelContainerIndex = index; }
-    // The current campaign level, made on first ask until a campaign is given; null when a given
-    // campaign does not hold the current index.
-    [[nodiscard]] const Level* GetCurrentCampaignLevel() {
-        if (_campaignGiven) return CurrentCampaignLevel();
-        Level& level = levels[_currentCampaignLevelIndex];
-        level.levelIndex = _currentCampaignLevelIndex;
-        return &level;
-    }
 
 private:
     int _currentCampaignLevelContainerIndex = 0;
+    // --- added for field ---
+public:
+    // The first-run cutscene battle's levels; the battlefield lays out the first one's units.
+    std::vector<Level> ftueCutsceneArmies;
+
+    // The current campaign level; while the campaign does not hold it, the default level of
+    // data/Levels/Default.json (the first level there).
+    [[nodiscard]] const Level* GetCurrentCampaignLevel() {
+        if (const Level* current = CurrentCampaignLevel()) return current;
+        if (!_defaultLevel) {
+            std::vector<Level> loaded = LevelLayouts::Load(LevelLayouts::DefaultLevelPath);
+            _defaultLevel = loaded.empty() ? Level{} : std::move(loaded.front());
+        }
+        return &*_defaultLevel;
+    }
+    // (unit id, boss) -> the largest number of enemy records with that key in any one level of the
+    // campaign from the current level on.
+    [[nodiscard]] std::map<std::pair<int, bool>, int> GetAnimalsNeededForContainer() const {
+        std::map<std::pair<int, bool>, int> needed;
+        for (const auto& [id, level] : levels) {
+            if (level.levelIndex < _currentCampaignLevelIndex) continue;
+            std::map<std::pair<int, bool>, int> counts;
+            for (const UnitLoccationContainer& record : level.levelUnits) ++counts[{record.unitID, record.isBoss}];
+            for (const auto& [key, count] : counts) needed[key] = std::max(needed[key], count);
+        }
+        return needed;
+    }
+
+private:
+    std::optional<Level> _defaultLevel;
+    // --- end of the part added for field ---
 };

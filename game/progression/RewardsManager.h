@@ -30,4 +30,9 @@ public:
     // --- added for battle flow ---
     void UnlockAnimal(int animalID) { Record("UnlockAnimal " + std::to_string(animalID)); }
     void ClearCardsBoughtSinceLastUnlock() { Record("ClearCardsBoughtSinceLastUnlock"); }
+    // --- added for field ---
+    // How many health sections of a boss pay coins, and the gems the last one adds.
+    float BossRewardSections = 3.0f;
+    int GemRewardForBoss = 10;
+    // --- end of the part added for field ---
 };

@@ -141,31 +141,30 @@ UnitFactory::UnitFactory(std::shared_ptr<UnitEnvironment> environment,
       _ghostConfig(UnitGhostEffectConfigScriptableObject::Load()) {}
 
 UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitData& data, engine::Vector3 position,
-                                             bool isBoss) {
+                                             bool isBoss, engine::GameObject* parent) {
     const int count = isBoss ? 1 : std::max(1, data.animal.unitCount);
     const int firstId = nextBattleId;
     nextBattleId += count;
     engine::Prefab prefab;
     prefab.name = std::string(engine::EnumName(data.animalEnum)) + " squad";
-    prefab.build = [this, &data, position, isBoss, count, firstId](engine::GameObject& root) {
+    prefab.build = [this, &data, position, count, firstId](engine::GameObject& root) {
         root.GetTransform().SetPosition(position);
-        const float scale = isBoss ? data.bossSizeMultiplier : 1.0f;
-        root.GetTransform().localScale = engine::Vector3::One() * scale;
         auto* squad = root.AddComponent<UnitPrefabContainer>();
         squad->size = data.animal.size;
+        squad->bossSizeMultiplier = data.bossSizeMultiplier;  // the squad scales itself when it is a boss
+        squad->SetEnvironment(_environment);
         for (int i = 0; i < count; ++i) {
             // Units stand at the root of the scene, so that reading where a unit is (which the battle does
             // all the time) walks no parents; the squad keeps them by handle and places them.
             engine::GameObject* go =
                 root.GetWorld().CreateGameObject(std::string(engine::EnumName(data.animalEnum)) + " " + std::to_string(i));
             const float offset = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * UnitSpacing;
-            go->GetTransform().localPosition = position + engine::Vector3{offset * scale, 0.0f, 0.0f};
-            go->GetTransform().localScale = engine::Vector3::One() * scale;
+            go->GetTransform().localPosition = position + engine::Vector3{offset, 0.0f, 0.0f};
             Unit& unit = BuildUnit(*go, {&data, _environment, _parentContainer, _ghostConfig, squad, firstId + i, unitClasses});
             squad->animals.emplace_back(&unit);
         }
     };
-    engine::GameObject* root = world.Instantiate(prefab);
+    engine::GameObject* root = world.Instantiate(prefab, parent);
     auto* squad = root->GetComponent<UnitPrefabContainer>();
     squad->Initialise(data.id, isBoss);
     return *squad;

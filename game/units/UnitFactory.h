@@ -1,8 +1,8 @@
 #pragma once
 // Builds the squads of catalogue entries for a battle: each unit with its navigation agent, body
 // collider, stat modifiers, effect controller, references, installers and context, the shooting base for
-// units that fire projectiles, and its body loaded for rank 1. The squad pool takes this over when the
-// squads land; the battle drive's tests and the simulator use it today.
+// units that fire projectiles, and its body loaded for rank 1. The squad pool builds its squads with it;
+// the battle drive's tests and the simulator use it directly.
 
 #include <memory>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "game/units/UnitClasses.h"
 
 namespace engine {
+class GameObject;
 class World;
 namespace di {
 class Container;
@@ -34,10 +35,10 @@ public:
     // Side by side, this far apart, the units of a squad of several.
     static constexpr float UnitSpacing = 1.1f;
 
-    // A squad of the entry at the position, initialised for the entry's id (a boss squad holds one unit,
-    // scaled by the entry's boss size); not yet reset for a side.
+    // A squad of the entry at the position (under `parent` when given), initialised for the entry's id (a
+    // boss squad holds one unit, scaled by the entry's boss size); not yet reset for a side.
     UnitPrefabContainer& BuildSquad(engine::World& world, const UnitData& data, engine::Vector3 position,
-                                    bool isBoss = false);
+                                    bool isBoss = false, engine::GameObject* parent = nullptr);
     // Resets the squad for the side and rank and adds its units to the battle's live army.
     static std::vector<Unit*> Deploy(UnitPrefabContainer& squad, bool isPlayer, int rank, BattleManager& battle);
 

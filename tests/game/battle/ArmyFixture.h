@@ -1,7 +1,7 @@
 #pragma once
-// The unit fixture with an army wired to it: a small unit catalogue, a save store over an in-memory disk
-// that a test can fill before the army starts and read back as the device holds it, and a unit-state
-// service that keeps states in a map.
+// The unit fixture with an army wired to it: a small unit catalogue, the squad pool, a save store over an
+// in-memory disk that a test can fill before the army starts and read back as the device holds it, and a
+// unit-state service that keeps states in a map.
 
 #include <map>
 #include <memory>
@@ -11,24 +11,14 @@
 #include "engine/core/Preferences.h"
 #include "game/battle/AnimalPool.h"
 #include "game/battle/ArmyManager.h"
-#include "game/battle/IUnitStateManager.h"
 #include "game/core/ExtendedPlayerPrefs.h"
 #include "game/core/SaveManager.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "game/units/AnimalsContainer.h"
+#include "tests/game/battle/MapUnitStates.h"
 #include "tests/game/units/UnitFixture.h"
 
 namespace testing_support {
-
-class MapUnitStates final : public IUnitStateManager {
-public:
-    std::map<int, UnitInArmyState> states;
-    void SetUnitState(int armyId, UnitInArmyState state) override { states[armyId] = state; }
-    [[nodiscard]] UnitInArmyState GetUnitState(int armyId) const override {
-        auto it = states.find(armyId);
-        return it != states.end() ? it->second : UnitInArmyState::Free;
-    }
-};
 
 // Unit type ids of the fixture's catalogue; they differ from the kinds' values.
 inline constexpr int Caveman = 20;
@@ -66,6 +56,8 @@ protected:
                                 {Caveman, Samurai, Tank});
         catalogue->Initialise();
         environment->animalsContainer = catalogue;
+        pool->environment = environment;
+        pool->unitClasses = &noUnitClasses;
         army->animalPool = pool;
         army->environment = environment;
         army->Construct(states);

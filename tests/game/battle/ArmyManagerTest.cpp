@@ -11,7 +11,9 @@
 #include "game/battle/ArmyManager.h"
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/core/GlobalSceneContext.h"
+#include "game/units/PooledEffects.h"
 #include "game/units/Unit.h"
+#include "game/units/UnitFXController.h"
 #include "tests/game/battle/ArmyFixture.h"
 
 namespace {
@@ -85,7 +87,7 @@ TEST_F(ArmyManagerTest, SellingFreesTheArmyIdThatTheNextUnitGets) {
     EXPECT_EQ(Units(Tank), (UnitList{{0, 1}}));
     EXPECT_EQ(army->ArmySize(), 2);
     EXPECT_EQ(missions->Calls().back(), "AddToMissionProgress GetNewAnimals 1 saved");
-    EXPECT_EQ(pool->Calls().back(), "TryAddToAnimalPool 22");
+    EXPECT_EQ(pool->FreeCount(Tank), 1);  // a squad for it, ready in the pool
     EXPECT_EQ(AnalyticsManager::recordedEvents, (std::vector<std::string>{"AddToAnimalsUnlocked 1"}));
 
     // A sale at a given price pays that price.
@@ -296,13 +298,17 @@ TEST_F(ArmyManagerTest, MergeAllNeverOffersAUnitInTheForge) {
 }
 
 TEST_F(ArmyManagerTest, MergeAllKeepsTheUnitOnTheFieldAsTheBase) {
+    auto effects = std::make_shared<RecordingPooledEffects>(world);
+    environment->effects = effects;
     StartWithUnits({{Caveman, 1}, {Caveman, 1}});
     UnitPrefabContainer& squad = PlaceOnField(Caveman, 1, 1, {2, 0});
+    const FXTypes mergeEffect = squad.GetAnimalScript()->fxController->GetFXType(AnimalPFX::Merge);
+    ASSERT_NE(mergeEffect, FXTypes::None);
 
     EXPECT_EQ(army->MergeAllAnimals(), 1);
     EXPECT_EQ(Units(Caveman), (UnitList{{1, 2}}));
     EXPECT_EQ(squad.Rank(), 2);
-    EXPECT_EQ(squad.mergeEffectsShown, 1);
+    EXPECT_EQ(effects->EmitCount(mergeEffect), 1);
     EXPECT_EQ(army->CurrentFormation().front().unitRank, 2);
     EXPECT_NE(Stored(S::CurrentFormation).find(R"("armyID":1,"unitRank":2)"), std::string::npos);
     EXPECT_EQ(flyouts->CallCount("ShowStarsFlyout " + squad.GetGameObject().Name() + " 2 20"), 1);

@@ -29,6 +29,7 @@ protected:
         level->baseCoinReward = 50;
         level->currencyRewards = {5, 3, 0};
         level->chestRewards = {1, 0};
+        fightArea->SetCurrentLevel(level);
         player = &Spawn({.id = 1, .moveSpeed = 0.0f}, true, {0, 0, -15});
         enemy = &Spawn({.id = 2, .moveSpeed = 0.0f}, false, {0, 0, 15});
         battle->StartBattle();
@@ -53,10 +54,23 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     battle->Initialise();
     speed->SetNextSpeedMode();
     speed->SetNextSpeedMode();  // the player chose the fastest speed
+    // A totem in the formation and a spare squad in the pool: the end of the battle takes both away.
+    auto* catalogue = world.CreateGameObject("Catalogue")->AddComponent<AnimalsContainer>();
+    catalogue->SetCatalogue({testing_support::MakeUnitData({.id = 1}),
+                             testing_support::MakeUnitData({.id = 3, .type = UnitTypes::Totem})},
+                            {});
+    catalogue->Initialise();
+    environment->animalsContainer = catalogue;
+    const UnitLoccationContainer placed{2, 4, 1, {0, 0}, {0, 0}, GridType::Player, false};
+    army->AddToFormation(placed, 0);
+    army->AddToFormation({3, -1, 1, {0, 0}, {1, 0}, GridType::Totems, false}, 1);
+    pool->poolMaximum = 0;
+    ASSERT_TRUE(pool->TryAddToAnimalPool(1));
     Defeat(*enemy);
 
     EXPECT_TRUE(battle->LastOutcome()->playerWon);
-    EXPECT_EQ(battle->LastLevelCompleted(), level);
+    ASSERT_NE(battle->LastLevelCompleted(), nullptr);
+    EXPECT_EQ(battle->LastLevelCompleted()->levelIndex, CampaignIndex);
     EXPECT_EQ(CallsSince(*inventory, inventoryBefore),
               (Calls{"AddToRewardsThisRound 50 Coins shown", "AddToRewardsThisRound 5 Coins shown",
                      "AddToRewardsThisRound 3 Gems shown", "AddToRewardsThisRound 0 StableExpansion shown",
@@ -74,15 +88,32 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     EXPECT_FLOAT_EQ(battle->CurrentNerfMultiplier(), 1.0f);
     EXPECT_EQ(difficulty.pushed, (std::vector<std::pair<DifficultyEventRecord, int>>{{DifficultyEventRecord::Win, 10}}));
     EXPECT_EQ(missions->CallCount("AddToMissionProgress BattleVictories 1 saved"), 1);
-    EXPECT_EQ(army->CallCount("RemoveFromFormationAllTotems"), 1);
+    EXPECT_EQ(army->CurrentFormation(), std::vector<UnitLoccationContainer>{placed});
     EXPECT_EQ(input->Calls(), (Calls{"ChangeState BattlefieldCombat", "ChangeState EOR"}));
-    EXPECT_EQ(pool->Calls(), (Calls{"CullExtraPooledAnimals"}));
+    EXPECT_EQ(pool->PooledCount(1), 0);
+    EXPECT_EQ(pool->deletionQueue.size(), 1u);
     EXPECT_EQ(camera->Calls(), (Calls{"SetEorPosition enemy 1"}));
     EXPECT_EQ(PanelManager::Calls(), (Calls{"SwitchToScreen BattlefieldSetUp HUD", "DisablePanel HUD"}));
     EXPECT_EQ(PlayCount("SFX_WinDance"), 1);
     EXPECT_FALSE(player->active) << "the winners celebrate and leave the battle";
     EXPECT_EQ(speed->CurrentSpeedMode(), BattleTimeManager::SpeedMode::Normal);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(BattleEndTest, TheLevelWonStaysTheOneWhoseRewardsArePaidAfterTheNextSetUp) {
+    Defeat(*enemy);
+    // The end-of-round screen pays again (a doubling ad) after the battlefield moved on to the next level.
+    Level& next = levels->levels[CampaignIndex + 1];
+    next.baseCoinReward = 7;
+    fightArea->SetCurrentLevel(&next);
+    const std::size_t before = inventory->Calls().size();
+    battle->GiveRewards();
+    ASSERT_NE(battle->LastLevelCompleted(), nullptr);
+    EXPECT_EQ(battle->LastLevelCompleted()->levelIndex, CampaignIndex);
+    EXPECT_EQ(CallsSince(*inventory, before).front(), "AddToRewardsThisRound 50 Coins shown");
+
+    fightArea->SetCurrentLevel(nullptr);
+    EXPECT_EQ(battle->LastLevelCompleted()->baseCoinReward, 50);
 }
 
 TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {
@@ -161,6 +192,7 @@ TEST_F(BattleEndTest, TheEndOfRoundScreenFollowsTheLevelAndTheAdSetting) {
                           Case{"ad after the screen", false, false, true, "EnablePanel EOR_Win", 0, 1, 0, 0}}) {
         SCOPED_TRACE(c.name);
         level->hasBoss = c.boss;
+        fightArea->SetCurrentLevel(level);
         save->SetBool(SavedValueName::HasPurchasedSomething, c.purchased);
         save->SetInt(SavedValueName::BossesDefeatedPostPurchase, 0);
         ABTestingManager::ShowInterstitialPostEor = c.interstitialAfterScreen;
@@ -195,6 +227,7 @@ TEST_F(BattleEndTest, SurrendersAndChallengesLeaveTheCampaignAndTheNerf) {
                           Case{"challenge win", ChallengeLevel::DesertDisaster, true, false}}) {
         SCOPED_TRACE(c.name);
         level->challengeLevel = c.challenge;
+        fightArea->SetCurrentLevel(level);
         battle->EraseArmies();
         Spawn({.id = 1, .moveSpeed = 0.0f}, true, {5, 0, -15});
         Spawn({.id = 2, .moveSpeed = 0.0f}, false, {5, 0, 15});
@@ -292,8 +325,9 @@ TEST_F(BattleEndTest, LevelRewardsUnlockTheLevelsUnitAndNeedALevel) {
     level->unlocksAnimal = true;
     level->animalUnlockable = Animals::Tank;
     const int tank = catalogue->GetIDFromEnum(Animals::Tank);
+    ASSERT_FALSE(army->AnimalUnlocked(tank));
     battle->GiveRewardsForLevel(CampaignIndex, false);
-    EXPECT_EQ(army->CallCount("UnlockAnimal " + std::to_string(tank)), 1);
+    EXPECT_TRUE(army->AnimalUnlocked(tank));
     EXPECT_EQ(rewards->Calls(), (Calls{"UnlockAnimal " + std::to_string(tank), "ClearCardsBoughtSinceLastUnlock"}));
     EXPECT_EQ(inventory->CallCount("AddToRewardsThisRound 50 Coins"), 1);
 

@@ -1,7 +1,10 @@
 #pragma once
 // The unit fixture plus everything a battle's start and end reach: the recording screens, camera, input,
 // speed, pool, leaderboard, analytics and ads, a campaign of levels with the current one on the field, and
-// the static recorders (panels, full-screen fades, remote values, A/B values) cleared around each test.
+// the static recorders (panels, full-screen fades, remote values, A/B values) cleared around each test. The
+// fight area holds a copy of the level it fights: a test that changes `level` puts it on the field again. The
+// army, the squad pool and the fight area reach the fixture's managers; the fight area has no grids until a
+// test initialises it.
 
 #include <string>
 #include <vector>
@@ -53,6 +56,12 @@ protected:
         ui->hud = hud;
         analytics = scene->AddComponent<AnalyticsManager>();
         ads = scene->AddComponent<AdManager>();
+        pool->environment = environment;
+        pool->unitClasses = &noUnitClasses;
+        army->environment = environment;
+        army->animalPool = pool;
+        fightArea->environment = environment;
+        fightArea->animalPool = pool;
         battle->challengesContainer = challenges;
         battle->inputManager = input;
         battle->battleTimeManager = speed;

@@ -8,6 +8,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/content/Resources.h"
+#include "game/battle/GridElement.h"
+#include "game/battle/GridManager.h"
 #include "game/core/MasterManager.h"
 #include "tests/game/battle/BattleFlowFixture.h"
 
@@ -32,13 +34,19 @@ TEST_F(BattleManagerTest, StartingWithoutPlayerUnitsDoesNothing) {
 TEST_F(BattleManagerTest, StartingActivatesBothArmiesAndSwitchesToTheBattleScreen) {
     Unit& player = Spawn({.id = 1, .health = 80.0f}, true, {0, 0, -10});
     Unit& enemy = Spawn({.id = 2, .health = 120.0f}, false, {0, 0, 10});
+    fightArea->Initialise();
+    const std::vector<GridManager*> grids{fightArea->playerGrid.Get(), fightArea->totemsGrid.Get(),
+                                          fightArea->enemyGrid.Get()};
+    for (const GridManager* grid : grids) ASSERT_TRUE(grid->GetGameObject().ActiveSelf());
     std::vector<bool> flags;
     battle->BattleInProgressChangedEvent.Add([&flags](bool value) { flags.push_back(value); });
     battle->StartBattle();
     EXPECT_EQ(flags, std::vector<bool>{true});
     EXPECT_TRUE(player.active);
     EXPECT_TRUE(enemy.active);
-    EXPECT_EQ(fightArea->CallCount("StartFight"), 1);
+    for (const GridManager* grid : grids) {
+        EXPECT_FALSE(grid->GetGameObject().ActiveSelf()) << grid->GetGameObject().Name();
+    }
     EXPECT_EQ(input->Calls(), Calls{"ChangeState BattlefieldCombat"});
     EXPECT_EQ(PanelManager::Calls(), Calls{"SwitchToScreen BattlefieldSetUp HUD"});
     EXPECT_EQ(CallCount(*flyouts, "ClearAllFlyouts"), 1);
@@ -264,12 +272,25 @@ TEST_F(BattleManagerTest, RankLabelsFollowTheSavedSwitch) {
 }
 
 TEST_F(BattleManagerTest, ErasingTheArmiesTakesEverySquadOffTheGrid) {
+    fightArea->Initialise();
+    GridManager& playerGrid = *fightArea->playerGrid;
+    GridManager& enemyGrid = *fightArea->enemyGrid;
+    playerGrid.GenerateGrid({2, 1}, 1.0f);
+    enemyGrid.GenerateGrid({2, 1}, 1.0f);
     UnitPrefabContainer& player = SpawnSquad({.id = 1}, true, {0, 0, 0});
     UnitPrefabContainer& enemy = SpawnSquad({.id = 2}, false, {0, 0, 9});
+    playerGrid.PlaceAnimal(player, {0, 0}, {1, 0});
+    enemyGrid.PlaceAnimal(enemy, {0, 0}, {0, 0});
+    ASSERT_EQ(playerGrid.Tile({1, 0})->CurrentAnimal(), &player);
+    ASSERT_EQ(enemyGrid.Tile({0, 0})->CurrentAnimal(), &enemy);
+
     battle->EraseArmies();
     EXPECT_EQ(battle->PlayerArmySize() + battle->EnemyArmySize(), 0);
+    EXPECT_EQ(playerGrid.Tile({1, 0})->CurrentAnimal(), nullptr);
+    EXPECT_EQ(enemyGrid.Tile({0, 0})->CurrentAnimal(), nullptr);
     for (UnitPrefabContainer* squad : {&player, &enemy}) {
-        EXPECT_EQ(squad->RemovedFromGridCount(), 1);
+        EXPECT_TRUE(squad->FilledTiles().empty());
+        EXPECT_FALSE(squad->GetGameObject().ActiveSelf());
         EXPECT_FALSE(squad->GetAnimalScript()->GetGameObject().ActiveSelf());
     }
 }

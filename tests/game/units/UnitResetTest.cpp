@@ -121,6 +121,8 @@ TEST_F(UnitResetTest, ABossDropLandsAndPlaysItsPlaceEffectEvenWithNoSpeed) {
     environment->effects = effects;
     Unit& boss = Spawn({.id = 7}, false, {0, 0, 0}, 1, true);
     boss.fxController->effects = effects;
+    StepFrames(110);  // the drop the boss squad's reset started lands first
+    ASSERT_EQ(effects->EmitCount(FXTypes::AnimalDropMedium), 1);
     for (float speed : {0.5f, 0.0f}) {
         SCOPED_TRACE(speed);
         const int placed = effects->EmitCount(FXTypes::AnimalDropMedium);

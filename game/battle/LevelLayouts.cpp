@@ -1,0 +1,75 @@
+#include "game/battle/LevelLayouts.h"
+
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Json.h"
+#include "engine/core/content/Resources.h"
+#include "game/core/Logger.h"
+
+namespace {
+
+constexpr const char* kTag = "LevelLayouts";
+
+std::optional<std::string> ReadLevel(const engine::Json& json, Level& level) {
+    if (!json.is_object()) return "is not an object";
+    try {
+        engine::ReadJsonMember(json, "levelIndex", level.levelIndex);
+        engine::ReadJsonMember(json, "hasBoss", level.hasBoss);
+        engine::ReadJsonMember(json, "gridDistanceFromPlayer", level.gridDistanceFromPlayer);
+        engine::ReadJsonMember(json, "healthMultiplier", level.healthMultiplier);
+        engine::ReadJsonMember(json, "damageMultiplier", level.damageMultiplier);
+        engine::ReadJsonMember(json, "enemyKillCoins", level.enemyKillCoins);
+    } catch (const nlohmann::json::exception&) {
+        return "has a member of the wrong kind";
+    }
+    if (auto size = json.find("levelGridSize"); size != json.end()) {
+        if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
+            !(*size)[1].is_number_integer() || (*size)[0].get<int>() < 0 || (*size)[1].get<int>() < 0) {
+            return "levelGridSize must be two whole numbers of at least 0 (columns, rows)";
+        }
+        level.levelGridSize = {(*size)[0].get<int>(), (*size)[1].get<int>()};
+    }
+    if (auto challenge = json.find("challengeLevel"); challenge != json.end()) {
+        if (!challenge->is_number_integer() ||
+            !engine::IsDefinedEnumValue(static_cast<ChallengeLevel>(challenge->get<int>()))) {
+            return "challengeLevel names no challenge";
+        }
+        level.challengeLevel = static_cast<ChallengeLevel>(challenge->get<int>());
+    }
+    if (auto units = json.find("levelUnits"); units != json.end()) {
+        if (!units->is_array()) return "levelUnits is not a list";
+        level.levelUnits = units->get<std::vector<UnitLoccationContainer>>();  // logs each bad record
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Level> LevelLayouts::Load(std::string_view path) {
+    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(path);
+    if (!asset) return {};
+    return FromText(asset->text, path);
+}
+
+std::vector<Level> LevelLayouts::FromText(std::string_view text, std::string_view what) {
+    std::optional<engine::Json> json = engine::TryParseJson(text, what);
+    if (!json) return {};
+    auto list = json->is_object() ? json->find("levels") : json->end();
+    if (!json->is_object() || list == json->end() || !list->is_array()) {
+        Logger::DebugLogError(kTag, fmt::format("{} holds no list of levels.", what));
+        return {};
+    }
+    std::vector<Level> levels;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        Level level;
+        if (std::optional<std::string> fault = ReadLevel((*list)[i], level)) {
+            Logger::DebugLogError(kTag, fmt::format("Skipped level {} of {}: {}.", i, what, *fault));
+            continue;
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}

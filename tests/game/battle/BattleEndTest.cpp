@@ -31,6 +31,7 @@ protected:
         level->chestRewards = {1, 0};
         player = &Spawn({.id = 1, .moveSpeed = 0.0f}, true, {0, 0, -15});
         enemy = &Spawn({.id = 2, .moveSpeed = 0.0f}, false, {0, 0, 15});
+        camera->environment = MakeSceneCameraEnvironment(environment);
         battle->StartBattle();
         StepPhysics();
     }
@@ -77,7 +78,10 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     EXPECT_EQ(army->CallCount("RemoveFromFormationAllTotems"), 1);
     EXPECT_EQ(input->Calls(), (Calls{"ChangeState BattlefieldCombat", "ChangeState EOR"}));
     EXPECT_EQ(pool->Calls(), (Calls{"CullExtraPooledAnimals"}));
-    EXPECT_EQ(camera->Calls(), (Calls{"SetEorPosition enemy 1"}));
+    // The camera heads for the winners over half the end-of-round delay.
+    EXPECT_TRUE(camera->TransitioningToEor());
+    EXPECT_FLOAT_EQ(camera->EorLerpLength(), 1.0f);
+    EXPECT_NEAR(camera->EorEndPos().z, -15.0f + camera->eorZOffset, 1e-3f);
     EXPECT_EQ(PanelManager::Calls(), (Calls{"SwitchToScreen BattlefieldSetUp HUD", "DisablePanel HUD"}));
     EXPECT_EQ(PlayCount("SFX_WinDance"), 1);
     EXPECT_FALSE(player->active) << "the winners celebrate and leave the battle";
@@ -102,7 +106,9 @@ TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {
     EXPECT_EQ(leaderboard->Calls(), Calls{});
     EXPECT_EQ(missions->CallCount("AddToMissionProgress BattleVictories 1 saved"), 0);
     EXPECT_EQ(difficulty.pushed, (std::vector<std::pair<DifficultyEventRecord, int>>{{DifficultyEventRecord::Lose, 10}}));
-    EXPECT_EQ(camera->Calls(), (Calls{"SetEorPosition player 1"}));
+    EXPECT_TRUE(camera->TransitioningToEor());
+    EXPECT_FLOAT_EQ(camera->EorLerpLength(), 1.0f);
+    EXPECT_NEAR(camera->EorEndPos().z, 15.0f + camera->eorZOffset, 1e-3f);
     EXPECT_EQ(PlayCount("SFX_LoseDance"), 1);
     EXPECT_FALSE(enemy->active);
 }

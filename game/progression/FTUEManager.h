@@ -42,4 +42,9 @@ public:
         Record("SetCutsceneState " + std::string(engine::EnumName(newState)));
         cutsceneState = newState;
     }
+
+    // --- added for battlefield camera ---
+public:
+    // The camera is back in the fight view after the opening cutscene.
+    void EndFTUECutscene() { Record("EndFTUECutscene"); }
 };

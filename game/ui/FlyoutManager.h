@@ -53,4 +53,9 @@ public:
         engine::GameObject* label = GetWorld().CreateGameObject("RankFlyout", &GetGameObject());
         return *label->AddComponent<UI_AnimalRankFlyout>();
     }
+
+    // --- added for battlefield camera ---
+public:
+    // Re-places the flyouts over their targets after the camera moved or zoomed.
+    void UpdateFlyoutPositions() { Record("UpdateFlyoutPositions"); }
 };

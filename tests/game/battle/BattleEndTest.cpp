@@ -32,6 +32,7 @@ protected:
         fightArea->SetCurrentLevel(level);
         player = &Spawn({.id = 1, .moveSpeed = 0.0f}, true, {0, 0, -15});
         enemy = &Spawn({.id = 2, .moveSpeed = 0.0f}, false, {0, 0, 15});
+        camera->environment = MakeSceneCameraEnvironment(environment);
         battle->StartBattle();
         StepPhysics();
     }
@@ -92,7 +93,10 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     EXPECT_EQ(input->Calls(), (Calls{"ChangeState BattlefieldCombat", "ChangeState EOR"}));
     EXPECT_EQ(pool->PooledCount(1), 0);
     EXPECT_EQ(pool->deletionQueue.size(), 1u);
-    EXPECT_EQ(camera->Calls(), (Calls{"SetEorPosition enemy 1"}));
+    // The camera heads for the winners over half the end-of-round delay.
+    EXPECT_TRUE(camera->TransitioningToEor());
+    EXPECT_FLOAT_EQ(camera->EorLerpLength(), 1.0f);
+    EXPECT_NEAR(camera->EorEndPos().z, -15.0f + camera->eorZOffset, 1e-3f);
     EXPECT_EQ(PanelManager::Calls(), (Calls{"SwitchToScreen BattlefieldSetUp HUD", "DisablePanel HUD"}));
     EXPECT_EQ(PlayCount("SFX_WinDance"), 1);
     EXPECT_FALSE(player->active) << "the winners celebrate and leave the battle";
@@ -133,7 +137,9 @@ TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {
     EXPECT_EQ(leaderboard->Calls(), Calls{});
     EXPECT_EQ(missions->CallCount("AddToMissionProgress BattleVictories 1 saved"), 0);
     EXPECT_EQ(difficulty.pushed, (std::vector<std::pair<DifficultyEventRecord, int>>{{DifficultyEventRecord::Lose, 10}}));
-    EXPECT_EQ(camera->Calls(), (Calls{"SetEorPosition player 1"}));
+    EXPECT_TRUE(camera->TransitioningToEor());
+    EXPECT_FLOAT_EQ(camera->EorLerpLength(), 1.0f);
+    EXPECT_NEAR(camera->EorEndPos().z, 15.0f + camera->eorZOffset, 1e-3f);
     EXPECT_EQ(PlayCount("SFX_LoseDance"), 1);
     EXPECT_FALSE(enemy->active);
 }

@@ -18,6 +18,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/DynamicDifficultyManager.h"
 #include "game/battle/FightArea.h"
+#include "game/battle/AnimalPool.h"
 #include "game/battle/BattleDelayedDeathDispatcher.h"
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/screens/GameResources.h"
@@ -212,7 +213,9 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     auto* fightArea = managers->AddComponent<FightArea>();
     fightArea->SetCurrentLevel(&levels->levels[CampaignLevel]);
     environment.fightArea = fightArea;
-    // No catalogue component: the factory gives each unit its entry's values itself.
+    auto* catalogue = managers->AddComponent<AnimalsContainer>();
+    catalogue->SetCatalogue(_roster, {});
+    environment.animalsContainer = catalogue;
     environment.saveManager = battle->save.get();
     environment.dynamicDifficulty = &battle->difficulty;
     environment.weightHandler = weights;
@@ -227,16 +230,28 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     const std::shared_ptr<engine::di::Container> scene = battle->scene;
     (void)world.AddHook(engine::FramePhase::Update, [scene] { scene->TickAll(); });
 
-    UnitFactory factory(battle->environment, battle->scene);
+    // The squads come from the squad pool, as on the battlefield: borrowed inactive, placed, readied for
+    // their side and rank, then woken and added to the live armies.
+    auto* pool = world.CreateGameObject("AnimalPool")->AddComponent<AnimalPool>();
+    pool->environment = battle->environment;
+    pool->Construct(battle->scene);
+    pool->Initialise();
     const auto deploy = [&](const std::vector<SquadPlacement>& squads, bool isPlayer, int& count) {
         for (const SquadPlacement& placement : squads) {
-            const UnitData* entry = Entry(placement.unitId);
-            if (entry == nullptr) {
+            if (Entry(placement.unitId) == nullptr) {
                 Logger::DebugLogError(Tag, fmt::format("No unit {} in the catalogue; its squad is left out", placement.unitId));
                 continue;
             }
-            UnitPrefabContainer& squad = factory.BuildSquad(world, *entry, placement.position, placement.boss);
-            count += static_cast<int>(UnitFactory::Deploy(squad, isPlayer, placement.rank, *battleManager).size());
+            UnitPrefabContainer* squad = placement.boss ? pool->GetBossFromPool(placement.unitId)
+                                                        : pool->GetAnimalFromPool(placement.unitId, placement.rank);
+            if (squad == nullptr) continue;
+            squad->GetTransform().SetPosition(placement.position);
+            squad->Reset(isPlayer, placement.rank, -1, UnitBehaviour::Default);
+            squad->GetGameObject().SetActive(true);
+            for (Unit* unit : squad->GetAnimals()) {
+                battleManager->AddToCurrentAnimals(unit, isPlayer);
+                ++count;
+            }
         }
     };
     deploy(scenario.player, true, battle->playerUnits);

@@ -51,7 +51,7 @@ TEST(BattleSimulation, ASeededBattleOfSeveralTypesRunsToAWinnerWithTheSameHashEv
 
     const BattleReport otherSeed = simulation.Run(scenario, 8, 20000);
     EXPECT_NE(otherSeed.eventHash, first.eventHash);
-    EXPECT_TRUE(logs.Sink().Lines(engine::LogLevel::Error).empty());
+    EXPECT_EQ(logs.Sink().Lines(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
 TEST(BattleSimulation, GeneratedScenariosFollowTheirSeed) {

@@ -149,7 +149,7 @@ void World::ForEachBehaviour(F&& call) {
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _behaviours[i];
-        if (c != nullptr && c->_started && c->IsActiveAndEnabled()) call(*c);
+        if (c != nullptr && c->_started && Runs(*c)) call(*c);
     }
 }
 
@@ -158,17 +158,20 @@ void World::ForEachFrameBehaviour(F&& call) {
     const std::size_t count = _frameBehaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _frameBehaviours[i];
-        if (c != nullptr && c->_frameCallbacks && c->_started && c->IsActiveAndEnabled()) call(*c);
+        if (c != nullptr && c->_frameCallbacks && c->_started && Runs(*c)) call(*c);
     }
 }
 
 void World::RunStarts() {
     // Components woken by a Start get their own Start in the same pass. Only components that have not
     // started are visited; those on inactive objects wait in the queue.
+    // Only a wake or an enable makes a waiting component ready, so without one there is nothing to do.
+    if (!_startsPending) return;
+    _startsPending = false;
     bool startedAny = false;
     for (std::size_t i = 0; i < _startQueue.size(); ++i) {
         Component* c = _startQueue[i];
-        if (c != nullptr && !c->_started && c->IsActiveAndEnabled()) {
+        if (c != nullptr && !c->_started && Runs(*c)) {
             c->_started = true;
             startedAny = true;
             c->Start();
@@ -250,12 +253,14 @@ void World::WakeComponent(Component& component) {
     }
     component._worldSlots[2] = _startQueue.size();
     _startQueue.push_back(&component);
+    _startsPending = true;
     component.Awake();
 }
 
 void World::EnableComponent(Component& component) {
     if (component._enableCalled || component._destroyed) return;
     component._enableCalled = true;
+    _startsPending = true;
     component.OnEnable();
 }
 

@@ -177,6 +177,12 @@ private:
     std::vector<Component*> _startQueue;
     // Drops the emptied places of the three lists and renumbers the components' slots.
     void CompactLists();
+    // A component woke or was enabled since the last pass over the start queue.
+    bool _startsPending = false;
+    // Component::IsActiveAndEnabled, inlined for the frame loop.
+    static bool Runs(const Component& c) {
+        return c._enabled && !c._destroyed && c._gameObject != nullptr && c._gameObject->ActiveInHierarchy();
+    }
     std::vector<std::shared_ptr<detail::LifeToken>> _destroyQueue;
     std::vector<Handle<GameObject>> _pendingWake;  // made while a build was running
     std::vector<std::shared_ptr<Hook>> _hooks[static_cast<int>(FramePhase::Count)];

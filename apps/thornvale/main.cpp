@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,6 +18,10 @@
 #include "engine/hosts/sdl/OffscreenRenderer.h"
 #include "engine/hosts/sdl/SdlHost.h"
 #endif
+#include "game/battle/ArmyManager.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/UnitContainer.h"
+#include "game/battle/FightArea.h"
 #include "game/core/GameScenes.h"
 #include "game/core/MasterManager.h"
 
@@ -27,15 +32,17 @@ struct Options {
     std::optional<float> seconds;
     std::optional<int> frames;
     std::optional<std::string> screenshot;
+    bool battle = false;
 };
 
 void PrintUsage() {
     std::printf(
-        "usage: thornvale [--headless] [--seconds S | --frames N] [--screenshot FILE]\n"
+        "usage: thornvale [--headless] [--seconds S | --frames N] [--screenshot FILE] [--battle]\n"
         "  --headless         run without a window on a stepped clock, the log on standard output\n"
         "  --seconds S        stop after S seconds (of game time headless, of real time in the window)\n"
         "  --frames N         stop after N frames\n"
         "  --screenshot FILE  when the run ends, draw the last frame offscreen and write it as a PNG\n"
+        "  --battle           development: once the game has started, set up the current level and fight it\n"
         "Without --headless the game opens a window where there is a display, and runs headless otherwise.\n"
         "Without a bound the headless run ends once the game scene has started; the window runs until closed.\n");
 }
@@ -58,6 +65,8 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--frames" && i + 1 < argc && ParseNumber(argv[i + 1], value)) {
             options.frames = static_cast<int>(value);
             ++i;
+        } else if (arg == "--battle") {
+            options.battle = true;
         } else if (arg == "--screenshot" && i + 1 < argc && argv[i + 1][0] != '\0') {
             options.screenshot = argv[i + 1];
             ++i;
@@ -116,6 +125,32 @@ bool TakeScreenshot(engine::World&, const std::string& file) {
 
 }  // namespace
 
+// Until the army set-up screen exists: once the game scene has initialised its managers, lay out the
+// current level's battlefield and start the battle.
+void StartBattleOnceStarted(engine::World& world) {
+    auto started = std::make_shared<bool>(false);
+    (void)world.AddHook(engine::FramePhase::LateUpdate, [started] {
+        if (*started || !MasterManager::Initialized()) return;
+        FightArea* fightArea = FightArea::Instance();
+        BattleManager* battle = MasterManager::BattleManager();
+        if (fightArea == nullptr || battle == nullptr) return;
+        *started = true;
+        fightArea->SetUpFightArea();
+        // A new player has an army but no formation yet: every owned unit takes the first gap.
+        ArmyManager* army = MasterManager::ArmyManager();
+        if (battle->PlayerArmySize() == 0 && army != nullptr) {
+            for (int id : army->GetAllAnimalIDsInArmy()) {
+                for (const UnitContainer& unit : army->GetUnits(id).value_or(std::vector<UnitContainer>{})) {
+                    (void)fightArea->PlaceAnimalOnPlayerGrid(id, unit.unitRank, unit.armyID, false);
+                }
+            }
+        }
+        battle->StartBattle();
+        engine::EngineLog::Info("Battle started: " + std::to_string(battle->PlayerArmySize()) + " player units against " +
+                                std::to_string(battle->EnemyArmySize()) + " enemy units.");
+    });
+}
+
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) return 2;
@@ -132,6 +167,7 @@ int main(int argc, char** argv) {
     engine::World world;
     RegisterGameScenes(world, BootConfiguration::Load());
     world.LoadScene("Loading");
+    if (options.battle) StartBattleOnceStarted(world);
 
     Window window;
     const bool windowed = window.Open(world, options);

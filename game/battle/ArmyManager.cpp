@@ -1,11 +1,14 @@
 #include "game/battle/ArmyManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/content/Resources.h"
 #include "engine/core/di/Container.h"
 #include "game/battle/AnimalPool.h"
 #include "game/battle/BattleManager.h"
@@ -167,6 +170,22 @@ void ArmyManager::StartNewPlayer() {
     }
     WriteFormation();
     WriteArmy();
+}
+
+std::vector<UnitLoccationContainer> ArmyManager::LoadStartingArmy(std::string_view path) {
+    constexpr std::string_view Tag = "ArmyManager";
+    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(path);
+    std::optional<engine::Json> json = asset ? engine::TryParseJson(asset->text, path) : std::nullopt;
+    std::vector<UnitLoccationContainer> units;
+    try {
+        if (!json || !json->is_object() || !json->contains("units")) throw std::runtime_error("no \"units\" list");
+        units = (*json)["units"].get<std::vector<UnitLoccationContainer>>();
+    } catch (const std::exception& e) {
+        Logger::DebugLogError(Tag, fmt::format("The starting army \"{}\" could not be read ({}); a new player starts with none",
+                                                 path, e.what()));
+        units.clear();
+    }
+    return units;
 }
 
 void ArmyManager::CheckForMissedAnimals() {

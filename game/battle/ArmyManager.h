@@ -48,7 +48,11 @@ public:
 
     // --- editor values ---
     // The first army and its formation for a new player; army ids 0, 1, 2, ... in entry order.
+    // A new player's army and its formation (the game scene reads it from StartingArmyPath).
     std::vector<UnitLoccationContainer> startingArmy;
+    static constexpr std::string_view StartingArmyPath = "Battle/StartingArmy";
+    // The records of a starting-army file; none, after an error line, when it cannot be read.
+    [[nodiscard]] static std::vector<UnitLoccationContainer> LoadStartingArmy(std::string_view path = StartingArmyPath);
     // Unit materials by rank from materialUpgradeStart on.
     std::vector<std::shared_ptr<engine::Material>> levelUpgradeMaterials;
     int materialUpgradeStart = 0;
@@ -176,6 +180,7 @@ private:
     void ValidateLoadedArmy();
     void LoadFormation();
     void StartNewPlayer();
+
     void CheckForMissedAnimals();
     void WriteArmy();
     void WriteFormation();

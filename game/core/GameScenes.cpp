@@ -175,6 +175,7 @@ void BuildGameScene(engine::World& world) {
     registry->menuManager = AddManager<MenuManager>(world, root, "MenuManager");
     registry->rewardsManager = AddManager<RewardsManager>(world, root, "RewardsManager");
     registry->armyManager = AddManager<ArmyManager>(world, root, "ArmyManager");
+    registry->armyManager->startingArmy = ArmyManager::LoadStartingArmy();
     registry->battleManager = AddManager<BattleManager>(world, root, "BattleManager");
     registry->adManager = world.FindObjectOfType<AdManager>();
     registry->iapManager = AddManager<IAPManager>(world, root, "IAPManager");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class PopupIDs : int { ConnectionIssues = 41, Loading = 42 };
+enum class PopupIDs : int { ConnectionIssues = 41, Loading = 42, SellConfirmation = 43 };  // the last added for battlefield input
 
 struct PopupInfo {
     PopupInfo() = default;

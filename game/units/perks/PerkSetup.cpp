@@ -81,15 +81,4 @@ engine::Handle<engine::GameObject> MakeEffect(Unit& unit, std::string name) {
     return effect;
 }
 
-void SetEffect(const engine::Handle<engine::GameObject>& effect, bool on) {
-    if (engine::GameObject* go = effect.Get()) go->SetActive(on);
-}
-
-void RestartEffect(const engine::Handle<engine::GameObject>& effect) {
-    engine::GameObject* go = effect.Get();
-    if (go == nullptr) return;
-    go->SetActive(false);
-    go->SetActive(true);
-}
-
 }  // namespace perk_setup

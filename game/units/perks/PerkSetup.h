@@ -8,6 +8,7 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "game/units/perks/PerkEffects.h"
 #include "engine/core/Object.h"
 
 class Unit;
@@ -28,8 +29,5 @@ void ReadSounds(const engine::Json& values, Unit& unit);
 
 // A new effect object under the unit, off.
 [[nodiscard]] engine::Handle<engine::GameObject> MakeEffect(Unit& unit, std::string name);
-void SetEffect(const engine::Handle<engine::GameObject>& effect, bool on);
-// Off and on again, so that it plays from its start.
-void RestartEffect(const engine::Handle<engine::GameObject>& effect);
 
 }  // namespace perk_setup

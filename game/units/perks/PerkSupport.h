@@ -9,6 +9,7 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Json.h"
+#include "game/units/perks/PerkEffects.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -48,9 +49,6 @@ private:
 
 // A new effect object under the unit, switched off.
 engine::GameObject* MakePerkEffect(Unit& unit, std::string_view name, engine::Vector3 localPosition = {});
-// Off and on again, so that the effect starts over; nothing for an empty handle.
-void RestartEffect(const engine::Handle<engine::GameObject>& effect);
-void SetEffectActive(const engine::Handle<engine::GameObject>& effect, bool active);
 
 // The perk's chance test: one uniform draw in [0, 1] from the engine's random stream against the chance
 // held to [0, 1]. It passes when the draw is below the chance, or, when `inclusive`, at most the chance.

@@ -69,17 +69,6 @@ engine::GameObject* MakeEffectObject(Unit& unit, std::string_view name) {
     return effect;
 }
 
-void RestartEffect(const engine::Handle<engine::GameObject>& effect) {
-    engine::GameObject* go = effect.Get();
-    if (go == nullptr) return;
-    go->SetActive(false);
-    go->SetActive(true);
-}
-
-void SwitchEffect(const engine::Handle<engine::GameObject>& effect, bool on) {
-    if (engine::GameObject* go = effect.Get()) go->SetActive(on);
-}
-
 Unit* LiveTarget(const Unit& unit) {
     Unit* target = unit.TargetAnimal();
     if (target == nullptr || target->Dead || !target->GetGameObject().ActiveInHierarchy()) return nullptr;

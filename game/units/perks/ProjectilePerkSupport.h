@@ -10,6 +10,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "game/units/perks/PerkEffects.h"
 #include "engine/core/Object.h"
 
 class Unit;
@@ -51,9 +52,6 @@ private:
 
 // A new effect object under the unit, off, with a particle system that plays whenever it is switched on.
 [[nodiscard]] engine::GameObject* MakeEffectObject(Unit& unit, std::string_view name);
-// Off and on again, so it plays from the start.
-void RestartEffect(const engine::Handle<engine::GameObject>& effect);
-void SwitchEffect(const engine::Handle<engine::GameObject>& effect, bool on);
 
 // The target when it is still there to be shot at (not gone, not dead, not switched off), else null.
 [[nodiscard]] Unit* LiveTarget(const Unit& unit);

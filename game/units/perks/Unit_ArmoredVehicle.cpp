@@ -59,7 +59,7 @@ void WeakestEnemyTargetingUnit::Move() {
 }
 
 void WeakestEnemyTargetingUnit::StartAttack() {
-    if (isTargetingWeakestEnemy) perk_setup::RestartEffect(attackFX);
+    if (isTargetingWeakestEnemy) RestartEffect(attackFX);
     Animal_Ranged::StartAttack();
 }
 

@@ -14,7 +14,7 @@ void Unit_BiPlane::Awake() {
 
 void Unit_BiPlane::OnDisable() {
     Animal_Ranged::OnDisable();
-    SwitchEffect(PerkFX, false);
+    SetEffectActive(PerkFX, false);
 }
 
 void Unit_BiPlane::Attack() {

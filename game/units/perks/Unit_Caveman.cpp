@@ -46,7 +46,7 @@ void Unit_Caveman::UseSpecial() {
 void Unit_Caveman::StartChargingUp() {
     currentSpecialState = BoarSpecialState::ChargeUp;
     if (engine::Animator* animator = AnimalAnimator()) animator->SetBool(ChargingHash, true);
-    perk_setup::SetEffect(rushFx, true);
+    SetEffectActive(rushFx, true);
     PlayPerkAudio();
 }
 
@@ -105,7 +105,7 @@ void Unit_Caveman::FinishHit() {
     if (engine::Animator* animator = AnimalAnimator()) animator->SetBool(ChargingHash, false);
     TogglePerkAudioLoop(false);
     SetCurrentState(AnimalStates::Moving);
-    perk_setup::SetEffect(rushFx, false);
+    SetEffectActive(rushFx, false);
 }
 
 void Unit_Caveman::GetTarget() {
@@ -128,6 +128,6 @@ void Unit_Caveman::GetTarget() {
 void Unit_Caveman::OnDisable() {
     Unit::OnDisable();
     if (MasterManager::Quitting()) return;
-    perk_setup::SetEffect(rushFx, false);
+    SetEffectActive(rushFx, false);
     TogglePerkAudioLoop(false);
 }

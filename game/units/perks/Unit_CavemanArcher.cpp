@@ -28,13 +28,13 @@ engine::Routine Unit_CavemanArcher::MuzzleCountdown(Unit_CavemanArcher* self) {
     while (self->muzzleTimer > 0.0f) {
         co_await engine::NextFrame();
         self->muzzleTimer -= engine::Time::DeltaTime();
-        if (self->muzzleTimer <= 0.0f) SwitchEffect(self->muzzleFlashFX, false);
+        if (self->muzzleTimer <= 0.0f) SetEffectActive(self->muzzleFlashFX, false);
     }
 }
 
 void Unit_CavemanArcher::Activate() {
     Animal_Ranged::Activate();
-    SwitchEffect(muzzleFlashFX, false);
+    SetEffectActive(muzzleFlashFX, false);
     muzzleTimer = 0.0f;
 }
 

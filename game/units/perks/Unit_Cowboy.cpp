@@ -12,7 +12,7 @@ void Unit_Cowboy::Awake() {
 
 void Unit_Cowboy::OnDisable() {
     Animal_Ranged::OnDisable();
-    SwitchEffect(bleedFX, false);
+    SetEffectActive(bleedFX, false);
 }
 
 void Unit_Cowboy::StartAttack() {

@@ -74,8 +74,8 @@ void Unit_EgyptianAssassin::OnDisable() {
     Unit::OnDisable();
     // Erased with the armies or gone with its squad while underground: its spot is free again.
     RemoveFromDiggingAnimals();
-    perk_setup::SetEffect(enterFX, false);
-    perk_setup::SetEffect(exitFX, false);
+    SetEffectActive(enterFX, false);
+    SetEffectActive(exitFX, false);
 }
 
 // ---------------------------------------------------------------- the burrow
@@ -97,7 +97,7 @@ void Unit_EgyptianAssassin::StartDigging() {
     if (engine::NavAgent* a = Agent()) a->updatePosition = false;
     currentSpecialState = FoxSpecialState::Digging;
     timer = 0.0f;
-    perk_setup::RestartEffect(enterFX);
+    RestartEffect(enterFX);
     if (engine::Animator* animator = AnimalAnimator()) animator->SetBool(ChargingHash, true);
 }
 
@@ -151,7 +151,7 @@ void Unit_EgyptianAssassin::StartEmerging() {
         body->GetTransform().localPosition = engine::Vector3::Zero();
         if (const Unit* target = TargetAnimal()) body->GetTransform().LookAt(target->Position());
     }
-    perk_setup::RestartEffect(exitFX);
+    RestartEffect(exitFX);
     currentSpecialState = FoxSpecialState::Emerging;
     PlayPerkSecondaryAudio();
 }
@@ -174,7 +174,7 @@ void Unit_EgyptianAssassin::FinishEmerging(bool isDeactivating) {
     if (const Unit* target = TargetAnimal()) GetTransform().LookAt(target->Position());
     if (engine::Animator* animator = AnimalAnimator()) animator->SetBool(ChargingHash, false);
     RemoveFromDiggingAnimals();
-    perk_setup::SetEffect(enterFX, false);
+    SetEffectActive(enterFX, false);
     SetTargetable(true);
     const BattleManager* battle = Environment().BattleManager();
     if (battle != nullptr && battle->BattleInProgress() && !isDeactivating) GetTarget();

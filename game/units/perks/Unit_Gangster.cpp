@@ -15,7 +15,7 @@ void Unit_Gangster::Awake() {
 
 void Unit_Gangster::OnDisable() {
     Animal_Ranged::OnDisable();
-    SwitchEffect(rendFX, false);
+    SetEffectActive(rendFX, false);
 }
 
 void Unit_Gangster::StartAttack() {
@@ -32,7 +32,7 @@ void Unit_Gangster::UseSpecial() {
 }
 
 void Unit_Gangster::TriggerPerkEvent() {
-    SwitchEffect(rendFX, true);
+    SetEffectActive(rendFX, true);
     Unit* target = TargetAnimal();
     if (target == nullptr || _buffId.empty()) return;
     if (IBuffsDispatcher* dispatcher = Dispatcher()) dispatcher->ApplyBuff(*target, _buffId, debuffLength);

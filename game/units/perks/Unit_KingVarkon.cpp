@@ -65,7 +65,7 @@ void Unit_KingVarkon::TriggerPerkEvent() {
             }
         }
     }
-    perk_setup::RestartEffect(barkFX);
+    RestartEffect(barkFX);
     PlayPerkAudio();
     if (IPooledEffects* effects = Environment().effects.get()) {
         if (engine::GameObject* shout = effects->EmitFX(FXTypes::Shout, Position())) {
@@ -84,7 +84,7 @@ void Unit_KingVarkon::Die() {
 
 void Unit_KingVarkon::OnDisable() {
     Unit::OnDisable();
-    perk_setup::SetEffect(barkFX, false);
+    SetEffectActive(barkFX, false);
 }
 
 IBuffsDispatcher* Unit_KingVarkon::Dispatcher() {

@@ -91,7 +91,7 @@ void SquadChargeUnit::StartChargingUp() {
     if (engine::NavAgent* a = Agent()) a->updatePosition = false;
     currentSpecialState = RhinoSpecialState::ChargeUp;
     if (engine::Animator* animator = AnimalAnimator()) animator->SetBool(ChargingHash, true);
-    perk_setup::SetEffect(rushFx, true);
+    SetEffectActive(rushFx, true);
 }
 
 void SquadChargeUnit::UpdateCharge() {
@@ -118,7 +118,7 @@ void SquadChargeUnit::UpdateRunning() {
         ToggleFX(AnimalPFX::Walk, false);
         SetCurrentState(AnimalStates::Moving);
         currentSpecialState = RhinoSpecialState::None;
-        perk_setup::SetEffect(rushFx, false);
+        SetEffectActive(rushFx, false);
         return;
     }
     BattleManager* battle = Environment().BattleManager();
@@ -161,7 +161,7 @@ void SquadChargeUnit::GetTarget() {
 
 void SquadChargeUnit::OnDisable() {
     Animal_Ranged::OnDisable();
-    perk_setup::SetEffect(rushFx, false);
+    SetEffectActive(rushFx, false);
 }
 
 void SquadChargeUnit::OnDestroy() {

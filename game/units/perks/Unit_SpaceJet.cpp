@@ -17,18 +17,18 @@ void Unit_SpaceJet::ReadPerkValues(const engine::Json& values) {
 
 void Unit_SpaceJet::Activate() {
     Animal_Ranged::Activate();
-    perk_setup::SetEffect(sirenPFX, false);
+    SetEffectActive(sirenPFX, false);
     if (CanUsePerk()) StartUseSpecialRepeating(perkRepeatTime);
 }
 
 void Unit_SpaceJet::Deactivate() {
     Animal_Ranged::Deactivate();  // stops the repeating special
-    perk_setup::SetEffect(sirenPFX, false);
+    SetEffectActive(sirenPFX, false);
 }
 
 void Unit_SpaceJet::UseSpecial() {
     Animal_Ranged::UseSpecial();
-    perk_setup::RestartEffect(sirenPFX);
+    RestartEffect(sirenPFX);
     BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return;
     const engine::Vector3 own = Position();

@@ -11,7 +11,7 @@ void Unit_SpartanArcher::Awake() {
     if (!doubleShotFX) doubleShotFX = MakeEffectObject(*this, "DoubleShotFX");
 }
 
-void Unit_SpartanArcher::OnEnable() { SwitchEffect(doubleShotFX, false); }
+void Unit_SpartanArcher::OnEnable() { SetEffectActive(doubleShotFX, false); }
 
 void Unit_SpartanArcher::StartAttack() {
     Animal_Ranged::StartAttack();
@@ -50,7 +50,7 @@ void Unit_SpartanArcher::Die() {
 }
 
 void Unit_SpartanArcher::Activate() {
-    SwitchEffect(doubleShotFX, false);
+    SetEffectActive(doubleShotFX, false);
     Animal_Ranged::Activate();
 }
 

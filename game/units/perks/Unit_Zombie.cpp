@@ -53,7 +53,7 @@ void Unit_Zombie::TriggerPerkEvent() {
             if (engine::Vector3::Distance(own, enemy->Position()) < honkRadius) enemy->Stun(seconds);
         }
     }
-    perk_setup::RestartEffect(honkFX);
+    RestartEffect(honkFX);
     PlayPerkAudio();
 }
 
@@ -67,5 +67,5 @@ void Unit_Zombie::Die() {
 
 void Unit_Zombie::OnDisable() {
     Unit::OnDisable();
-    perk_setup::SetEffect(honkFX, false);
+    SetEffectActive(honkFX, false);
 }

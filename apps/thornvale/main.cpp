@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/core/content/Resources.h"
 #include "engine/hosts/headless/HeadlessHost.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SqlitePreferences.h"
@@ -18,10 +20,7 @@
 #include "engine/hosts/sdl/OffscreenRenderer.h"
 #include "engine/hosts/sdl/SdlHost.h"
 #endif
-#include "game/battle/ArmyManager.h"
-#include "game/battle/BattleManager.h"
-#include "game/battle/UnitContainer.h"
-#include "game/battle/FightArea.h"
+#include "game/battle/DevelopmentBattle.h"
 #include "game/core/GameScenes.h"
 #include "game/core/MasterManager.h"
 
@@ -125,37 +124,27 @@ bool TakeScreenshot(engine::World&, const std::string& file) {
 
 }  // namespace
 
-// Until the army set-up screen exists: once the game scene has initialised its managers, lay out the
-// current level's battlefield and start the battle.
-void StartBattleOnceStarted(engine::World& world) {
-    auto started = std::make_shared<bool>(false);
-    (void)world.AddHook(engine::FramePhase::LateUpdate, [started] {
-        if (*started || !MasterManager::Initialized()) return;
-        FightArea* fightArea = FightArea::Instance();
-        BattleManager* battle = MasterManager::BattleManager();
-        if (fightArea == nullptr || battle == nullptr) return;
-        *started = true;
-        fightArea->SetUpFightArea();
-        // A new player has an army but no formation yet: every owned unit takes the first gap.
-        ArmyManager* army = MasterManager::ArmyManager();
-        if (battle->PlayerArmySize() == 0 && army != nullptr) {
-            for (int id : army->GetAllAnimalIDsInArmy()) {
-                for (const UnitContainer& unit : army->GetUnits(id).value_or(std::vector<UnitContainer>{})) {
-                    (void)fightArea->PlaceAnimalOnPlayerGrid(id, unit.unitRank, unit.armyID, false);
-                }
-            }
-        }
-        battle->StartBattle();
-        engine::EngineLog::Info("Battle started: " + std::to_string(battle->PlayerArmySize()) + " player units against " +
-                                std::to_string(battle->EnemyArmySize()) + " enemy units.");
-    });
+namespace {
+
+// The content folder: the nearest "data" above the working directory, else above the program, so
+// that the game starts from any folder.
+void FindContent() {
+    if (std::filesystem::is_directory(engine::Resources::DataRoot())) return;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
+    const std::filesystem::path beside = engine::Resources::FindDataRootFrom(program.parent_path());
+    if (std::filesystem::is_directory(beside)) engine::Resources::SetDataRoot(beside);
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) return 2;
 
     engine::EngineLog::AddSink(std::make_shared<engine::ConsoleLogSink>());
+    FindContent();
     const auto seed = std::chrono::system_clock::now().time_since_epoch().count();
     engine::Random::InitState(static_cast<int>(seed & 0x7fffffff));
 
@@ -167,7 +156,7 @@ int main(int argc, char** argv) {
     engine::World world;
     RegisterGameScenes(world, BootConfiguration::Load());
     world.LoadScene("Loading");
-    if (options.battle) StartBattleOnceStarted(world);
+    if (options.battle) (void)DevelopmentBattle::Create(world, DevelopmentBattle::DefaultSetUpSeconds);
 
     Window window;
     const bool windowed = window.Open(world, options);

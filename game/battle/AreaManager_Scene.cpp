@@ -10,6 +10,7 @@
 #include "engine/core/content/Resources.h"
 #include "engine/core/render/ParticleSystem.h"
 #include "engine/core/render/PostProcessLayer.h"
+#include "game/battle/BattlefieldCamera.h"
 #include "game/menu/MenuDiorama.h"
 #include "game/world/AreaSettings.h"
 #include "game/world/AreaTransitionRelay.h"
@@ -57,7 +58,17 @@ void AreaManager::BuildSceneObjects() {
     for (const auto& entry : engine::EnumEntries<MenuAreas>()) {
         const std::string name(entry.name);
         engine::GameObject* root = world.CreateGameObject(name + " Area", &GetGameObject());
-        engine::GameObject* cameraObject = world.CreateGameObject(name + " Camera", root);
+        // The game area's camera sits in the battlefield rig, which moves and turns it.
+        // Made inactive, so that it wakes with its camera in place.
+        engine::GameObject* cameraParent = root;
+        engine::GameObject* rig = nullptr;
+        if (entry.value == MenuAreas::GameArea) {
+            rig = world.CreateGameObject("Battlefield Camera", root);
+            rig->SetActive(false);
+            rig->AddComponent<BattlefieldCamera>();
+            cameraParent = world.CreateGameObject("Fight Camera Container", rig);
+        }
+        engine::GameObject* cameraObject = world.CreateGameObject(name + " Camera", cameraParent);
         cameraObject->SetTag(engine::Camera::MainCameraTag);
         auto* camera = cameraObject->AddComponent<engine::Camera>();
         if (entry.value != MenuAreas::Cutscene_Vortex) {
@@ -67,6 +78,7 @@ void AreaManager::BuildSceneObjects() {
         }
         areas.emplace_back(root);
         areaCameras.emplace_back(camera);
+        if (rig != nullptr) rig->SetActive(true);
 
         switch (entry.value) {
             case MenuAreas::Menu:

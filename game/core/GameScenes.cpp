@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/core/content/Resources.h"
+#include "game/battle/BattlefieldView.h"
 #include "game/battle/AnimalPool.h"
 #include "game/battle/AreaManager.h"
 #include "game/battle/ArmyManager.h"
@@ -164,6 +165,9 @@ void BuildGameScene(engine::World& world) {
     auto* effects = world.CreateGameObject("FXMaster")->AddComponent<FXMaster>();
     if (auto pools = FXMaster::LoadPools()) effects->pools = std::move(*pools);
     UnitEnvironment::Registry()->effects = std::make_shared<FXMasterEffects>();
+
+    // What the window shows of the game.
+    world.CreateGameObject("BattlefieldView")->AddComponent<BattlefieldView>();
 
     engine::GameObject* root = world.CreateGameObject("MasterManager");
     root->SetActive(false);  // wired first, woken once every reference is set

@@ -89,11 +89,12 @@ public:
     // The flight step, after the other per-frame updates.
     void LateUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The side of the unit that shot it.
+    [[nodiscard]] bool OwnerIsPlayer() const;
 
 private:
     void HitUnit(Unit& unit);
     void Explode();
     void ShowDamageNumber(const Unit& unit) const;
     void PlayImpact(FXTypes effect) const;
-    [[nodiscard]] bool OwnerIsPlayer() const;
 };

@@ -25,6 +25,8 @@ public:
     engine::Vector2 groundOffsetEven{0.0f, 0.0f};
     engine::Vector2 groundOffsetOdd{0.083333f, 0.083333f};
     bool hasPostProcessing = false;
+    // Width and depth the ground covers around the environment's origin.
+    engine::Vector2 groundSize{48.0f, 64.0f};
 
     [[nodiscard]] bool HasPostProcessing() const { return hasPostProcessing; }
     // The overlay offset of each axis: the even one for an even grid size, the odd one otherwise.

@@ -6,6 +6,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
 #include "engine/core/content/Resources.h"
+#include "engine/core/render/ColorJson.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/render/Renderer.h"
 #include "game/menu/MenuDiorama.h"
@@ -29,6 +30,19 @@ void from_json(const engine::Json& json, EnvironmentDescription& description) {
     if (auto it = json.find("groundOffsetEven"); it != json.end()) description.groundOffsetEven = ReadPair(*it);
     if (auto it = json.find("groundOffsetOdd"); it != json.end()) description.groundOffsetOdd = ReadPair(*it);
     engine::ReadJsonMember(json, "diorama", description.diorama);
+    if (auto it = json.find("groundColor"); it != json.end()) {
+        description.groundColor = engine::ColorFromJson(*it);
+        if (!description.groundColor) {
+            throw nlohmann::json::type_error::create(302, "groundColor must be three or four numbers in [0, 1]", &*it);
+        }
+    }
+    if (auto it = json.find("groundSize"); it != json.end()) {
+        const engine::Vector2 size = ReadPair(*it);
+        if (!(size.x > 0.0f && size.y > 0.0f)) {
+            throw nlohmann::json::type_error::create(302, "groundSize must be two positive numbers", &*it);
+        }
+        description.groundSize = size;
+    }
 }
 
 namespace EnvironmentResources {
@@ -49,10 +63,15 @@ engine::Prefab PrefabOf(EnvironmentDescription description) {
                 controller->hasPostProcessing = description.hasPostProcessing;
                 controller->groundOffsetEven = description.groundOffsetEven;
                 controller->groundOffsetOdd = description.groundOffsetOdd;
+                controller->groundSize = description.groundSize;
                 controller->navSurface = world.CreateGameObject("NavSurface", &root);
                 if (!description.groundMaterial.empty()) {
                     auto* ground = world.CreateGameObject("Ground", &root)->AddComponent<engine::Renderer>();
-                    ground->SetSharedMaterial(std::make_shared<engine::Material>(description.groundMaterial));
+                    auto material = std::make_shared<engine::Material>(description.groundMaterial);
+                    if (description.groundColor) {
+                        material->SetColor(engine::Material::MainColorProperty, *description.groundColor);
+                    }
+                    ground->SetSharedMaterial(std::move(material));
                     controller->groundRenderer = ground;
                 }
                 if (description.diorama) root.AddComponent<MenuDiorama>();

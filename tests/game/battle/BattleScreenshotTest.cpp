@@ -1,0 +1,168 @@
+// The whole game, booted as the program boots it, set up for its first battle by the development
+// start and photographed offscreen: the picture shows each unit in its side's colour where it stands,
+// in the set-up view and a few seconds into the fight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/Preferences.h"
+#include "engine/core/Screen.h"
+#include "engine/core/render/Camera.h"
+#include "engine/hosts/sdl/OffscreenRenderer.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattlefieldView.h"
+#include "game/battle/DevelopmentBattle.h"
+#include "game/core/GameScenes.h"
+#include "game/core/MasterManager.h"
+#include "game/units/Unit.h"
+#include "tests/engine/hosts/sdl/PngTestDecoder.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+constexpr int ShotWidth = 640;
+constexpr int ShotHeight = 360;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Unpack(std::uint32_t pixel) {
+    return {static_cast<int>(pixel >> 24), static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF)};
+}
+
+int Distance(Rgb a, engine::Color b) {
+    const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+    return std::abs(a.r - byte(b.r)) + std::abs(a.g - byte(b.g)) + std::abs(a.b - byte(b.b));
+}
+
+engine::Color Lighter(engine::Color c) {
+    return {c.r + (1.0f - c.r) * 0.3f, c.g + (1.0f - c.g) * 0.3f, c.b + (1.0f - c.b) * 0.3f, 1.0f};
+}
+
+class BattleScreenshotTest : public testing_support::WorldFixture {
+protected:
+    std::shared_ptr<engine::InMemoryPreferences> preferences = std::make_shared<engine::InMemoryPreferences>();
+    DevelopmentBattle* starter = nullptr;
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("thornvale-battle-" + std::to_string(::getpid()) + ".png");
+
+    void SetUp() override {
+        MasterManager::ResetProcessState();
+        MasterManager::SetPreferences(preferences);
+        engine::Screen::Set(ShotWidth, ShotHeight, 96.0f);
+        RegisterGameScenes(world, BootConfiguration::Load());
+        world.LoadScene("Loading");
+        starter = DevelopmentBattle::Create(world, 1.0f);
+    }
+    void TearDown() override {
+        std::filesystem::remove(file);
+        engine::Screen::Set(1280, 720, 96.0f);
+        MasterManager::ResetProcessState();
+    }
+
+    // Steps until the starter reaches the step, at most a minute of game time.
+    bool RunUntil(DevelopmentBattle::Step step) {
+        for (int frame = 0; frame < 60 * 60 && starter->CurrentStep() != step; ++frame) world.Step(FrameSeconds);
+        return starter->CurrentStep() == step;
+    }
+
+    testing_support::DecodedPng Shoot() {
+        EXPECT_TRUE(engine::SaveScreenshot(world, file));
+        std::ifstream in(file, std::ios::binary);
+        return testing_support::DecodePng({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+
+    // Every living unit of the side whose body's lower part, as the camera sees it, is painted in the side's
+    // colour (its side or its lighter top) rather than the other side's or the ground's.
+    int UnitsShownInTheirColour(const testing_support::DecodedPng& png, bool player, int& looked) {
+        const BattlefieldView* view = world.FindObjectOfType<BattlefieldView>();
+        const engine::Camera* camera = engine::Camera::Main();
+        if (view == nullptr || camera == nullptr) return 0;
+        const engine::Color own = player ? view->settings.playerColor : view->settings.enemyColor;
+        const engine::Color other = player ? view->settings.enemyColor : view->settings.playerColor;
+        int shown = 0;
+        looked = 0;
+        for (const Unit* unit : world.FindObjectsOfType<Unit>()) {
+            if (unit->isPlayer != player || unit->Dead) continue;
+            const float height = unit->extents.y > 0.0f ? unit->extents.y : view->settings.minimumBodyHeight;
+            const float halfWidth = unit->AnimalRadius * view->settings.bodyWidth / 2.0f;
+            const engine::Vector3 base = unit->GetTransform().Position();
+            const engine::Vector3 middle = camera->WorldToScreenPoint(base + engine::Vector3{0.0f, height * 0.3f, 0.0f});
+            if (middle.z <= 0.0f || middle.x < 0.0f || middle.y < 0.0f || middle.x >= ShotWidth || middle.y >= ShotHeight) {
+                continue;
+            }
+            ++looked;
+            // A patch over the lower body (labels and bars of nearer squads may cover a part of it).
+            int own_samples = 0;
+            int samples = 0;
+            for (int i = -2; i <= 2; ++i) {
+                for (int j = 0; j < 4; ++j) {
+                    const engine::Vector3 at = base + engine::Vector3{halfWidth * 0.3f * static_cast<float>(i),
+                                                                      height * (0.1f + 0.15f * static_cast<float>(j)), 0.0f};
+                    const engine::Vector3 screen = camera->WorldToScreenPoint(at);
+                    const int x = static_cast<int>(screen.x);
+                    const int y = ShotHeight - 1 - static_cast<int>(screen.y);
+                    if (x < 0 || y < 0 || x >= ShotWidth || y >= ShotHeight) continue;
+                    ++samples;
+                    const Rgb pixel = Unpack(png.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
+                    const int mine = std::min(Distance(pixel, own), Distance(pixel, Lighter(own)));
+                    if (mine < 40 && mine < std::min(Distance(pixel, other), Distance(pixel, Lighter(other)))) {
+                        ++own_samples;
+                    }
+                }
+            }
+            if (samples > 0 && own_samples * 4 >= samples) ++shown;
+        }
+        return shown;
+    }
+};
+
+TEST_F(BattleScreenshotTest, ThePictureShowsBothArmiesOnTheirGridsAndThenFighting) {
+    ASSERT_TRUE(RunUntil(DevelopmentBattle::Step::SetUp));
+    BattleManager* battle = MasterManager::BattleManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_GT(battle->PlayerArmySize(), 0);
+    ASSERT_GT(battle->EnemyArmySize(), 0);
+    // Most of the set-up hold, so that the camera has settled in its set-up view.
+    for (int frame = 0; frame < 50; ++frame) world.Step(FrameSeconds);
+    ASSERT_EQ(starter->CurrentStep(), DevelopmentBattle::Step::SetUp);
+
+    // In the set-up view every unit stands apart on its tiles: each is seen in its own colour.
+    testing_support::DecodedPng setUp = Shoot();
+    ASSERT_TRUE(setUp.error.empty()) << setUp.error;
+    ASSERT_EQ(setUp.width, static_cast<std::uint32_t>(ShotWidth));
+    int looked = 0;
+    EXPECT_EQ(UnitsShownInTheirColour(setUp, true, looked), battle->PlayerArmySize());
+    EXPECT_EQ(looked, battle->PlayerArmySize());
+    EXPECT_EQ(UnitsShownInTheirColour(setUp, false, looked), battle->EnemyArmySize());
+    EXPECT_EQ(looked, battle->EnemyArmySize());
+
+    // A few seconds into the battle the armies have met and hurt each other; in the crowd a unit may
+    // hide another, but most are still seen where they stand.
+    ASSERT_TRUE(RunUntil(DevelopmentBattle::Step::Fighting));
+    for (int frame = 0; frame < 5 * 60; ++frame) world.Step(FrameSeconds);
+    float lost = 0.0f;
+    for (const Unit* unit : world.FindObjectsOfType<Unit>()) lost += unit->maxHealth - unit->health;
+    EXPECT_GT(lost, 0.0f);
+    testing_support::DecodedPng fighting = Shoot();
+    ASSERT_TRUE(fighting.error.empty()) << fighting.error;
+    int playerLooked = 0;
+    int enemyLooked = 0;
+    const int shown =
+        UnitsShownInTheirColour(fighting, true, playerLooked) + UnitsShownInTheirColour(fighting, false, enemyLooked);
+    EXPECT_GT(playerLooked + enemyLooked, 0);
+    EXPECT_GE(shown * 2, playerLooked + enemyLooked);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@ packages=(
     libfmt-dev nlohmann-json3-dev libsqlite3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev zlib1g-dev fonts-dejavu-core
+    xvfb xauth
 )
 
 missing=()

@@ -6,6 +6,11 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/content/Resources.h"
+#include "engine/core/render/Material.h"
+#include "engine/core/render/Renderer.h"
+#include "game/world/EnvironmentAreaController.h"
 #include "game/world/AreaSettings.h"
 #include "game/world/EnvironmentResources.h"
 
@@ -35,13 +40,38 @@ TEST(EnvironmentContent, EveryEraAndEnvironmentLoads) {
 
     for (const auto& info : settings->levelPrefabInfos) {
         SCOPED_TRACE(info->name);
-        EXPECT_TRUE(EnvironmentResources::Load(settings->EnvironmentPaths_FightArea + info->levelName).has_value());
+        std::optional<EnvironmentDescription> fight =
+            EnvironmentResources::Load(settings->EnvironmentPaths_FightArea + info->levelName);
+        ASSERT_TRUE(fight.has_value());
+        EXPECT_TRUE(fight->groundColor.has_value());
         std::optional<EnvironmentDescription> menu =
             EnvironmentResources::Load(settings->EnvironmentPaths_MenuArea + info->menuName);
         ASSERT_TRUE(menu.has_value());
         EXPECT_TRUE(menu->diorama);
+        EXPECT_TRUE(menu->groundColor.has_value());
     }
     EXPECT_TRUE(logs.Sink().Lines(engine::LogLevel::Error).empty());
+}
+
+TEST(EnvironmentContent, TheGroundTakesItsColourAndABadGroundRefusesTheEnvironment) {
+    engine::ScopedLogCapture logs;
+    engine::Resources::Register("Test/Ground", R"({"groundMaterial": "G", "groundColor": [0.5, 0.25, 1]})");
+    engine::Resources::Register("Test/BadColour", R"({"groundMaterial": "G", "groundColor": [0.5, 2, 1]})");
+    engine::Resources::Register("Test/BadSize", R"({"groundMaterial": "G", "groundSize": [0, 10]})");
+    std::optional<EnvironmentDescription> ground = EnvironmentResources::Load("Test/Ground");
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_EQ(ground->groundColor, (engine::Color{0.5f, 0.25f, 1.0f, 1.0f}));
+    engine::World world;
+    engine::GameObject* built = world.Instantiate(EnvironmentResources::PrefabOf(*ground));
+    const auto* controller = built->GetComponent<EnvironmentAreaController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->groundRenderer.Get(), nullptr);
+    EXPECT_EQ(controller->groundRenderer->SharedMaterial()->MainColor(), *ground->groundColor);
+
+    EXPECT_FALSE(EnvironmentResources::Load("Test/BadColour").has_value());
+    EXPECT_FALSE(EnvironmentResources::Load("Test/BadSize").has_value());
+    EXPECT_EQ(logs.Sink().Lines(engine::LogLevel::Error).size(), 2u);
+    engine::Resources::ClearOverrides();
 }
 
 TEST(EnvironmentContent, MalformedSettingsFailWithOneLine) {

@@ -154,7 +154,11 @@ void BattlefieldView::Fill(engine::DrawList& list) {
     std::sort(_units.begin(), _units.end(), [](const UnitShape& a, const UnitShape& b) { return a.depth > b.depth; });
     for (const UnitShape& shape : _units) DrawUnit(list, *shape.unit);
     if (settings.squadLabels) {
-        for (const UnitPrefabContainer* squad : _squads) DrawSquadLabel(list, *squad);
+        for (const UnitPrefabContainer* squad : _squads) {
+            // The menu's toys are the player's collection, not a force on a field: they go unlabelled.
+            const Unit* first = squad->GetAnimalScript();
+            if (first == nullptr || !first->isMenuAnimal()) DrawSquadLabel(list, *squad);
+        }
     }
     DrawProjectiles(list);
     DrawEffects(list);
@@ -162,6 +166,8 @@ void BattlefieldView::Fill(engine::DrawList& list) {
 }
 
 void BattlefieldView::Collect() {
+    const BattleManager* battle = MasterManager::BattleManager();
+    _battleInProgress = battle != nullptr && battle->BattleInProgress();
     _grids.clear();
     _squads.clear();
     _units.clear();
@@ -298,7 +304,9 @@ void BattlefieldView::DrawUnit(engine::DrawList& list, const Unit& unit) {
     const Vector3 top = p + Vector3{0.0f, height, 0.0f};
     list.Line(top, top + Vector3{forward.x, 0.0f, forward.z}.Normalized() * h, outline, 2.0f);
 
+    // A bar once it matters: in a battle, or for a unit that has been hurt.
     if (unit.Dead || unit.maxHealth <= 0.0f) return;
+    if (!_battleInProgress && unit.health >= unit.maxHealth) return;
     const float fraction = std::clamp(unit.health / unit.maxHealth, 0.0f, 1.0f);
     const float barWidth = unit.IsBoss() ? settings.bossHealthBarWidth : settings.healthBarWidth;
     list.Bar(p + Vector3{0.0f, height + PixelsToWorld(p, 8.0f), 0.0f}, fraction, Mix(side, Color::White(), 0.25f), settings.healthBack,

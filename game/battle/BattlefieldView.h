@@ -1,7 +1,8 @@
 #pragma once
 // What the window shows of the game, drawn every frame through the shown area's camera: the era's
 // ground under the loaded environment, the placement grids with their tiles' states, every squad's
-// units as solid shapes in their side's colour with a health bar and a short label for the squad,
+// units as solid shapes in their side's colour with a health bar (in a battle, or once hurt) and a
+// short label for each squad on the field,
 // projectiles, poison and toxic clouds, the pooled effects that are playing, and the warp between
 // eras with its year counter. A line of text at the top names the era and level and, in a battle,
 // the units left on each side.
@@ -108,5 +109,6 @@ private:
     std::vector<const engine::Component*> _clouds;
     std::vector<const EnvironmentAreaController*> _grounds;
     const VortexController* _vortex = nullptr;
+    bool _battleInProgress = false;
     std::vector<engine::Vector3> _points;
 };

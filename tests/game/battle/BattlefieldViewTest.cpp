@@ -91,11 +91,10 @@ TEST_F(BattlefieldViewTest, UnitsStandInTheirSideColourWithHealthBarsAndASquadLa
     EXPECT_EQ(CountFilled(DrawKind::Box, view->settings.playerColor), 2);
     EXPECT_EQ(CountFilled(DrawKind::Box, view->settings.enemyColor), 1);
     EXPECT_EQ(CountFilled(DrawKind::Box, view->settings.deadColor), 1);
-    // Every living unit has a bar filled by its share of health; the dead one has none.
-    std::vector<float> fractions;
-    for (const DrawItem* bar : Items(DrawKind::Bar)) fractions.push_back(bar->radius);
-    std::sort(fractions.begin(), fractions.end());
-    EXPECT_EQ(fractions, (std::vector<float>{0.25f, 1.0f, 1.0f}));
+    // Out of a battle only a hurt unit has a bar, filled by its share of health; the dead one has none.
+    const auto bars = Items(DrawKind::Bar);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_FLOAT_EQ(bars[0]->radius, 0.25f);
     // One label a squad, over its living units.
     const std::vector<std::string> labels = Texts(DrawKind::Label);
     ASSERT_EQ(labels.size(), 2u);

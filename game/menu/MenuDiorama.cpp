@@ -4,8 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/Random.h"
+#include <fmt/format.h>
+
+#include "engine/core/EnumNames.h"
 #include "engine/core/Json.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/content/Resources.h"
 #include "game/battle/AnimalPool.h"
@@ -29,6 +32,15 @@ engine::Vector3 NearPoint(engine::Vector3 centre, float radius) {
     const float angle = engine::Random::Range(0.0f, 6.2831853f);
     const float distance = radius * std::sqrt(engine::Random::Value());
     return {centre.x + distance * std::cos(angle), centre.y, centre.z + distance * std::sin(angle)};
+}
+
+// Three numbers as a point; none otherwise.
+std::optional<engine::Vector3> ReadPoint(const engine::Json& value) {
+    if (!value.is_array() || value.size() != 3 ||
+        !std::all_of(value.begin(), value.end(), [](const engine::Json& v) { return v.is_number(); })) {
+        return std::nullopt;
+    }
+    return engine::Vector3{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
 }  // namespace
@@ -111,9 +123,8 @@ void MenuDiorama::Awake() {
     enemies.assign(static_cast<std::size_t>(enemySpawnCount), {});
     friendlyAnimals.assign(static_cast<std::size_t>(playerSpawnCount), {});
     if (menuToyContainers.empty()) BuildShelf();
+    if (chestAnimator.Get() == nullptr) BuildChest();
 }
-
-void MenuDiorama::OnDisable() { isActivated = false; }
 
 void MenuDiorama::OnDestroy() {
     if (activeInstance == this) activeInstance = nullptr;
@@ -150,6 +161,26 @@ void MenuDiorama::LoadSettings() {
     readInt("maxSpawnDraws", maxSpawnDraws, 1);
     readFloat("playerTargetDistance", playerTargetDistance);
     readFloat("chanceToSpawnUnlockableAnimal", chanceToSpawnUnlockableAnimal);
+    readFloat("coinWaitTime", coinWaitTime);
+    readFloat("coinLifeSpan", coinLifeSpan);
+    if (auto fx = json->find("coinFX"); fx != json->end()) {
+        const std::optional<FXTypes> type =
+            fx->is_string() ? engine::EnumFromName<FXTypes>(fx->get<std::string>()) : std::nullopt;
+        if (type) {
+            coinFX = *type;
+        } else {
+            Logger::DebugLogError(*this, fmt::format("coinFX in {} must name an effect type; keeping {}.", SettingsPath,
+                                                     engine::EnumName(coinFX)));
+        }
+    }
+    if (auto chest = json->find("chestPosition"); chest != json->end()) {
+        if (std::optional<engine::Vector3> position = ReadPoint(*chest)) {
+            _chestPosition = *position;
+        } else {
+            Logger::DebugLogError(*this, fmt::format("chestPosition in {} must be three numbers; keeping the default.",
+                                                     SettingsPath));
+        }
+    }
 
     auto slots = json->find("shelfSlots");
     if (slots == json->end()) return;
@@ -160,13 +191,13 @@ void MenuDiorama::LoadSettings() {
     }
     for (const engine::Json& slot : *slots) {
         auto position = slot.is_object() ? slot.find("position") : slot.end();
-        if (!slot.is_object() || position == slot.end() || !position->is_array() || position->size() != 3 ||
-            !std::all_of(position->begin(), position->end(), [](const engine::Json& v) { return v.is_number(); })) {
+        std::optional<engine::Vector3> point = position != slot.end() ? ReadPoint(*position) : std::nullopt;
+        if (!point) {
             Logger::DebugLogError(*this, fmt::format("A shelf slot in {} lacks a position of three numbers; "
                                                      "skipping it.", SettingsPath));
             continue;
         }
-        ShelfSlot parsed{{(*position)[0].get<float>(), (*position)[1].get<float>(), (*position)[2].get<float>()}};
+        ShelfSlot parsed{*point};
         auto turn = slot.find("turnDegrees");
         if (turn != slot.end() && turn->is_number()) parsed.turnDegrees = turn->get<float>();
         _shelfLayout.push_back(parsed);
@@ -189,7 +220,6 @@ void MenuDiorama::BuildShelf() {
 // ---------------------------------------------------------------- shelf
 
 void MenuDiorama::Activate() {
-    Record("Activate");
     if (isActivated) return;
     isActivated = true;
     FillShelf();
@@ -297,6 +327,11 @@ void MenuDiorama::UpdateTargets() {
 Unit* MenuDiorama::GetTargetForPlayer() {
     const engine::GameObject* defence = playerDefensePoint.Get();
     if (!isActivated || defence == nullptr) return nullptr;
+    // The slots are made on wake; a diorama without them has no enemies to offer.
+    if (enemies.empty()) {
+        Logger::DebugLog(*this, "Attempting to get Target Player when enemies are null");
+        return nullptr;
+    }
     const engine::Vector3 centre = defence->GetTransform().Position();
     Unit* nearest = nullptr;
     float nearestDistance = playerTargetDistance;
@@ -310,7 +345,12 @@ Unit* MenuDiorama::GetTargetForPlayer() {
             Logger::DebugLog(*this, "Animal " + squad->GetGameObject().Name() + " enemies are null");
             continue;
         }
-        for (Unit* unit : squad->GetAnimals()) {
+        for (const engine::Handle<Unit>& handle : squad->animals) {
+            Unit* unit = handle.Get();
+            if (unit == nullptr) {
+                Logger::DebugLog(*this, fmt::format("Animal {} enemies[{}] is null", squad->GetGameObject().Name(), i));
+                continue;
+            }
             const float distance = engine::Vector3::Distance(unit->Position(), centre);
             if (distance < nearestDistance) {
                 nearestDistance = distance;

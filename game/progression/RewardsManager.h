@@ -24,8 +24,14 @@ public:
         return level != nullptr ? level->enemyKillCoins : 0;
     }
 
+    // The idle chest: the coins it holds, the hours of production it takes and the coins it makes an hour.
+    int CurrentIdleCoinCoffiers = 0;
+    int idleChestCapacity = 8;
+    int CurrentIdleCoinRate = 60;
     // The idle chest's coin coffer is full.
-    bool IdleChestAtCapacity = false;
+    [[nodiscard]] bool IdleChestAtCapacity() const {
+        return CurrentIdleCoinCoffiers >= idleChestCapacity * CurrentIdleCoinRate;
+    }
 
     // --- added for battle flow ---
     void UnlockAnimal(int animalID) { Record("UnlockAnimal " + std::to_string(animalID)); }

@@ -358,7 +358,7 @@ void Unit::PlaySound(std::string_view sound) const {
     if (!sound.empty()) engine::Audio::Player().Play(sound);
 }
 
-bool Unit::PlaysMenuSounds() const { return !isMenuAnimal() || MenuDiorama::ShouldPlayDioramaAudio; }
+bool Unit::PlaysMenuSounds() const { return !isMenuAnimal() || MenuDiorama::ShouldPlayDioramaAudio(); }
 
 void Unit::ToggleFX(AnimalPFX type, bool on) {
     if (UnitFXController* fx = fxController.Get()) fx->ToggleFX(type, on);

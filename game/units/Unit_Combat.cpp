@@ -226,10 +226,10 @@ void Unit::Die() {
     if (isPlayer) {
         PlaySound("SFX_FriendlyDeath");
     } else if (isMenuAnimal()) {
-        if (MenuDiorama::ShouldPlayDioramaAudio) {
+        if (MenuDiorama::ShouldPlayDioramaAudio()) {
             PlaySound(DeathSoundOf(WeightClass));
             const RewardsManager* rewards = environment.RewardsManager();
-            if (rewards == nullptr || !rewards->IdleChestAtCapacity) PlaySound("UI_MMChestFillAnim");
+            if (rewards == nullptr || !rewards->IdleChestAtCapacity()) PlaySound("UI_MMChestFillAnim");
         }
     } else {
         if (battle == nullptr || battle->EnemyArmySize() <= 5) PlaySound(DeathSoundOf(WeightClass));
@@ -240,7 +240,7 @@ void Unit::Die() {
     PlayDeathPFX();
     if (isMenuAnimal()) {
         if (MenuDiorama* diorama = environment.MenuDiorama()) {
-            diorama->ShowCoinEffect(Position());
+            diorama->ShowCoinFX(Position());
             diorama->OnEnemyDie();
             diorama->UpdateTargets();
         }

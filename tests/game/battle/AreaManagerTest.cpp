@@ -71,7 +71,7 @@ TEST_F(AreaManagerTest, InitialiseShowsTheMenuEnvironmentAndOpensTheSplash) {
     EXPECT_EQ(Requests(PanelID::Splash, true), 1);
     EXPECT_EQ(audio->PlayCount("AMB_Pre"), 1);
     ASSERT_NE(areas->CurrentEnvironmentArea()->diorama.Get(), nullptr);
-    EXPECT_EQ(areas->CurrentEnvironmentArea()->diorama->CallCount("Activate"), 1);
+    EXPECT_TRUE(areas->CurrentEnvironmentArea()->diorama->isActivated);
     EXPECT_TRUE(logs.Sink().Contains("[AreaManager] Initialise"));
     EXPECT_TRUE(logs.Sink().Lines(engine::LogLevel::Error).empty());
 }

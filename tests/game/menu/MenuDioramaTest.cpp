@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/animation/Animator.h"
+#include "game/fx/FXMaster.h"
+#include "game/screens/UI_MainMenuScreen.h"
+#include "game/ui/PanelManager.h"
 #include "game/units/Unit.h"
 #include "tests/game/battle/BattlefieldFixture.h"
 
@@ -19,9 +23,22 @@ protected:
 
     MenuDiorama* diorama = nullptr;
     engine::GameObject* defence = nullptr;
+    FXMaster* effects = nullptr;
+    UI_MainMenuScreen* mainMenu = nullptr;
 
     void SetUp() override {
         BattlefieldFixture::SetUp();
+        engine::GameObject* fx = world.CreateGameObject("FXMaster");
+        fx->SetActive(false);
+        effects = fx->AddComponent<FXMaster>();
+        FXPool coins;
+        coins.fXType = FXTypes::MenuCoinDeath;
+        coins.prefab = engine::Prefab{"FX_MenuCoinDeath", [](engine::GameObject&) {}};
+        coins.poolSize = 1;
+        coins.behaviourType = PoolBehaviourType::Expand;
+        effects->pools.push_back(coins);
+        fx->SetActive(true);
+        mainMenu = world.CreateGameObject("Main menu")->AddComponent<UI_MainMenuScreen>();
         auto sized = [](UnitData data, UnitData::PreviewSize size) {
             data.previewSize = size;
             return data;
@@ -42,6 +59,33 @@ protected:
         defence = world.CreateGameObject("Defence point");
         defence->GetTransform().SetPosition({5.0f, 0.0f, -2.0f});
         diorama->playerDefensePoint = defence;
+        environment->menuDiorama = diorama;
+    }
+
+    void TearDown() override {
+        PanelManager::ClearPanelRequests();
+        BattlefieldFixture::TearDown();
+    }
+
+    void FillChest(bool full) const {
+        rewards->CurrentIdleCoinCoffiers = full ? rewards->idleChestCapacity * rewards->CurrentIdleCoinRate : 0;
+    }
+    static void ShowScreens(bool mainMenuShown, bool settingsShown) {
+        PanelManager::ClearPanelRequests();
+        if (mainMenuShown) PanelManager::EnablePanel(PanelID::MainMenu);
+        if (settingsShown) PanelManager::EnablePanel(PanelID::Settings);
+    }
+    engine::Animator& Chest() const { return *diorama->chestAnimator; }
+    bool ChestIn(std::string_view state) const { return Chest().GetCurrentAnimatorStateInfo(0).IsName(state); }
+    bool Playing(std::string_view sound) const { return audio->IsPlaying(sound); }
+    // A menu enemy that has just died where it stood.
+    engine::Vector3 KillMenuEnemy() {
+        UnitPrefabContainer& squad = PlayerSquad(Caveman);
+        squad.Reset(false, 1, -1, UnitBehaviour::Menu);
+        Unit& unit = *squad.GetAnimalScript();
+        unit.ChangePosition({1.0f, 0.0f, 1.0f});
+        unit.DieImmedietly();
+        return unit.Position();
     }
 
     std::vector<std::pair<int, int>> Shelf() const {
@@ -138,6 +182,153 @@ TEST_F(MenuDioramaTest, SpawnDrawsUntilASingleMeleeUnitAndGivesUpAfterTheBound) 
         EXPECT_LE(engine::Vector3::Distance(unit.Position(), defence->GetTransform().Position()), 1.0f + 1e-4f);
         squad->ForceDisable();
     }
+}
+
+TEST_F(MenuDioramaTest, AFullChestHoldsItsAnimationAndPlaysItsSoundsOnlyOnTheMainMenuWithoutSettings) {
+    struct Case {
+        bool mainMenu;
+        bool settings;
+        bool sounds;
+    };
+    diorama->Activate();
+    FillChest(true);
+    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "main menu " << c.mainMenu << ", settings " << c.settings);
+        ShowScreens(c.mainMenu, c.settings);
+        audio->Clear();
+        Chest().Rebind();
+        StepFrames(10);
+        EXPECT_TRUE(ChestIn("Idle Full"));
+        EXPECT_TRUE(Chest().GetBool("ChestFull"));
+        for (std::string_view sound : {MenuDiorama::ChestShimmerSound, MenuDiorama::ChestPulseSound}) {
+            EXPECT_EQ(Playing(sound), c.sounds) << sound;
+            EXPECT_EQ(audio->PlayCount(sound), c.sounds ? 1 : 0) << sound;
+        }
+    }
+
+    // A menu death with the chest full shows no coin, and the death plays no chest fill.
+    ShowScreens(true, false);
+    KillMenuEnemy();
+    StepFrames(1);
+    EXPECT_TRUE(diorama->activeCoinFX.empty());
+    EXPECT_EQ(mainMenu->CallCount("ToggleIdleAnimator"), 0);
+    EXPECT_EQ(PlayCount("UI_MMChestFillAnim"), 0);
+}
+
+TEST_F(MenuDioramaTest, ChestSoundsStopWithTheSettingsScreenAndWhenTheChestEmpties) {
+    diorama->Activate();
+    FillChest(true);
+    ShowScreens(true, false);
+    StepFrames(2);
+    ASSERT_TRUE(Playing(MenuDiorama::ChestShimmerSound));
+
+    // The settings screen opens over the main menu and closes again.
+    PanelManager::EnablePanel(PanelID::Settings);
+    diorama->DisableAudio();
+    diorama->CheckAudio();
+    EXPECT_FALSE(Playing(MenuDiorama::ChestShimmerSound));
+    EXPECT_FALSE(Playing(MenuDiorama::ChestPulseSound));
+    PanelManager::DisablePanel(PanelID::Settings);
+    diorama->CheckAudio();
+    diorama->CheckAudio();  // a sound already playing is not started twice
+    EXPECT_EQ(audio->PlayCount(MenuDiorama::ChestShimmerSound), 2);
+    EXPECT_EQ(audio->PlayCount(MenuDiorama::ChestPulseSound), 2);
+
+    // Claimed: the chest closes and falls silent.
+    FillChest(false);
+    StepFrames(2);
+    EXPECT_TRUE(ChestIn("Idle Closed"));
+    EXPECT_FALSE(Chest().GetBool("ChestFull"));
+    EXPECT_FALSE(Playing(MenuDiorama::ChestShimmerSound));
+    EXPECT_FALSE(Playing(MenuDiorama::ChestPulseSound));
+}
+
+TEST_F(MenuDioramaTest, ACoinFromAMenuDeathJumpsIntoTheChestAtItsWaitTimeAndEndsAtItsLifeSpan) {
+    diorama->coinWaitTime = 1.0f;
+    diorama->coinLifeSpan = 2.0f;
+    diorama->Activate();
+    const engine::Vector3 died = KillMenuEnemy();
+    ASSERT_EQ(diorama->activeCoinFX.size(), 1u);
+    EXPECT_EQ(mainMenu->CallCount("ToggleIdleAnimator"), 1);
+    engine::GameObject* coin = diorama->activeCoinFX[0].Get();
+    const engine::Vector3 chest = Chest().GetGameObject().GetTransform().Position();
+
+    // Quarter-second frames add up exactly.
+    StepFrames(3, 0.25f);
+    EXPECT_EQ(coin->GetTransform().Position(), died);
+    EXPECT_TRUE(ChestIn("Idle Closed"));
+    StepFrames(1, 0.25f);
+    EXPECT_EQ(coin->GetTransform().Position(), chest);
+    EXPECT_TRUE(ChestIn("Coin Collection"));
+    StepFrames(3, 0.25f);
+    EXPECT_TRUE(coin->ActiveSelf());
+    ASSERT_EQ(diorama->activeCoinFX.size(), 1u);
+    StepFrames(1, 0.25f);
+    EXPECT_FALSE(coin->ActiveSelf());
+    EXPECT_TRUE(diorama->activeCoinFX.empty());
+    EXPECT_TRUE(diorama->activeCoinTimer.empty());
+
+    // The ended coin is free again: the next one reuses it and the pool does not grow.
+    diorama->ShowCoinFX({});
+    ASSERT_EQ(diorama->activeCoinFX.size(), 1u);
+    EXPECT_EQ(diorama->activeCoinFX[0].Get(), coin);
+    EXPECT_EQ(effects->PoolOf(FXTypes::MenuCoinDeath)->objects.size(), 1u);
+}
+
+TEST_F(MenuDioramaTest, DisablingTheDioramaDropsItsCoinsAndShowsNoMore) {
+    diorama->ShowCoinFX({});
+    EXPECT_TRUE(diorama->activeCoinFX.empty());  // not activated yet
+    diorama->Activate();
+    diorama->ShowCoinFX({1.0f, 0.0f, 0.0f});
+    diorama->ShowCoinFX({2.0f, 0.0f, 0.0f});
+    ASSERT_EQ(diorama->activeCoinFX.size(), 2u);
+    std::vector<engine::GameObject*> coins{diorama->activeCoinFX[0].Get(), diorama->activeCoinFX[1].Get()};
+
+    diorama->GetGameObject().SetActive(false);
+    EXPECT_FALSE(diorama->isActivated);
+    EXPECT_TRUE(diorama->activeCoinFX.empty());
+    EXPECT_TRUE(diorama->activeCoinTimer.empty());
+    for (engine::GameObject* coin : coins) EXPECT_FALSE(coin->ActiveSelf());
+    diorama->ShowCoinFX({});
+    EXPECT_TRUE(diorama->activeCoinFX.empty());
+}
+
+TEST_F(MenuDioramaTest, PlayerTargetIsTheNearestEnemyInReachAndMissingDataIsLoggedAndSkipped) {
+    diorama->Activate();
+    auto enemyAt = [this](int id, engine::Vector3 at) -> UnitPrefabContainer& {
+        UnitPrefabContainer& squad = PlayerSquad(id);
+        squad.Reset(false, 1, -1, UnitBehaviour::Menu);
+        for (Unit* unit : squad.GetAnimals()) unit->ChangePosition(at);
+        return squad;
+    };
+    const engine::Vector3 centre = defence->GetTransform().Position();
+    UnitPrefabContainer& noUnits = enemyAt(Caveman, centre);
+    UnitPrefabContainer& missingUnit = enemyAt(Raiders, centre + engine::Vector3{1.0f, 0.0f, 0.0f});
+    UnitPrefabContainer& near = enemyAt(Caveman, centre + engine::Vector3{2.0f, 0.0f, 0.0f});
+    UnitPrefabContainer& far = enemyAt(Tiger, centre + engine::Vector3{7.0f, 0.0f, 0.0f});
+    // The missing unit and the unitless squad are made by hand and put back after.
+    const std::vector<engine::Handle<Unit>> noUnitsAnimals = noUnits.animals;
+    const std::vector<engine::Handle<Unit>> missingUnitAnimals = missingUnit.animals;
+    noUnits.animals.clear();
+    for (std::size_t i = 0; i < missingUnit.animals.size(); ++i) {
+        if (i != 1) missingUnit.animals[i] = nullptr;
+    }
+    diorama->enemies = {nullptr, &noUnits, &missingUnit, &near, &far};
+
+    EXPECT_EQ(diorama->GetTargetForPlayer(), missingUnitAnimals[1].Get());
+    EXPECT_TRUE(Logged("[MenuDiorama] Enemies at index 0 is null"));
+    EXPECT_TRUE(Logged("[MenuDiorama] Animal " + noUnits.GetGameObject().Name() + " enemies are null"));
+    EXPECT_TRUE(Logged("[MenuDiorama] Animal " + missingUnit.GetGameObject().Name() + " enemies[2] is null"));
+
+    // Only the far enemy left: it is out of reach.
+    diorama->enemies = {&far};
+    EXPECT_EQ(diorama->GetTargetForPlayer(), nullptr);
+    diorama->enemies.clear();
+    EXPECT_EQ(diorama->GetTargetForPlayer(), nullptr);
+    EXPECT_TRUE(Logged("[MenuDiorama] Attempting to get Target Player when enemies are null"));
+
+    noUnits.animals = noUnitsAnimals;
+    missingUnit.animals = missingUnitAnimals;
 }
 
 }  // namespace

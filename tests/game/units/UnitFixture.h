@@ -37,6 +37,7 @@
 #include "game/progression/MissionManager.h"
 #include "game/progression/RewardsManager.h"
 #include "game/ui/FlyoutManager.h"
+#include "game/ui/PanelManager.h"
 #include "game/units/AnimalsContainer.h"
 #include "game/units/PooledEffects.h"
 #include "game/units/ProjectilePool.h"
@@ -156,7 +157,7 @@ protected:
         ABTestingManager::ResetValues();
         ABTestingManager::ResetBattleValues();
         RemoteSettingsManager::ResetIntValues();
-        MenuDiorama::ShouldPlayDioramaAudio = false;
+        PanelManager::ClearPanelRequests();  // no screen shown, so menu units stay silent
         Unit::enemyMaterialInstances.clear();
 
         engine::GameObject* managers = world.CreateGameObject("Managers");

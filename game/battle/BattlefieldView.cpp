@@ -12,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/animation/Animator.h"
 #include "engine/core/content/Resources.h"
 #include "engine/core/render/Camera.h"
 #include "engine/core/render/ColorJson.h"
@@ -27,6 +28,7 @@
 #include "game/core/Logger.h"
 #include "game/core/MasterManager.h"
 #include "game/fx/FXMaster.h"
+#include "game/menu/MenuDiorama.h"
 #include "game/progression/LevelManager.h"
 #include "game/screens/UI_YearCounter.h"
 #include "game/units/PoisonCloud.h"
@@ -119,6 +121,9 @@ void BattlefieldView::LoadSettings() {
     colour("effectColor", settings.effectColor);
     colour("labelColor", settings.labelColor);
     colour("statusColor", settings.statusColor);
+    colour("chestColor", settings.chestColor);
+    colour("chestLid", settings.chestLid);
+    colour("chestFullLid", settings.chestFullLid);
     number("tileFill", settings.tileFill);
     number("bodyWidth", settings.bodyWidth);
     number("minimumBodyHeight", settings.minimumBodyHeight);
@@ -160,6 +165,7 @@ void BattlefieldView::Fill(engine::DrawList& list) {
             if (first == nullptr || !first->isMenuAnimal()) DrawSquadLabel(list, *squad);
         }
     }
+    if (_diorama != nullptr) DrawIdleChest(list, *_diorama);
     DrawProjectiles(list);
     DrawEffects(list);
     DrawStatusLine(list);
@@ -175,6 +181,7 @@ void BattlefieldView::Collect() {
     _clouds.clear();
     _grounds.clear();
     _vortex = nullptr;
+    _diorama = nullptr;
     const Vector3 eye = _camera != nullptr ? _camera->GetTransform().Position() : Vector3{};
     GetWorld().ForEachObject(false, [&](engine::GameObject& object) {
         for (const auto& component : object.Components()) {
@@ -194,6 +201,8 @@ void BattlefieldView::Collect() {
                 _grounds.push_back(ground);
             } else if (const auto* vortex = dynamic_cast<const VortexController*>(c)) {
                 _vortex = vortex;
+            } else if (const auto* diorama = dynamic_cast<const MenuDiorama*>(c)) {
+                _diorama = diorama;
             }
         }
     });
@@ -335,6 +344,20 @@ void BattlefieldView::DrawSquadLabel(engine::DrawList& list, const UnitPrefabCon
     const Vector3 centre = sum * (1.0f / static_cast<float>(count));
     const float lift = PixelsToWorld(centre, 14.0f + settings.healthBarHeight + settings.labelSize / 2.0f);
     list.Label(centre + Vector3{0.0f, top + lift, 0.0f}, SquadLabel(squad), settings.labelColor, settings.labelSize);
+}
+
+void BattlefieldView::DrawIdleChest(engine::DrawList& list, const MenuDiorama& diorama) {
+    const engine::Animator* animator = diorama.chestAnimator.Get();
+    if (animator == nullptr || !animator->GetGameObject().ActiveInHierarchy()) return;
+    const engine::Transform& transform = animator->GetTransform();
+    const Vector3 p = transform.Position();
+    const engine::Quaternion rotation = transform.Rotation();
+    // A chest and its lid; the lid shines once the chest is full.
+    const bool full = animator->GetBool("ChestFull");
+    list.Box(p + Vector3{0.0f, 0.3f, 0.0f}, {1.2f, 0.6f, 0.8f}, rotation, settings.chestColor,
+             Mix(settings.chestColor, Color::Black(), 0.5f));
+    list.Box(p + Vector3{0.0f, 0.75f, 0.0f}, {1.25f, 0.3f, 0.85f}, rotation, full ? settings.chestFullLid : settings.chestLid,
+             Mix(settings.chestColor, Color::Black(), 0.5f));
 }
 
 // ---------------------------------------------------------------- projectiles, clouds and effects

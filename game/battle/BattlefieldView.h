@@ -3,7 +3,8 @@
 // ground under the loaded environment, the placement grids with their tiles' states, every squad's
 // units as solid shapes in their side's colour with a health bar (in a battle, or once hurt) and a
 // short label for each squad on the field,
-// projectiles, poison and toxic clouds, the pooled effects that are playing, and the warp between
+// projectiles, poison and toxic clouds, the pooled effects that are playing, the menu's idle chest
+// (its lid shining when full), and the warp between
 // eras with its year counter. A line of text at the top names the era and level and, in a battle,
 // the units left on each side.
 //
@@ -30,6 +31,7 @@ class UnitPrefabContainer;
 class GridManager;
 class VortexController;
 class EnvironmentAreaController;
+class MenuDiorama;
 
 struct BattlefieldViewSettings {
     engine::Color playerColor{0.25f, 0.55f, 1.0f, 1.0f};
@@ -52,6 +54,9 @@ struct BattlefieldViewSettings {
     engine::Color effectColor{1.0f, 0.85f, 0.45f, 0.9f};
     engine::Color labelColor{1.0f, 1.0f, 1.0f, 0.95f};
     engine::Color statusColor{1.0f, 1.0f, 1.0f, 0.9f};
+    engine::Color chestColor{0.55f, 0.35f, 0.18f, 1.0f};
+    engine::Color chestLid{0.65f, 0.45f, 0.22f, 1.0f};
+    engine::Color chestFullLid{1.0f, 0.85f, 0.3f, 1.0f};
     float tileFill = 0.9f;           // of a tile's width
     float bodyWidth = 1.3f;          // a unit's body, in radii
     float minimumBodyHeight = 0.8f;  // for a unit without extents
@@ -95,6 +100,7 @@ private:
     void DrawClouds(engine::DrawList& list);
     void DrawEffects(engine::DrawList& list);
     void DrawWarp(engine::DrawList& list, const VortexController& vortex);
+    void DrawIdleChest(engine::DrawList& list, const MenuDiorama& diorama);
     void DrawStatusLine(engine::DrawList& list);
     [[nodiscard]] engine::Color SideColor(bool isPlayer) const;
     [[nodiscard]] float PixelsToWorld(engine::Vector3 at, float pixels) const;
@@ -109,6 +115,7 @@ private:
     std::vector<const engine::Component*> _clouds;
     std::vector<const EnvironmentAreaController*> _grounds;
     const VortexController* _vortex = nullptr;
+    const MenuDiorama* _diorama = nullptr;
     bool _battleInProgress = false;
     std::vector<engine::Vector3> _points;
 };

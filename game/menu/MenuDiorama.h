@@ -64,6 +64,7 @@ class MenuDiorama final : public engine::Component {
 public:
     static constexpr std::string_view SettingsPath = "Menu/MenuDiorama";
     static constexpr std::string_view ChestAnimatorPath = "Menu/ChestAnimator";
+    static constexpr std::string_view IdleChestTag = "IdleChest";
     static constexpr std::string_view ChestShimmerSound = "UI_ChestShimmer";
     static constexpr std::string_view ChestPulseSound = "UI_MMChestPulse";
 

@@ -15,6 +15,7 @@
 #include "engine/core/animation/AnimatorController.h"
 #include "engine/core/audio/AudioPlayer.h"
 #include "engine/core/content/Resources.h"
+#include "engine/core/physics/BoxCollider.h"
 #include "game/core/Logger.h"
 #include "game/fx/FXMaster.h"
 #include "game/progression/RewardsManager.h"
@@ -27,6 +28,11 @@
 void MenuDiorama::BuildChest() {
     engine::GameObject* chest = GetGameObject().GetWorld().CreateGameObject("Idle chest", &GetGameObject());
     chest->GetTransform().SetPosition(_chestPosition);
+    // Touched on the main menu, it opens the idle rewards.
+    chest->SetTag(std::string(IdleChestTag));
+    auto* body = chest->AddComponent<engine::BoxCollider>();
+    body->size = {1.2f, 0.9f, 0.8f};
+    body->center = {0.0f, 0.45f, 0.0f};
     auto* animator = chest->AddComponent<engine::Animator>();
     chestAnimator = animator;
     std::optional<engine::TextAsset> asset = engine::Resources::LoadText(ChestAnimatorPath);

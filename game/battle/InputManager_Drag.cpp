@@ -258,8 +258,8 @@ void InputManager::TileCheck(engine::GameObject& hit) {
     GridElement* tile = hit.CompareTag("Tile") ? hit.GetComponent<GridElement>() : nullptr;
     const GridManager* grid = tile != nullptr ? tile->owner.Get() : nullptr;
     UnitPrefabContainer* held = currentAnimal.Get();
-    const bool target = grid != nullptr && (grid->gridType == GridType::Player ||
-                                            (grid->gridType == GridType::Totems && (held == nullptr || IsTotem(*held))));
+    const GridType type = grid != nullptr ? grid->gridType : GridType::Enemy;
+    const bool target = type == GridType::Player || (type == GridType::Totems && (held == nullptr || IsTotem(*held)));
     if (!target) {
         if (GridElement* old = selectedTile.Get()) old->StopPreviewing();
         selectedTile = nullptr;
@@ -442,7 +442,9 @@ void InputManager::ReturnToPlace(UnitPrefabContainer& held) {
     UnitEnvironment& env = Env();
     if (ArmyManager* army = env.ArmyManager()) army->RemoveFromFormation(held);
     held.RemoveFromGrid(false, false);
-    if (FightArea* area = env.FightArea()) area->ReturnAnimalOnGrid(held, place.anchorTile, place.pivotTile, place.GridType);
+    if (FightArea* area = env.FightArea()) {
+        area->ReturnAnimalOnGrid(held, place.anchorTile, place.pivotTile, place.GridType);
+    }
     Haptics::Play(HapticTypes::Failure);
 }
 
@@ -470,8 +472,8 @@ void InputManager::MergeAnimals(UnitPrefabContainer& held, UnitPrefabContainer& 
     const UnitData* data = catalogue != nullptr ? catalogue->FindAnimal(held.ID()) : nullptr;
     if (flyouts != nullptr && data != nullptr) {
         engine::GameObject* anchor = selectedAnimal.StarsPopupTransform();
-        flyouts->ShowStarsFlyout(anchor != nullptr ? anchor->GetTransform() : selectedAnimal.GetGameObject().GetTransform(),
-                                 merged.unitRank, held.ID(), *data);
+        const engine::Transform& over = anchor != nullptr ? anchor->GetTransform() : selectedAnimal.GetTransform();
+        flyouts->ShowStarsFlyout(over, merged.unitRank, held.ID(), *data);
     }
     Haptics::Play(HapticTypes::Success);
     if (BattleManager* battle = env.BattleManager()) battle->AddToNerf(DamageNerfType::Moving);

@@ -525,7 +525,8 @@ TEST_F(InputManagerTest, TheIdleChestOpensItsRewardsFromTheMainMenu) {
         bool menuShown;
         bool opens;
     };
-    for (const Case& c : {Case{"IdleChest", true, true}, Case{"Untagged", true, false}, Case{"IdleChest", false, false}}) {
+    for (const Case& c :
+         {Case{"IdleChest", true, true}, Case{"Untagged", true, false}, Case{"IdleChest", false, false}}) {
         SCOPED_TRACE(std::string(c.tag) + (c.menuShown ? " menu shown" : " menu closed"));
         PanelManager::ClearCalls();
         if (c.menuShown) PanelManager::EnablePanel(PanelID::MainMenu);

@@ -11,7 +11,7 @@ public:
     void UpdateBarracksCount() { Record("UpdateBarracksCount"); }
 
     // --- added for battlefield input ---
-    bool buyingFtueShowing = false;  // the buying tutorial shows and has not been seen
+    bool ftueActive = false;  // the buying tutorial's overlay shows (input also asks the saved seen flag)
     void CheckForMergeableCards(int unitID, int rank) {
         Record("CheckForMergeableCards " + std::to_string(unitID) + " " + std::to_string(rank));
     }

@@ -34,6 +34,8 @@ public:
         SetEnabled(from, false);
         SetEnabled(to, true);
     }
+    // The back key applied to the screen history.
+    static void AndroidBackButton() { _calls.emplace_back("AndroidBackButton"); }
     [[nodiscard]] static bool IsPanelEnabled(PanelID panel) {
         for (PanelID p : _enabled) {
             if (p == panel) return true;

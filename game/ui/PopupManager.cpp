@@ -33,6 +33,12 @@ void PopupManager::CloseActivePopup() {
     }
 }
 
+bool PopupManager::AndroidBackButton() {
+    if (!Shown()) return false;
+    CloseActivePopup();
+    return true;
+}
+
 void PopupManager::PressButton(int index) {
     if (!Shown()) return;
     const auto& callbacks = Shown()->buttonCallbacks;

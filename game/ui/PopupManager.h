@@ -33,6 +33,8 @@ public:
     [[nodiscard]] static const std::optional<PopupInfo>& ActivePopup() { return Shown(); }
     [[nodiscard]] static const std::deque<PopupInfo>& Queue() { return Pending(); }
     static void CloseActivePopup();
+    // The back key: closes the shown popup; whether there was one.
+    static bool AndroidBackButton();
     // Runs the shown popup's button callback, then closes it.
     static void PressButton(int index);
     static void ClearStaticValues();

@@ -97,7 +97,9 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     EXPECT_TRUE(camera->TransitioningToEor());
     EXPECT_FLOAT_EQ(camera->EorLerpLength(), 1.0f);
     EXPECT_NEAR(camera->EorEndPos().z, -15.0f + camera->eorZOffset, 1e-3f);
-    EXPECT_EQ(PanelManager::Calls(), (Calls{"SwitchToScreen BattlefieldSetUp HUD", "DisablePanel HUD"}));
+    // The touch effects come from the input's start on the first frame.
+    EXPECT_EQ(PanelManager::Calls(),
+              (Calls{"SwitchToScreen BattlefieldSetUp HUD", "EnablePanel TouchEffects", "DisablePanel HUD"}));
     EXPECT_EQ(PlayCount("SFX_WinDance"), 1);
     EXPECT_FALSE(player->active) << "the winners celebrate and leave the battle";
     EXPECT_EQ(speed->CurrentSpeedMode(), BattleTimeManager::SpeedMode::Normal);

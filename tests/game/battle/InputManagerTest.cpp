@@ -160,8 +160,10 @@ protected:
     static int PanelCalls(const std::string& call) {
         return static_cast<int>(std::count(PanelManager::Calls().begin(), PanelManager::Calls().end(), call));
     }
-    // The battlefield camera rig with its camera, its pan limits wide open.
+    // The battlefield camera rig with its camera, its pan limits wide open, in place of the one the areas
+    // manager brings with its game area.
     BattlefieldCamera* MakeCameraRig() {
+        if (auto* scene = world.FindObjectOfType<BattlefieldCamera>(true)) world.DestroyImmediate(&scene->GetGameObject());
         engine::GameObject* rigObject = world.CreateGameObject("Rig");
         engine::GameObject* container = world.CreateGameObject("Container", rigObject);
         world.CreateGameObject("RigCamera", container)->AddComponent<engine::Camera>()->fieldOfView = 60.0f;

@@ -179,6 +179,10 @@ void InputManager::TwistToy(const std::function<void(engine::Vector3)>& twist) {
 void InputManager::HandleCombatCamera() {
     engine::InputSystem& input = GetWorld().Input();
     BattlefieldCamera* camera = BattlefieldCamera::Instance();
+    // A desktop's wheel pinches: each notch spreads two fingers by WheelPinchPixels.
+    if (const float wheel = input.ScrollDelta(); wheel != 0.0f && camera != nullptr) {
+        camera->Zoom(wheel * WheelPinchPixels / 100.0f);
+    }
     if (input.TouchCount() == 0) return;
     if (input.TouchCount() >= 2) {
         const engine::Touch& a = input.GetTouch(0);

@@ -56,6 +56,8 @@ public:
     engine::Prefab infoPrefab{"AnimalInfoPreview", nullptr};
     float infoHeightOffset = 0.0f;
     float movementThreshold = 10.0f;
+    // Pixels two fingers spread for one notch of a mouse wheel (the desktop's pinch).
+    static constexpr float WheelPinchPixels = 40.0f;
 
     // --- state ---
     float lastRaycast = -1.0e9f;

@@ -66,6 +66,10 @@ void PinchZoom::Update() {
         GlideStep();
         return;
     }
+    // A desktop's wheel pinches: each notch in narrows the view by WheelZoomStep.
+    if (const float wheel = GetWorld().Input().ScrollDelta(); wheel != 0.0f && !InputBlocked()) {
+        SetCurrentZoom(std::clamp(CurrentZoom() * std::pow(WheelZoomStep, -wheel), minZoom, maxZoom));
+    }
     const int touchCount = GetWorld().Input().TouchCount();
     TwoFingerStep(touchCount);
     OneFingerStep(touchCount);

@@ -26,6 +26,8 @@ THORNVALE_ENUM(TouchStates, int, THORNVALE_PINCH_TOUCH_STATES)
 class PinchZoom final : public engine::Component {
 public:
     static constexpr int HistoryLength = 10;
+    // The zoom's ratio for one notch of a mouse wheel (the desktop's pinch).
+    static constexpr float WheelZoomStep = 1.1f;
 
     struct CameraLimits {
         float left = 0.0f;

@@ -497,6 +497,23 @@ TEST_F(InputManagerTest, TheSetUpCameraDragMovesTheViewByTheFingersViewportMove)
 
 // ---------------------------------------------------------------- combat, menu and back key
 
+TEST_F(InputManagerTest, AWheelNotchInCombatZoomsAsAPinchOnceTheLevelAllowsIt) {
+    BattlefieldCamera* rig = MakeCameraRig();
+    Step();
+    input->currentState = InputStates::BattlefieldCombat;
+    engine::Camera* lens = rig->GetGameObject().GetComponentInChildren<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    const float start = lens->fieldOfView;
+    levels->SetCurrentCampaignLevelIndex(0);  // below the lock level: the zoom is held
+    world.Input().InjectScroll(1.0f);
+    Step();
+    EXPECT_FLOAT_EQ(lens->fieldOfView, start);
+    levels->SetCurrentCampaignLevelIndex(rig->earlyGameFovLockLevel);
+    world.Input().InjectScroll(1.0f);
+    Step();
+    EXPECT_LT(lens->fieldOfView, start);  // spread fingers narrow the view
+}
+
 TEST_F(InputManagerTest, ASingleFingerPansOnceItMovesPastTheThreshold) {
     BattlefieldCamera* rig = MakeCameraRig();
     Step();

@@ -51,6 +51,19 @@ TEST_F(PinchZoomTest, PinchingApartZoomsInWithinTheRange) {
     EXPECT_FLOAT_EQ(zoom->CurrentZoom(), 12.0f);
 }
 
+TEST_F(PinchZoomTest, AWheelNotchPinchesByItsStepWithinTheRangeUnlessBlocked) {
+    Input().InjectScroll(1.0f);
+    Step();
+    EXPECT_FLOAT_EQ(zoom->CurrentZoom(), 20.0f / PinchZoom::WheelZoomStep);
+    Input().InjectScroll(-20.0f);
+    Step();
+    EXPECT_FLOAT_EQ(zoom->CurrentZoom(), zoom->maxZoom);
+    zoom->BlockInput();
+    Input().InjectScroll(1.0f);
+    Step();
+    EXPECT_FLOAT_EQ(zoom->CurrentZoom(), zoom->maxZoom);
+}
+
 TEST_F(PinchZoomTest, ADragCoastsWithTheMovesRecordedSinceTheRingLastWrapped) {
     float x = 1000.0f;
     Input().InjectTouchBegan(0, {x, 300.0f});

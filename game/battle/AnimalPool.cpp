@@ -12,6 +12,7 @@
 #include "game/battle/ArmyManager.h"
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/core/Logger.h"
+#include "game/core/SettingsFile.h"
 #include "game/progression/LevelManager.h"
 #include "game/units/AnimalsContainer.h"
 #include "game/units/UnitEnvironment.h"
@@ -65,13 +66,11 @@ void AnimalPool::Awake() {
 }
 
 void AnimalPool::LoadSettings() {
-    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(SettingsPath);
-    if (!asset) return;
-    std::optional<engine::Json> json = engine::TryParseJson(asset->text, SettingsPath);
+    std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
     if (!json) return;
     auto read = [this, &json](const char* name, int& field, int least) {
-        auto it = json->is_object() ? json->find(name) : json->end();
-        if (!json->is_object() || it == json->end()) return;
+        auto it = json->find(name);
+        if (it == json->end()) return;
         if (!it->is_number_integer() || it->get<int>() < least) {
             Logger::DebugLogError(*this, fmt::format("{} in {} must be a whole number of at least {}; keeping {}.",
                                                      name, SettingsPath, least, field));

@@ -23,6 +23,7 @@
 #include "game/core/ISaveManager.h"
 #include "game/core/Logger.h"
 #include "game/core/MasterManager.h"
+#include "game/core/SettingsFile.h"
 #include "game/liveops/AdManager.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/FirebaseRemoteConfig.h"
@@ -81,14 +82,8 @@ void BattleManager::Awake() {
 }
 
 void BattleManager::LoadSettings() {
-    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(SettingsPath);
-    if (!asset) return;
-    std::optional<engine::Json> json = engine::TryParseJson(asset->text, SettingsPath);
+    std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
     if (!json) return;
-    if (!json->is_object()) {
-        Logger::DebugLogError(*this, fmt::format("{} is not a JSON object; the built-in values stay.", SettingsPath));
-        return;
-    }
     (void)ReadNumber(*json, "damageNerfForLosing", 0.0f, damageNerfForLosing);
     (void)ReadNumber(*json, "damageNerfForMoving", 0.0f, damageNerfForMoving);
     float maximum = maximumDamageNerf;

@@ -20,6 +20,7 @@
 #include "engine/core/render/Camera.h"
 #include "game/battle/BattleManager.h"
 #include "game/core/Logger.h"
+#include "game/core/SettingsFile.h"
 #include "game/progression/FTUEManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/ui/FlyoutManager.h"
@@ -166,14 +167,8 @@ void BattlefieldCamera::OnDestroy() {
 }
 
 void BattlefieldCamera::LoadSettings() {
-    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(SettingsPath);
-    if (!asset) return;
-    std::optional<engine::Json> json = engine::TryParseJson(asset->text, SettingsPath);
+    std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
     if (!json) return;
-    if (!json->is_object()) {
-        Logger::DebugLogError(*this, fmt::format("{} is not a JSON object; the built-in values stay.", SettingsPath));
-        return;
-    }
     const engine::Json& j = *json;
     const float oldZoomIn = maxZoomIn, oldZoomOut = maxZoomOut, oldMinAuto = minAutoFov, oldMaxAuto = maxAutoFov;
     const float oldXMin = xMin, oldXMax = xMax, oldZMin = zMin, oldZMax = zMax;

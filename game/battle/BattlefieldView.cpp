@@ -26,6 +26,7 @@
 #include "game/battle/GridManager.h"
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/core/Logger.h"
+#include "game/core/SettingsFile.h"
 #include "game/core/MasterManager.h"
 #include "game/fx/FXMaster.h"
 #include "game/menu/MenuDiorama.h"
@@ -72,14 +73,8 @@ void BattlefieldView::OnDestroy() {
 }
 
 void BattlefieldView::LoadSettings() {
-    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(SettingsPath);
-    if (!asset) return;
-    std::optional<engine::Json> json = engine::TryParseJson(asset->text, SettingsPath);
+    std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
     if (!json) return;
-    if (!json->is_object()) {
-        Logger::DebugLogError(*this, fmt::format("{} is not a JSON object; the built-in values stay.", SettingsPath));
-        return;
-    }
     auto colour = [&](const char* name, Color& field) {
         auto it = json->find(name);
         if (it == json->end()) return;

@@ -21,6 +21,7 @@
 #include "game/battle/GridManager.h"
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/core/Logger.h"
+#include "game/core/SettingsFile.h"
 #include "game/progression/FTUEManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/units/Unit.h"
@@ -55,10 +56,8 @@ FightArea* FightArea::Instance() { return Registered().Get(); }
 void FightArea::Awake() { LoadSettings(); }
 
 void FightArea::LoadSettings() {
-    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(SettingsPath);
-    if (!asset) return;
-    std::optional<engine::Json> json = engine::TryParseJson(asset->text, SettingsPath);
-    if (!json || !json->is_object()) return;
+    std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
+    if (!json) return;
     auto readFloat = [this, &json](const char* name, float& field) {
         auto it = json->find(name);
         if (it == json->end()) return;

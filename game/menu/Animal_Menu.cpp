@@ -14,6 +14,7 @@
 #include "engine/core/audio/AudioPlayer.h"
 #include "engine/core/content/Resources.h"
 #include "game/core/Logger.h"
+#include "game/core/SettingsFile.h"
 #include "game/fx/FXMaster.h"
 #include "game/menu/MenuDiorama.h"
 
@@ -48,10 +49,8 @@ void Animal_Menu::Awake() {
 }
 
 void Animal_Menu::LoadSettings() {
-    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(SettingsPath);
-    if (!asset) return;
-    std::optional<engine::Json> json = engine::TryParseJson(asset->text, SettingsPath);
-    if (!json || !json->is_object()) return;
+    std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
+    if (!json) return;
     auto readFloat = [this, &json](const char* name, float& field) {
         auto it = json->find(name);
         if (it == json->end()) return;

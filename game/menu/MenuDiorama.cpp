@@ -15,6 +15,7 @@
 #include "game/battle/ArmyManager.h"
 #include "game/battle/UnitPrefabContainer.h"
 #include "game/core/Logger.h"
+#include "game/core/SettingsFile.h"
 #include "game/units/AnimalsContainer.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitData.h"
@@ -131,10 +132,8 @@ void MenuDiorama::OnDestroy() {
 }
 
 void MenuDiorama::LoadSettings() {
-    std::optional<engine::TextAsset> asset = engine::Resources::LoadText(SettingsPath);
-    if (!asset) return;
-    std::optional<engine::Json> json = engine::TryParseJson(asset->text, SettingsPath);
-    if (!json || !json->is_object()) return;
+    std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
+    if (!json) return;
     auto readInt = [this, &json](const char* name, int& field, int least) {
         auto it = json->find(name);
         if (it == json->end()) return;

@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr float WindowSetUpSeconds = 10.0f;
+
 struct Options {
     bool headless = false;
     std::optional<float> seconds;
@@ -156,10 +158,13 @@ int main(int argc, char** argv) {
     engine::World world;
     RegisterGameScenes(world, BootConfiguration::Load());
     world.LoadScene("Loading");
-    if (options.battle) (void)DevelopmentBattle::Create(world, DevelopmentBattle::DefaultSetUpSeconds);
 
     Window window;
     const bool windowed = window.Open(world, options);
+    // In the window the set-up view stays long enough to drag a few squads around.
+    if (options.battle) {
+        (void)DevelopmentBattle::Create(world, windowed ? WindowSetUpSeconds : DevelopmentBattle::DefaultSetUpSeconds);
+    }
     const int frames = windowed ? window.Run(options) : RunHeadless(world, options);
     const bool shot = !options.screenshot || TakeScreenshot(world, *options.screenshot);
     window.Close();

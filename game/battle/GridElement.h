@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -19,6 +20,8 @@ class UnitPrefabContainer;
 
 class GridElement final : public engine::Component {
 public:
+    static constexpr std::string_view TileTag = "Tile";
+
     GridElement() { SkipFrameCallbacks(); }
 
     GridTile coord{};

@@ -6,12 +6,14 @@
 #include <fmt/format.h>
 
 #include "engine/core/World.h"
+#include "engine/core/physics/BoxCollider.h"
 #include "game/battle/AnimalPool.h"
 #include "game/battle/ArmyManager.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/FightArea.h"
 #include "game/battle/GridElement.h"
 #include "game/battle/UnitPrefabContainer.h"
+#include "game/core/Global.h"
 #include "game/core/Logger.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitEnvironment.h"
@@ -36,7 +38,15 @@ std::string Describe(const UnitLoccationContainer& record) {
 GridManager::GridManager() {
     SkipFrameCallbacks();
     tilePrefab.name = "Tile";
-    tilePrefab.build = [](engine::GameObject& tile) { tile.AddComponent<GridElement>(); };
+    // A tile is found by a finger's ray: tagged, with a thin box the size of a spacing-1 tile (scaled with
+    // the spacing when the grid is made).
+    tilePrefab.build = [](engine::GameObject& tile) {
+        tile.SetTag(std::string(GridElement::TileTag));
+        tile.AddComponent<GridElement>();
+        auto* box = tile.AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1.0f, 0.05f, 1.0f};
+    };
 }
 
 // ---------------------------------------------------------------- tiles
@@ -81,6 +91,9 @@ void GridManager::GenerateGrid(Size gridSize, float spacing) {
                                             0.01f,
                                             static_cast<float>(h) * spacing / 2.0f - spacing / 2.0f -
                                                 static_cast<float>(y) * spacing};
+        // The grid's layer, so that the finger's ray can tell the totem grid from the others.
+        go->SetLayer(gridType == GridType::Totems ? Global::GridsTotemsLayer : Global::GridsLayer);
+        if (auto* box = go->GetComponent<engine::BoxCollider>()) box->size = {spacing, box->size.y, spacing};
         GridElement* tile = go->GetComponent<GridElement>();
         if (tile == nullptr) tile = go->AddComponent<GridElement>();
         tile->coord = {x, y};

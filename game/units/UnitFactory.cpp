@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/navigation/NavAgent.h"
+#include "engine/core/physics/BoxCollider.h"
 #include "engine/core/physics/SphereCollider.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitPrefabContainer.h"
@@ -153,6 +154,17 @@ UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitDat
         squad->size = data.animal.size;
         squad->bossSizeMultiplier = data.bossSizeMultiplier;  // the squad scales itself when it is a boss
         squad->SetEnvironment(_environment);
+        // What a finger picks the squad up by on the set-up grid: a box over its footprint, switched on when
+        // the squad is readied and off when its units join a battle.
+        engine::GameObject* pick = root.GetWorld().CreateGameObject("Pick", &root);
+        pick->SetTag("Animal");
+        auto* box = pick->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {static_cast<float>(data.animal.size[0]) * PickFootprint, PickHeight,
+                     static_cast<float>(data.animal.size[1]) * PickFootprint};
+        box->center = {0.0f, PickHeight / 2.0f, 0.0f};
+        box->SetEnabled(false);
+        squad->gridCollider = box;
         for (int i = 0; i < count; ++i) {
             // Units stand at the root of the scene, so that reading where a unit is (which the battle does
             // all the time) walks no parents; the squad keeps them by handle and places them.

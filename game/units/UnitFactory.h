@@ -34,6 +34,9 @@ public:
 
     // Side by side, this far apart, the units of a squad of several.
     static constexpr float UnitSpacing = 1.1f;
+    // The pick box over a squad's footprint: the share of each tile it covers, and its height.
+    static constexpr float PickFootprint = 0.9f;
+    static constexpr float PickHeight = 1.6f;
 
     // A squad of the entry at the position (under `parent` when given), initialised for the entry's id (a
     // boss squad holds one unit, scaled by the entry's boss size); not yet reset for a side.

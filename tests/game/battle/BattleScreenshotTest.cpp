@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,18 @@
 
 #include <unistd.h>
 
+#include "engine/core/Input.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Screen.h"
 #include "engine/core/render/Camera.h"
 #include "engine/hosts/sdl/OffscreenRenderer.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/FightArea.h"
+#include "game/battle/GridElement.h"
+#include "game/battle/GridManager.h"
+#include "game/battle/InputManager.h"
+#include "game/battle/UnitLoccationContainer.h"
+#include "game/battle/UnitPrefabContainer.h"
 #include "game/battle/BattlefieldView.h"
 #include "game/battle/DevelopmentBattle.h"
 #include "game/core/GameScenes.h"
@@ -63,8 +71,9 @@ protected:
         engine::Screen::Set(ShotWidth, ShotHeight, 96.0f);
         RegisterGameScenes(world, BootConfiguration::Load());
         world.LoadScene("Loading");
-        starter = DevelopmentBattle::Create(world, 1.0f);
+        starter = DevelopmentBattle::Create(world, SetUpSeconds());
     }
+    virtual float SetUpSeconds() const { return 1.0f; }
     void TearDown() override {
         std::filesystem::remove(file);
         engine::Screen::Set(1280, 720, 96.0f);
@@ -163,6 +172,62 @@ TEST_F(BattleScreenshotTest, ThePictureShowsBothArmiesOnTheirGridsAndThenFightin
         UnitsShownInTheirColour(fighting, true, playerLooked) + UnitsShownInTheirColour(fighting, false, enemyLooked);
     EXPECT_GT(playerLooked + enemyLooked, 0);
     EXPECT_GE(shown * 2, playerLooked + enemyLooked);
+}
+
+// The same game with a long set-up view, driven by the mouse as the window drives it.
+class SetUpDragTest : public BattleScreenshotTest {
+protected:
+    float SetUpSeconds() const override { return 60.0f; }
+
+    static engine::Vector2 OnScreen(engine::Vector3 world) {
+        const engine::Vector3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+};
+
+TEST_F(SetUpDragTest, AFingerDragsASquadFromItsTileToAFreeOneAndTheFormationFollows) {
+    ASSERT_TRUE(RunUntil(DevelopmentBattle::Step::SetUp));
+    for (int frame = 0; frame < 60; ++frame) world.Step(FrameSeconds);
+    FightArea* area = FightArea::Instance();
+    ASSERT_NE(area, nullptr);
+    GridManager& grid = *area->playerGrid;
+    const std::vector<UnitPrefabContainer*> placed = grid.PlacedAnimals();
+    ASSERT_FALSE(placed.empty());
+    UnitPrefabContainer& squad = *placed.front();
+    GridElement* freeTile = nullptr;
+    for (const auto& handle : grid.gridSerialized) {
+        if (handle.Get() != nullptr && !handle->Filled() && squad.AnimalSize() == std::array<int, 2>{1, 1}) {
+            freeTile = handle.Get();
+        }
+    }
+    ASSERT_NE(freeTile, nullptr);
+    const int armyID = squad.ArmyID();
+
+    // Down on the squad, a third of a second of moves to the free tile, up there.
+    const engine::Vector2 from = OnScreen(squad.GetTransform().Position() + engine::Vector3{0.0f, 0.5f, 0.0f});
+    const engine::Vector2 to = OnScreen(freeTile->GetTransform().Position());
+    world.Input().InjectTouchBegan(0, from);
+    world.Step(FrameSeconds);
+    ASSERT_TRUE(MasterManager::InputManager()->HasAnimal());
+    for (int i = 1; i <= 20; ++i) {
+        const float t = static_cast<float>(i) / 20.0f;
+        world.Input().InjectTouchMoved(0, from + (to - from) * t);
+        world.Step(FrameSeconds);
+    }
+    // A moving finger casts at most once per interval: it wavers over the tile a moment before it lifts.
+    for (int i = 0; i < 20; ++i) {
+        world.Input().InjectTouchMoved(0, to + engine::Vector2{i % 2 == 0 ? 0.5f : -0.5f, 0.0f});
+        world.Step(FrameSeconds);
+    }
+    world.Input().InjectTouchEnded(0, to);
+    world.Step(FrameSeconds);
+
+    EXPECT_FALSE(MasterManager::InputManager()->HasAnimal());
+    EXPECT_EQ(freeTile->CurrentAnimal(), &squad);
+    const UnitLoccationContainer* record = squad.UnitLoccationContainer();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->armyID, armyID);
+    EXPECT_EQ(record->pivotTile, freeTile->GridPosition());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterfaceCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -22,7 +23,7 @@ void CallListeners(Component& owner, Call&& call) {
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
-        if (auto* listener = dynamic_cast<Listener*>(c)) {
+        if (auto* listener = InterfaceCast<Listener>(*c)) {
             call(*listener);
             if (self.Get() == nullptr) return;
         }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -55,12 +56,18 @@ public:
     // loop then skips their FixedUpdate, Update, LateUpdate and OnEndOfFrame.
     [[nodiscard]] bool ReceivesFrameCallbacks() const { return _frameCallbacks; }
 
+    // The per-frame callbacks, one bit each in the masks below.
+    enum FrameCallback : int { FixedUpdateCall = 0, UpdateCall, LateUpdateCall, EndOfFrameCall, FrameCallbackCount };
+    static constexpr unsigned AllFrameCallbacks = (1u << FrameCallbackCount) - 1u;
+
 protected:
     void SkipFrameCallbacks() { _frameCallbacks = false; }
 
 private:
     friend class GameObject;
     friend class World;
+
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
@@ -69,8 +76,37 @@ private:
     bool _started = false;
     bool _destroyed = false;     // OnDestroy ran
     bool _frameCallbacks = true;
-    // Where the component stands in the world's behaviour, frame-behaviour and start lists (or npos).
-    std::size_t _worldSlots[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
+    // The per-frame callbacks the component's type overrides; the frame loop calls only those.
+    unsigned _overriddenFrameCallbacks = AllFrameCallbacks;
+    // Where the component stands in the world's lists (or NoSlot): the behaviours, the four
+    // per-frame callback lists and the start queue.
+    std::size_t _worldSlots[2 + FrameCallbackCount] = {NoSlot, NoSlot, NoSlot, NoSlot, NoSlot, NoSlot};
 };
+
+namespace detail {
+
+// The bits of the per-frame callbacks that component type T overrides. `&T::Update` names
+// Component::Update exactly when T keeps the base's empty one; a type that overrides it, hides it
+// or cannot be asked counts as having its own.
+template <typename T>
+constexpr unsigned FrameCallbacksOf() {
+    using Base = void (Component::*)();
+    unsigned mask = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Base>; }) {
+        mask |= 1u << Component::FixedUpdateCall;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) {
+        mask |= 1u << Component::UpdateCall;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; }) {
+        mask |= 1u << Component::LateUpdateCall;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnEndOfFrame), Base>; }) {
+        mask |= 1u << Component::EndOfFrameCall;
+    }
+    return mask;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -56,6 +56,37 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 // ---------------------------------------------------------------- transform
 
+namespace {
+
+// Where an object stands in the world: its position, rotation and lossy scale. Each level is
+// position + rotation * (scale x local), (rotation x local rotation) normalised and scale x local
+// scale; one walk up the parents gives all three, where asking for each of them at every level
+// would walk the same parents again and again.
+struct Placement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const {
+        return position + rotation * Vector3::Scale(scale, local);
+    }
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const {
+        const Vector3 p = rotation.Inverse() * (world - position);
+        auto safe = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+        return {safe(p.x, scale.x), safe(p.y, scale.y), safe(p.z, scale.z)};
+    }
+};
+
+Placement PlacementOf(const Transform& transform) {
+    const Transform* parent = transform.Parent();
+    if (parent == nullptr) return {transform.localPosition, transform.localRotation, transform.localScale};
+    const Placement above = PlacementOf(*parent);
+    return {above.TransformPoint(transform.localPosition), (above.rotation * transform.localRotation).Normalized(),
+            Vector3::Scale(above.scale, transform.localScale)};
+}
+
+}  // namespace
+
 Transform* Transform::Parent() const {
     return _owner->_parent != nullptr ? &_owner->_parent->_transform : nullptr;
 }
@@ -66,38 +97,33 @@ Transform& Transform::GetChild(int index) const { return _owner->Child(index)._t
 
 Vector3 Transform::Position() const {
     const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(localPosition) : localPosition;
+    return parent != nullptr ? PlacementOf(*parent).TransformPoint(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* parent = Parent();
-    localPosition = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    localPosition = parent != nullptr ? PlacementOf(*parent).InverseTransformPoint(world) : world;
 }
 
 Quaternion Transform::Rotation() const {
     const Transform* parent = Parent();
-    return parent != nullptr ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+    return parent != nullptr ? (PlacementOf(*parent).rotation * localRotation).Normalized() : localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* parent = Parent();
-    localRotation = parent != nullptr ? (parent->Rotation().Inverse() * world).Normalized() : world;
+    localRotation = parent != nullptr ? (PlacementOf(*parent).rotation.Inverse() * world).Normalized() : world;
 }
 
 Vector3 Transform::LossyScale() const {
     const Transform* parent = Parent();
-    return parent != nullptr ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+    return parent != nullptr ? Vector3::Scale(PlacementOf(*parent).scale, localScale) : localScale;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
-}
+Vector3 Transform::TransformPoint(Vector3 local) const { return PlacementOf(*this).TransformPoint(local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 scale = LossyScale();
-    Vector3 p = Rotation().Inverse() * (world - Position());
-    auto safe = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-    return {safe(p.x, scale.x), safe(p.y, scale.y), safe(p.z, scale.z)};
+    return PlacementOf(*this).InverseTransformPoint(world);
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {

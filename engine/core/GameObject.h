@@ -89,6 +89,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        static_cast<Component*>(raw)->_overriddenFrameCallbacks = detail::FrameCallbacksOf<T>();
         AttachComponent(std::move(component));
         return raw;
     }

@@ -46,9 +46,7 @@ World::~World() {
     for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
         for (std::size_t i = 0; i < scene->_roots.size(); ++i) Teardown(*scene->_roots[i]);
     }
-    _behaviours.clear();
-    _frameBehaviours.clear();
-    _startQueue.clear();
+    for (std::vector<Component*>* list : Lists()) list->clear();
     _tasks->DestroyAll();
     for (auto& state : _routines) {
         if (!state->finished) {
@@ -89,7 +87,7 @@ void World::Step(float deltaSeconds) {
         _fixedAccumulator -= step;
         ++steps;
         Time::_inFixedStep = true;
-        ForEachFrameBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachFrameBehaviour(Component::FixedUpdateCall, [](Component& c) { c.FixedUpdate(); });
         RunHooks(FramePhase::FixedUpdate);
         Time::_inFixedStep = false;
     }
@@ -97,19 +95,19 @@ void World::Step(float deltaSeconds) {
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
 
     RunStarts();
-    ForEachFrameBehaviour([](Component& c) { c.Update(); });
+    ForEachFrameBehaviour(Component::UpdateCall, [](Component& c) { c.Update(); });
     _tasks->RunPolls();
     RunHooks(FramePhase::Update);
 
     RunRoutinePhase(false);
 
-    ForEachFrameBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachFrameBehaviour(Component::LateUpdateCall, [](Component& c) { c.LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Render);
 
     _inEndOfFramePhase = true;
     RunRoutinePhase(true);
-    ForEachFrameBehaviour([](Component& c) { c.OnEndOfFrame(); });
+    ForEachFrameBehaviour(Component::EndOfFrameCall, [](Component& c) { c.OnEndOfFrame(); });
     RunHooks(FramePhase::EndOfFrame);
     _inEndOfFramePhase = false;
 
@@ -154,10 +152,11 @@ void World::ForEachBehaviour(F&& call) {
 }
 
 template <typename F>
-void World::ForEachFrameBehaviour(F&& call) {
-    const std::size_t count = _frameBehaviours.size();
+void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
+    const std::vector<Component*>& list = _frameBehaviours[callback];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _frameBehaviours[i];
+        Component* c = list[i];
         if (c != nullptr && c->_frameCallbacks && c->_started && Runs(*c)) call(*c);
     }
 }
@@ -179,12 +178,12 @@ void World::RunStarts() {
     }
     if (startedAny) {
         for (Component* c : _startQueue) {
-            if (c != nullptr && c->_started) c->_worldSlots[2] = static_cast<std::size_t>(-1);
+            if (c != nullptr && c->_started) c->_worldSlots[StartQueueSlot] = Component::NoSlot;
         }
         _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(),
                                          [](const Component* c) { return c == nullptr || c->_started; }),
                           _startQueue.end());
-        for (std::size_t i = 0; i < _startQueue.size(); ++i) _startQueue[i]->_worldSlots[2] = i;
+        for (std::size_t i = 0; i < _startQueue.size(); ++i) _startQueue[i]->_worldSlots[StartQueueSlot] = i;
     }
 }
 
@@ -247,11 +246,12 @@ void World::WakeComponent(Component& component) {
     component._awoken = true;
     component._worldSlots[0] = _behaviours.size();
     _behaviours.push_back(&component);
-    if (component._frameCallbacks) {
-        component._worldSlots[1] = _frameBehaviours.size();
-        _frameBehaviours.push_back(&component);
+    for (int k = 0; component._frameCallbacks && k < Component::FrameCallbackCount; ++k) {
+        if ((component._overriddenFrameCallbacks & (1u << k)) == 0) continue;
+        component._worldSlots[1 + k] = _frameBehaviours[k].size();
+        _frameBehaviours[k].push_back(&component);
     }
-    component._worldSlots[2] = _startQueue.size();
+    component._worldSlots[StartQueueSlot] = _startQueue.size();
     _startQueue.push_back(&component);
     _startsPending = true;
     component.Awake();
@@ -330,17 +330,17 @@ void World::TeardownComponent(Component& component) {
         // A world that is going away drops its lists whole afterwards; a search per component would make
         // its teardown quadratic.
         if (!_tearingDown) {
-            std::vector<Component*>* lists[3] = {&_behaviours, &_frameBehaviours, &_startQueue};
-            for (int k = 0; k < 3; ++k) {
+            const auto lists = Lists();
+            for (std::size_t k = 0; k < lists.size(); ++k) {
                 std::vector<Component*>& list = *lists[k];
                 const std::size_t slot = component._worldSlots[k];
                 if (slot < list.size() && list[slot] == &component) {
                     list[slot] = nullptr;
-                } else if (slot != static_cast<std::size_t>(-1)) {
+                } else if (slot != Component::NoSlot) {
                     auto it = std::find(list.begin(), list.end(), &component);
                     if (it != list.end()) *it = nullptr;
                 }
-                component._worldSlots[k] = static_cast<std::size_t>(-1);
+                component._worldSlots[k] = Component::NoSlot;
             }
         }
     }
@@ -398,9 +398,15 @@ void World::FlushDestroyed() {
     CompactLists();
 }
 
+std::array<std::vector<Component*>*, World::StartQueueSlot + 1> World::Lists() {
+    static_assert(Component::FrameCallbackCount == 4, "one list per per-frame callback");
+    return {&_behaviours, &_frameBehaviours[0], &_frameBehaviours[1], &_frameBehaviours[2], &_frameBehaviours[3],
+            &_startQueue};
+}
+
 void World::CompactLists() {
-    std::vector<Component*>* lists[3] = {&_behaviours, &_frameBehaviours, &_startQueue};
-    for (int k = 0; k < 3; ++k) {
+    const auto lists = Lists();
+    for (std::size_t k = 0; k < lists.size(); ++k) {
         std::vector<Component*>& list = *lists[k];
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->_worldSlots[k] = i;

@@ -15,6 +15,7 @@
 //   8. end of frame: routines waiting for it, OnEndOfFrame of every component, EndOfFrame hooks
 //   9. objects and components destroyed during the frame go
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -151,7 +152,7 @@ private:
     template <typename F>
     void ForEachBehaviour(F&& call);
     template <typename F>
-    void ForEachFrameBehaviour(F&& call);
+    void ForEachFrameBehaviour(Component::FrameCallback callback, F&& call);
     const SceneDefinition* FindScene(std::string_view nameOrIndex) const;
     const SceneDefinition* FindScene(int buildIndex) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
@@ -172,10 +173,13 @@ private:
     int _sceneLoadFrames = 2;
 
     std::vector<Component*> _behaviours;  // woken components in wake order; null once destroyed
-    // The same, for the frame loop: only those with per-frame callbacks, and those yet to start.
-    std::vector<Component*> _frameBehaviours;
+    // The same, for the frame loop: per callback those whose type overrides it, and those yet to start.
+    std::vector<Component*> _frameBehaviours[Component::FrameCallbackCount];
     std::vector<Component*> _startQueue;
-    // Drops the emptied places of the three lists and renumbers the components' slots.
+    static constexpr int StartQueueSlot = 1 + Component::FrameCallbackCount;
+    // The lists in the order of a component's slots.
+    [[nodiscard]] std::array<std::vector<Component*>*, StartQueueSlot + 1> Lists();
+    // Drops the emptied places of the lists and renumbers the components' slots.
     void CompactLists();
     // A component woke or was enabled since the last pass over the start queue.
     bool _startsPending = false;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterfaceCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -22,7 +23,7 @@ void CallListeners(Component& owner, Call&& call) {
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
-        if (auto* listener = dynamic_cast<Listener*>(c)) {
+        if (auto* listener = InterfaceCast<Listener>(*c)) {
             call(*listener);
             if (self.Get() == nullptr) return;
         }
@@ -203,7 +204,8 @@ void Animator::PlayState(int layer, int state, float normalizedTime) {
 
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     for (const AnimatorCondition& c : transition.conditions) {
-        const float v = Value(c.parameterHash);
+        const float v = c.parameterIndex >= 0 ? _parameters[static_cast<std::size_t>(c.parameterIndex)].value
+                                              : Value(c.parameterHash);
         bool holds = false;
         switch (c.mode) {
             case AnimatorConditionMode::If: holds = v != 0.0f; break;
@@ -236,17 +238,15 @@ void Animator::EvaluateTransitions(int layer) {
     const LayerRun& run = _layers[static_cast<std::size_t>(layer)];
     if (run.inTransition || run.current.state < 0) return;
     const int current = run.current.state;
-    const auto& transitions = _controller->Layers()[static_cast<std::size_t>(layer)].transitions;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : transitions) {
-            const bool any = t.from == AnimatorTransition::AnyState;
-            if (pass == 0 ? !any : t.from != current) continue;
-            if (any && !t.canTransitionToSelf && t.to == current) continue;
-            if (!ConditionsHold(t)) continue;
-            if (t.hasExitTime && !ExitTimeReached(layer, t)) continue;
-            StartTransition(layer, t);
-            return;
-        }
+    const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
+    // The any-state transitions first, then the current state's own.
+    for (const int index : definition.triedFrom[static_cast<std::size_t>(current)]) {
+        const AnimatorTransition& t = definition.transitions[static_cast<std::size_t>(index)];
+        if (t.from == AnimatorTransition::AnyState && !t.canTransitionToSelf && t.to == current) continue;
+        if (!ConditionsHold(t)) continue;
+        if (t.hasExitTime && !ExitTimeReached(layer, t)) continue;
+        StartTransition(layer, t);
+        return;
     }
 }
 

@@ -133,6 +133,11 @@ struct ControllerLoader {
         condition.mode = found->second;
         condition.threshold = Number(c, "threshold", 0.0f);
         condition.parameterHash = AnimatorStringToHash(condition.parameter);
+        const auto& parameters = out._parameters;
+        const auto declared = std::find_if(parameters.begin(), parameters.end(), [&](const AnimatorParameter& p) {
+            return p.hash == condition.parameterHash;
+        });
+        if (declared != parameters.end()) condition.parameterIndex = static_cast<int>(declared - parameters.begin());
         if (!Declared(condition.parameter)) {
             Error(fmt::format("a condition reads the undeclared parameter '{}', which stays 0 until set",
                               condition.parameter));
@@ -173,6 +178,22 @@ struct ControllerLoader {
         layer.transitions.push_back(std::move(tr));
     }
 
+    // The animator tries these lists each frame instead of walking every transition twice.
+    static void IndexTransitions(AnimatorLayer& layer) {
+        layer.triedFrom.assign(layer.states.size(), {});
+        for (std::size_t state = 0; state < layer.states.size(); ++state) {
+            std::vector<int>& tried = layer.triedFrom[state];
+            for (int pass = 0; pass < 2; ++pass) {
+                for (std::size_t i = 0; i < layer.transitions.size(); ++i) {
+                    const int from = layer.transitions[i].from;
+                    if (pass == 0 ? from == AnimatorTransition::AnyState : from == static_cast<int>(state)) {
+                        tried.push_back(static_cast<int>(i));
+                    }
+                }
+            }
+        }
+    }
+
     void LoadLayer(const json& l, std::string name) {
         AnimatorLayer layer;
         layer.name = std::move(name);
@@ -211,6 +232,7 @@ struct ControllerLoader {
             layer.defaultState = 0;
         }
         for (const json& t : List(l, "transitions")) LoadTransition(t, layer);
+        IndexTransitions(layer);
         out._layers.push_back(std::move(layer));
     }
 

@@ -38,6 +38,9 @@ enum class AnimatorConditionMode : int { If = 0, IfNot = 1, Greater = 2, Less = 
 struct AnimatorCondition {
     std::string parameter;
     int parameterHash = 0;
+    // The first declared parameter of that hash (an animator keeps its declared parameters in the
+    // controller's order); -1 for an undeclared one. Set by the loader.
+    int parameterIndex = -1;
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0.0f;
 };
@@ -67,6 +70,9 @@ struct AnimatorLayer {
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;  // in the order they are tried
+    // Per state, the transitions tried from it, by index: the any-state ones, then the state's own,
+    // each in list order. Set by the loader.
+    std::vector<std::vector<int>> triedFrom;
 };
 
 class AnimatorController final {

@@ -257,7 +257,7 @@ void Container::InitializeAll() {
         if (binding->hasStarted) continue;
         binding->hasStarted = true;
         if (binding->roles.tickable != nullptr || binding->roles.lateTickable != nullptr || binding->hasKernel) {
-            _ticking.push_back(i);
+            _ticking.push_back({i});
         }
         if (binding->roles.initializable != nullptr && binding->instance) {
             detail::ErasedPtr instance = binding->instance;
@@ -270,17 +270,30 @@ void Container::InitializeAll() {
     }
 }
 
+bool Container::Refresh(Ticking& entry) const {
+    if (entry.binding >= _bindings.size()) return false;
+    const detail::Binding& binding = *_bindings[entry.binding];
+    const bool ticks = binding.roles.tickable != nullptr;
+    const bool lateTicks = binding.roles.lateTickable != nullptr;
+    if (ticks && binding.instance) entry.tickable = binding.roles.tickable(binding.instance);
+    if (lateTicks && binding.instance) entry.lateTickable = binding.roles.lateTickable(binding.instance);
+    if (binding.hasKernel && binding.subContainer) entry.kernel = binding.subContainer.get();
+    entry.complete = (!ticks || entry.tickable != nullptr) && (!lateTicks || entry.lateTickable != nullptr) &&
+                     (!binding.hasKernel || entry.kernel != nullptr);
+    return true;
+}
+
 void Container::TickAll() {
     // Only the started bindings that can tick or own a kernel, in binding order (a unit's container is
     // walked every frame, and most of its bindings do neither). No reference counts change here: a
-    // container disposed during the walk keeps its bindings until the walk is over.
+    // container disposed during the walk keeps its bindings, and so their instances, until the walk is
+    // over. A tick may add entries, so each one is copied before it runs.
     ++_tickDepth;
     for (std::size_t k = 0; k < _ticking.size(); ++k) {
-        const std::size_t i = _ticking[k];
-        if (i >= _bindings.size()) break;
-        detail::Binding* binding = _bindings[i].get();
-        if (binding->roles.tickable != nullptr && binding->instance) binding->roles.tickable(binding->instance)->Tick();
-        if (binding->hasKernel && binding->subContainer) binding->subContainer->TickAll();
+        if (!_ticking[k].complete && !Refresh(_ticking[k])) break;
+        const Ticking entry = _ticking[k];
+        if (entry.tickable != nullptr) entry.tickable->Tick();
+        if (entry.kernel != nullptr) entry.kernel->TickAll();
     }
     EndTick();
 }
@@ -288,13 +301,10 @@ void Container::TickAll() {
 void Container::LateTickAll() {
     ++_tickDepth;
     for (std::size_t k = 0; k < _ticking.size(); ++k) {
-        const std::size_t i = _ticking[k];
-        if (i >= _bindings.size()) break;
-        detail::Binding* binding = _bindings[i].get();
-        if (binding->roles.lateTickable != nullptr && binding->instance) {
-            binding->roles.lateTickable(binding->instance)->LateTick();
-        }
-        if (binding->hasKernel && binding->subContainer) binding->subContainer->LateTickAll();
+        if (!_ticking[k].complete && !Refresh(_ticking[k])) break;
+        const Ticking entry = _ticking[k];
+        if (entry.lateTickable != nullptr) entry.lateTickable->LateTick();
+        if (entry.kernel != nullptr) entry.kernel->LateTickAll();
     }
     EndTick();
 }

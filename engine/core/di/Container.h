@@ -200,7 +200,19 @@ private:
     std::unordered_map<std::type_index, std::vector<IndexEntry>> _index;
     std::vector<std::shared_ptr<detail::Decorator>> _decorators;
     std::vector<Owned> _owned;  // in creation order
-    std::vector<std::size_t> _ticking;  // started bindings that tick, late-tick or own a kernel, in order
+    // A started binding that ticks, late-ticks or owns a kernel, with the instance's roles and the
+    // kernel read from the binding once they exist (neither changes after): a unit's container is
+    // walked every frame, and reaching into each binding's record cost more than the ticks.
+    struct Ticking {
+        std::size_t binding = 0;  // its index in _bindings
+        bool complete = false;    // every role and kernel the binding has is read
+        ITickable* tickable = nullptr;
+        ILateTickable* lateTickable = nullptr;
+        Container* kernel = nullptr;
+    };
+    // Reads what the binding has made so far into the entry; false when the binding is gone.
+    bool Refresh(Ticking& entry) const;
+    std::vector<Ticking> _ticking;  // in binding order
     int _tickDepth = 0;
     std::vector<std::shared_ptr<detail::Binding>> _retired;  // disposed during a tick, freed after it
     bool _isDisposing = false;

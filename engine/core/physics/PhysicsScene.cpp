@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterfaceCast.h"
 #include "engine/core/physics/ShapeQueries.h"
 #include "engine/core/physics/TriggerListener.h"
 
@@ -41,7 +42,7 @@ void Notify(Collider& self, Collider& other, bool enter) {
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
-        auto* listener = dynamic_cast<ITriggerListener*>(c);
+        auto* listener = InterfaceCast<ITriggerListener>(*c);
         if (listener == nullptr) continue;
         if (enter) {
             listener->OnTriggerEnter(other);

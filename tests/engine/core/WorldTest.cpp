@@ -25,6 +25,23 @@ struct Recorder : Component {
     void OnDestroy() override { events->push_back(id + ":OnDestroy"); }
 };
 
+// Components that override only some of the per-frame callbacks, one of them through its base.
+struct LateRecorder : Component {
+    std::vector<std::string>* events = nullptr;
+    std::string id;
+    LateRecorder(std::vector<std::string>* e, std::string i) : events(e), id(std::move(i)) {}
+    void LateUpdate() override { events->push_back(id + ":LateUpdate"); }
+};
+struct FixedAndLateRecorder final : LateRecorder {
+    using LateRecorder::LateRecorder;
+    void FixedUpdate() override { events->push_back(id + ":FixedUpdate"); }
+};
+struct EndOfFrameRecorder final : Component {
+    std::vector<std::string>* events = nullptr;
+    explicit EndOfFrameRecorder(std::vector<std::string>* e) : events(e) {}
+    void OnEndOfFrame() override { events->push_back("end:OnEndOfFrame"); }
+};
+
 using WorldTest = testing_support::WorldFixture;
 
 TEST_F(WorldTest, LifecycleRunsInFrameOrder) {
@@ -43,6 +60,15 @@ TEST_F(WorldTest, LifecycleRunsInFrameOrder) {
     EXPECT_EQ(events.back(), "a:OnDestroy");
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_TRUE(handle.WasDestroyed());
+}
+
+TEST_F(WorldTest, EachFrameCallbackReachesTheComponentsWhoseTypeOverridesIt) {
+    GameObject* go = world.CreateGameObject("A");
+    go->AddComponent<FixedAndLateRecorder>(&events, "b");
+    go->AddComponent<EndOfFrameRecorder>(&events);
+    go->AddComponent<LateRecorder>(&events, "a");
+    Step(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"b:FixedUpdate", "b:LateUpdate", "a:LateUpdate", "end:OnEndOfFrame"}));
 }
 
 TEST_F(WorldTest, InactiveObjectWakesWhenActivated) {

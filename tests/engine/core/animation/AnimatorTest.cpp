@@ -188,6 +188,29 @@ TEST_F(AnimatorTest, AnyStateTransitionsAndTransitionsThatTakeTime) {
     EXPECT_EQ(Current(), "Perk");
 }
 
+TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndUndeclaredParametersCount) {
+    // From idle both the walk and the attack hold: the any-state attack, listed later, is taken.
+    animator->SetBool("Walking", true);
+    animator->SetTrigger("Attack");
+    Step(Frame);
+    EXPECT_EQ(Current(), "Attack");
+
+    // A condition on a parameter the controller does not declare reads the value the game sets.
+    const auto undeclared = AnimatorController::FromJson(R"({
+      "clips": [{"name": "Idle", "length": 1.0, "loop": true}],
+      "states": [{"name": "Calm", "clip": "Idle"}, {"name": "Rage", "clip": "Idle"}],
+      "transitions": [{"from": "Calm", "to": "Rage",
+                       "conditions": [{"parameter": "Fury", "mode": "greater", "threshold": 0.5}]}]})",
+                                                         "Undeclared");
+    auto* other = world.CreateGameObject("Other")->AddComponent<Animator>();
+    other->SetController(undeclared);
+    Step(Frame);
+    EXPECT_TRUE(other->GetCurrentAnimatorStateInfo(0).IsName("Calm"));
+    other->SetFloat("Fury", 1.0f);
+    Step(Frame);
+    EXPECT_TRUE(other->GetCurrentAnimatorStateInfo(0).IsName("Rage"));
+}
+
 TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {
     animator->Play("Walk", Actions, 0.5f);
     EXPECT_EQ(Current(), "Walk");

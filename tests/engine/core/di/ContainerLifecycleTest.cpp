@@ -64,6 +64,13 @@ public:
     void Dispose() override { throw std::runtime_error("boom"); }
 };
 
+// Disposes the container that ticks it, from inside its tick.
+class DisposesOnTick final : public ITickable {
+public:
+    void Tick() override { owner->DisposeAll(); }
+    Container* owner = nullptr;
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
@@ -117,6 +124,21 @@ TEST_F(Lifecycle, TicksFollowBindingOrderOnlyAfterInitialize) {
     container->TickAll();
     container->LateTickAll();
     EXPECT_EQ(Take(), (Journal{"a tick", "b tick", "given tick", "a late", "b late", "given late"}));
+}
+
+TEST_F(Lifecycle, ATickThatDisposesItsContainerEndsTheWalk) {
+    BindA(*container, "a");
+    auto stopper = std::make_shared<DisposesOnTick>();
+    stopper->owner = container.get();
+    container->BindInstance(stopper);
+    BindB(*container, "b");
+    container->InitializeAll();
+    (void)Take();
+
+    container->TickAll();
+    EXPECT_EQ(Take(), (Journal{"a tick", "b dispose", "a dispose"}));
+    container->TickAll();
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(Lifecycle, DisposeRunsOnceInReverseCreationOrderIncludingChildren) {

@@ -136,8 +136,10 @@ void World::RunHooks(FramePhase phase) {
     auto& list = _hooks[static_cast<int>(phase)];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        std::shared_ptr<Hook> hook = list[i];  // keeps the callback alive if it removes itself
-        if (!hook->removed) hook->callback();
+        // No copy of the pointer is needed to keep the hook alive: a hook that removes itself is only
+        // marked, and hooks added meanwhile move the list's pointers, not the hooks.
+        Hook& hook = *list[i];
+        if (!hook.removed) hook.callback();
     }
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
 }

@@ -431,7 +431,13 @@ private:
     std::shared_ptr<IUnitDeathOverrider> _deathOverrider;
     std::shared_ptr<UnitEnvironment> _environment;
     std::shared_ptr<engine::di::Container> _meshDiContainer;
-    std::vector<float> _distanceScratch;
+    // What FindTarget compares of each enemy, read once per search.
+    struct TargetCandidate {
+        float distance = 0.0f;
+        bool targetable = false;
+        bool flies = false;
+    };
+    std::vector<TargetCandidate> _targetScratch;
     float _speedShown = -1.0f;  // the animator's "Speed" as last set
     float _cosineAngle = -1.0f;  // the attack angle whose cosine is kept
     float _attackAngleCosine = 1.0f;

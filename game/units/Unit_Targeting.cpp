@@ -53,23 +53,22 @@ Unit* Unit::FindTarget() {
     if (enemies.empty()) return nullptr;
 
     // A is better than b, in this order: a targetable one; for a melee seeker outside the first-run
-    // cutscene, a ground unit over a flying one; the strictly nearer one. The distances are read once.
+    // cutscene, a ground unit over a flying one; the strictly nearer one. What is compared is read
+    // once per enemy: nothing in the search changes it.
     const engine::Vector3 own = Position();
-    _distanceScratch.resize(enemies.size());
+    _targetScratch.resize(enemies.size());
     for (std::size_t i = 0; i < enemies.size(); ++i) {
-        _distanceScratch[i] = engine::Vector3::Distance(own, enemies[i]->Position());
+        const Unit& enemy = *enemies[i];
+        _targetScratch[i] = {engine::Vector3::Distance(own, enemy.Position()), enemy.Targetable(),
+                             enemy.AnimalType == UnitTypes::Flying};
     }
     const bool groundFirst = AnimalType == UnitTypes::Meelee && !Environment().InFTUECutscene();
     const auto better = [&](int a, int b) {
-        const Unit& ua = *enemies[static_cast<std::size_t>(a)];
-        const Unit& ub = *enemies[static_cast<std::size_t>(b)];
-        if (ua.Targetable() != ub.Targetable()) return ua.Targetable();
-        if (groundFirst && ua.AnimalType != ub.AnimalType) {
-            const bool aFlies = ua.AnimalType == UnitTypes::Flying;
-            const bool bFlies = ub.AnimalType == UnitTypes::Flying;
-            if (aFlies != bFlies) return !aFlies;
-        }
-        return _distanceScratch[static_cast<std::size_t>(a)] < _distanceScratch[static_cast<std::size_t>(b)];
+        const TargetCandidate& ca = _targetScratch[static_cast<std::size_t>(a)];
+        const TargetCandidate& cb = _targetScratch[static_cast<std::size_t>(b)];
+        if (ca.targetable != cb.targetable) return ca.targetable;
+        if (groundFirst && ca.flies != cb.flies) return !ca.flies;
+        return ca.distance < cb.distance;
     };
 
     const int passes = std::min(static_cast<int>(enemies.size()), findTargetMaxChecks);

@@ -68,19 +68,9 @@ void AnimalPool::Awake() {
 void AnimalPool::LoadSettings() {
     std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
     if (!json) return;
-    auto read = [this, &json](const char* name, int& field, int least) {
-        auto it = json->find(name);
-        if (it == json->end()) return;
-        if (!it->is_number_integer() || it->get<int>() < least) {
-            Logger::DebugLogError(*this, fmt::format("{} in {} must be a whole number of at least {}; keeping {}.",
-                                                     name, SettingsPath, least, field));
-            return;
-        }
-        field = it->get<int>();
-    };
-    read("increaseByAtCapacity", increaseByAtCapacity, 1);
-    read("increaseByAtCapacityBoss", increaseByAtCapacityBoss, 1);
-    read("poolMaximum", poolMaximum, 0);
+    ReadSettingInt(*this, *json, SettingsPath, "increaseByAtCapacity", increaseByAtCapacity, 1);
+    ReadSettingInt(*this, *json, SettingsPath, "increaseByAtCapacityBoss", increaseByAtCapacityBoss, 1);
+    ReadSettingInt(*this, *json, SettingsPath, "poolMaximum", poolMaximum, 0);
 }
 
 // ---------------------------------------------------------------- sizing

@@ -58,19 +58,9 @@ void FightArea::Awake() { LoadSettings(); }
 void FightArea::LoadSettings() {
     std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
     if (!json) return;
-    auto readFloat = [this, &json](const char* name, float& field) {
-        auto it = json->find(name);
-        if (it == json->end()) return;
-        if (!it->is_number()) {
-            Logger::DebugLogError(*this,
-                                  fmt::format("{} in {} must be a number; keeping {}.", name, SettingsPath, field));
-            return;
-        }
-        field = it->get<float>();
-    };
-    readFloat("distanceBetweenGrids", distanceBetweenGrids);
-    readFloat("bossDistanceFromPlayerGrid", bossDistanceFromPlayerGrid);
-    readFloat("previewHeight", _previewHeight);
+    ReadSettingNumber(*this, *json, SettingsPath, "distanceBetweenGrids", distanceBetweenGrids);
+    ReadSettingNumber(*this, *json, SettingsPath, "bossDistanceFromPlayerGrid", bossDistanceFromPlayerGrid);
+    ReadSettingNumber(*this, *json, SettingsPath, "previewHeight", _previewHeight);
     if (auto it = json->find("totemsGridSize"); it != json->end()) {
         const bool good = it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() &&
                           (*it)[1].is_number_integer() && (*it)[0].get<int>() >= 0 && (*it)[1].get<int>() >= 0;

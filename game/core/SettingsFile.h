@@ -24,3 +24,31 @@ template <typename Caller>
     }
     return json;
 }
+
+// A whole number of at least `least` from the settings object into `field`; a bad value keeps the field
+// after an error line. An absent member changes nothing.
+template <typename Caller>
+void ReadSettingInt(const Caller& caller, const engine::Json& json, std::string_view path, const char* name,
+                    int& field, int least) {
+    auto it = json.find(name);
+    if (it == json.end()) return;
+    if (!it->is_number_integer() || it->get<int>() < least) {
+        Logger::DebugLogError(caller, fmt::format("{} in {} must be a whole number of at least {}; keeping {}.", name,
+                                                  path, least, field));
+        return;
+    }
+    field = it->get<int>();
+}
+
+// A number from the settings object into `field`, as above.
+template <typename Caller>
+void ReadSettingNumber(const Caller& caller, const engine::Json& json, std::string_view path, const char* name,
+                       float& field) {
+    auto it = json.find(name);
+    if (it == json.end()) return;
+    if (!it->is_number()) {
+        Logger::DebugLogError(caller, fmt::format("{} in {} must be a number; keeping {}.", name, path, field));
+        return;
+    }
+    field = it->get<float>();
+}

@@ -134,34 +134,14 @@ void MenuDiorama::OnDestroy() {
 void MenuDiorama::LoadSettings() {
     std::optional<engine::Json> json = LoadSettingsObject(*this, SettingsPath);
     if (!json) return;
-    auto readInt = [this, &json](const char* name, int& field, int least) {
-        auto it = json->find(name);
-        if (it == json->end()) return;
-        if (!it->is_number_integer() || it->get<int>() < least) {
-            Logger::DebugLogError(*this, fmt::format("{} in {} must be a whole number of at least {}; keeping {}.",
-                                                     name, SettingsPath, least, field));
-            return;
-        }
-        field = it->get<int>();
-    };
-    auto readFloat = [this, &json](const char* name, float& field) {
-        auto it = json->find(name);
-        if (it == json->end()) return;
-        if (!it->is_number()) {
-            Logger::DebugLogError(*this, fmt::format("{} in {} must be a number; keeping {}.", name, SettingsPath,
-                                                     field));
-            return;
-        }
-        field = it->get<float>();
-    };
-    readInt("enemySpawnCount", enemySpawnCount, 0);
-    readInt("playerSpawnCount", playerSpawnCount, 0);
-    readInt("levelLookAhead", levelLookAhead, 0);
-    readInt("maxSpawnDraws", maxSpawnDraws, 1);
-    readFloat("playerTargetDistance", playerTargetDistance);
-    readFloat("chanceToSpawnUnlockableAnimal", chanceToSpawnUnlockableAnimal);
-    readFloat("coinWaitTime", coinWaitTime);
-    readFloat("coinLifeSpan", coinLifeSpan);
+    ReadSettingInt(*this, *json, SettingsPath, "enemySpawnCount", enemySpawnCount, 0);
+    ReadSettingInt(*this, *json, SettingsPath, "playerSpawnCount", playerSpawnCount, 0);
+    ReadSettingInt(*this, *json, SettingsPath, "levelLookAhead", levelLookAhead, 0);
+    ReadSettingInt(*this, *json, SettingsPath, "maxSpawnDraws", maxSpawnDraws, 1);
+    ReadSettingNumber(*this, *json, SettingsPath, "playerTargetDistance", playerTargetDistance);
+    ReadSettingNumber(*this, *json, SettingsPath, "chanceToSpawnUnlockableAnimal", chanceToSpawnUnlockableAnimal);
+    ReadSettingNumber(*this, *json, SettingsPath, "coinWaitTime", coinWaitTime);
+    ReadSettingNumber(*this, *json, SettingsPath, "coinLifeSpan", coinLifeSpan);
     if (auto fx = json->find("coinFX"); fx != json->end()) {
         const std::optional<FXTypes> type =
             fx->is_string() ? engine::EnumFromName<FXTypes>(fx->get<std::string>()) : std::nullopt;

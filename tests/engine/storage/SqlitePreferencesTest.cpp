@@ -268,17 +268,18 @@ TEST_F(SqlitePreferencesTest, AFullDiskOrAReadOnlyFileKeepsTheFile) {
                           Case{"read-only, new", FaultyFileSystem::Fault::ReadOnly, false},
                           Case{"read-only", FaultyFileSystem::Fault::ReadOnly, true}}) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(File().parent_path());
+        // A folder of its own for each case: a file of an earlier case is not reused.
+        const std::filesystem::path file = _folder.Path() / std::string(c.name) / "preferences.sqlite3";
         if (c.storedBefore) {
-            SqlitePreferences prefs(File());
+            SqlitePreferences prefs(file);
             prefs.SetInt("SavedValue_Coins", 250);
             ASSERT_TRUE(prefs.Save());
         }
-        const std::string before = Contents(File());
+        const std::string before = Contents(file);
         {
             FaultyFileSystem faulty(c.fault);
             ScopedLogCapture capture;
-            SqlitePreferences prefs(File());
+            SqlitePreferences prefs(file);
             if (c.storedBefore) {
                 EXPECT_EQ(prefs.GetInt("SavedValue_Coins"), 250);
             }
@@ -292,9 +293,9 @@ TEST_F(SqlitePreferencesTest, AFullDiskOrAReadOnlyFileKeepsTheFile) {
                 EXPECT_EQ(line.find("could not be read"), std::string::npos) << line;
             }
         }
-        EXPECT_TRUE(std::filesystem::exists(File()));
-        EXPECT_EQ(Contents(File()), before);
-        EXPECT_FALSE(AnyMovedAside(File().parent_path()));
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(Contents(file), before);
+        EXPECT_FALSE(AnyMovedAside(file.parent_path()));
     }
 }
 

@@ -92,7 +92,7 @@ void BattleManager::EndBattle(bool surrender, InstantWinType winType) {
     engine::Json parameters = engine::Json::object();
     parameters["levelName"] = levelName;
     parameters["levelDifficultyAB"] =
-        fmt::format("ControlGroup_{}", engine::EnumName(ABTestingManager::CurrentLevelDifficultyControlGroup));
+        fmt::format("ControlGroup_{}", engine::EnumName(ABTestingManager::CurrentLevelDifficultyControlGroup()));
 
     // The campaign level the battle was fought at: a win moves the campaign on before the record is pushed.
     const ::LevelManager* levels = scene.LevelManager();
@@ -232,7 +232,7 @@ engine::Routine BattleManager::EORWait(BattleManager* self, bool win) {
 
     co_await engine::WaitForSeconds(self->_eorWaitSeconds);
 
-    if (!ABTestingManager::ShowInterstitialPostEor) {
+    if (!ABTestingManager::ShowInterstitialPostEor()) {
         if (::AdManager* ads = self->Ads()) ads->TryShowInterstitial("eor");
     }
     self->SetBattleInProgress(false);

@@ -52,13 +52,13 @@ void UnitPrefabContainer::PayBossSection(int section, int sections) {
     int coins = static_cast<int>(static_cast<float>(total) / cut);
     if (section == sections) {
         coins += static_cast<int>(std::fmod(static_cast<float>(total), cut));
-        if (!ABTestingManager::RemoveBossGems) {
+        if (!ABTestingManager::RemoveBossGems()) {
             inventory->AddToRewardsThisRound(rewards != nullptr ? rewards->GemRewardForBoss : kDefaultGemRewardForBoss,
                                              Currency::Gems, true);
         }
     }
     inventory->AddToRewardsThisRound(
-        static_cast<int>(static_cast<float>(coins) * ABTestingManager::BattleCoinRewardMultiplier), Currency::Coins,
+        static_cast<int>(static_cast<float>(coins) * ABTestingManager::BattleCoinRewardMultiplier()), Currency::Coins,
         true);
 }
 

@@ -4,6 +4,7 @@
 // instance's list as well.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,19 +12,27 @@
 #include <fmt/format.h>
 
 #include "engine/core/Json.h"
-#include "game/core/BootStandIn.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/core/Manager.h"
+#include "game/liveops/RemoteConfig.h"
 
-class AnalyticsManager final : public BootStandIn<AnalyticsManager> {
+class AnalyticsManager final : public Tarnwick::Manager::ManagerBase<AnalyticsManager> {
 public:
+    void Initialise() override;
+
     // The events in order, for every instance and none.
     static inline std::vector<std::string> recordedEvents;
 
-    // The remote-configuration reader, one per process.
-    [[nodiscard]] static FirebaseRemoteConfigStandIn& FirebaseRemoteConfig() {
-        static FirebaseRemoteConfigStandIn config;
-        return config;
-    }
+    // The remote configuration: the start-up's reader once its installer has made it, before that the
+    // built-in defaults.
+    [[nodiscard]] static IRemoteConfig& RemoteConfig();
+    [[nodiscard]] static bool ConfigServiceInitialised();
+    // A name-only event of the remote-configuration service's event log; held back until it is ready.
+    static void SendConfigServiceEvent(const std::string& name);
+    // Remembers the level-data file in use ("base_csv" when empty) and reports it.
+    static void SetLevelDataCSV(const std::string& fileName);
+    [[nodiscard]] static const std::string& LevelDataCSVFilename() { return _levelDataCSVFilename; }
+    // Ends the installer of an earlier start-up, as a restart does.
+    static void ResetConfigService();
 
     // Adds to the saved counter of unlocked unit types.
     static void AddToAnimalsUnlocked(int amount) { recordedEvents.push_back("AddToAnimalsUnlocked " + std::to_string(amount)); }
@@ -60,4 +69,8 @@ private:
         _events.push_back(std::move(event));
     }
     std::vector<std::string> _events;
+
+    static engine::Routine StartUp(AnalyticsManager* self);
+    static inline std::unique_ptr<ConfigServiceInstaller> _installer;
+    static inline std::string _levelDataCSVFilename;
 };

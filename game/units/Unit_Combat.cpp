@@ -256,7 +256,7 @@ void Unit::PayKill() {
     const bool boss = IsBoss();
     const int base = boss ? RemoteSettingsManager::GetInt("BossCoinReward", 0)
                           : static_cast<int>(static_cast<float>(baseCurrencyReward) * CoinRewardMultiplier(Rank()));
-    const int amount = static_cast<int>(static_cast<float>(base) * ABTestingManager::BattleCoinRewardMultiplier);
+    const int amount = static_cast<int>(static_cast<float>(base) * ABTestingManager::BattleCoinRewardMultiplier());
     if (amount > 0) {
         FlyoutManager* flyouts = environment.FlyoutManager();
         if (flyouts != nullptr && flyouts->GetGameObject().ActiveInHierarchy()) {

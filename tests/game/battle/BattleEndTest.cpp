@@ -203,7 +203,7 @@ TEST_F(BattleEndTest, TheEndOfRoundScreenFollowsTheLevelAndTheAdSetting) {
         fightArea->SetCurrentLevel(level);
         save->SetBool(SavedValueName::HasPurchasedSomething, c.purchased);
         save->SetInt(SavedValueName::BossesDefeatedPostPurchase, 0);
-        ABTestingManager::ShowInterstitialPostEor = c.interstitialAfterScreen;
+        testing_support::TestABValues::Set("ShowInterstitialPostEor", c.interstitialAfterScreen);
         battle->EraseArmies();
         PanelManager::ClearCalls();
         audio->Clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/liveops/RemoteSettingsManager.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "tests/game/battle/BattlefieldFixture.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(UnitPrefabContainerTest, ABossPaysEachHealthSectionOnceAndTheLastWithTheR
     for (const Case& c : {Case{1500, {pay(500), pay(500), gems, pay(500)}},
                           Case{1000, {pay(333), pay(333), gems, pay(334)}}}) {
         SCOPED_TRACE(c.reward);
-        RemoteSettingsManager::SetInt("BossCoinReward", c.reward);
+        testing_support::TestRemoteSettings::Set("BossCoinReward", std::to_string(c.reward));
         UnitPrefabContainer& boss = *pool->GetBossFromPool(Tiger);
         boss.GetGameObject().SetActive(true);
         boss.Reset(false, 1, -1, UnitBehaviour::Default);

@@ -108,8 +108,9 @@ TEST_F(BootTest, BootsIntoTheGameSceneWithTheLinesInOrder) {
     ASSERT_TRUE(MasterManager::Initialized());
     EXPECT_EQ(world.ActiveScene()->Name(), "Game");
     int last = -1;
-    for (const std::string name : {"LocManager", "RemoteSettingsManager", "AwsManager", "AdManager",
-                                   "AnalyticsManager", "PlayfabAccountManager", "ABTestingManager"}) {
+    for (const std::string name : {"LocManager", "RemoteSettingsManager", "AnalyticsManager", "LevelDataManager",
+                                   "AdManager", "PlayfabAccountManager", "ABTestingManager",
+                                   "RuntimeContentVariables"}) {
         for (const std::string& line : {"[MainSceneLoader] Initialising " + name + ".",
                                         "[MainSceneLoader] Waiting for " + name + " to initialise.",
                                         "[MainSceneLoader] Finished waiting for " + name + " to initialise."}) {

@@ -124,7 +124,7 @@ TEST_F(UnitCombatTest, KillCoins) {
         SCOPED_TRACE(c.name);
         missions->SetCurrentTarget(std::nullopt);
         inventory->EndRound(nullptr);
-        ABTestingManager::BattleCoinRewardMultiplier = c.abMultiplier;
+        testing_support::TestABValues::Set("BattleCoinRewardMultiplier", static_cast<double>(c.abMultiplier));
         ftue->SetInFTUECutscene(c.cutscene);
         const int flyoutsBefore = static_cast<int>(flyouts->Calls().size());
         const int missionsBefore = static_cast<int>(missions->Calls().size());

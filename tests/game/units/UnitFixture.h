@@ -30,6 +30,7 @@
 #include "game/core/Variables.h"
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "game/menu/MenuDiorama.h"
 #include "game/progression/FTUEManager.h"
 #include "game/progression/InventoryManager.h"
@@ -154,9 +155,8 @@ protected:
     void SetUp() override {
         engine::Navigation::Of(world).SetWalkableArea({engine::NavRect{-20.0f, -20.0f, 20.0f, 20.0f}});
         Variables::ReadFromString(UnitTuning);
-        ABTestingManager::ResetValues();
-        ABTestingManager::ResetBattleValues();
-        RemoteSettingsManager::ResetIntValues();
+        testing_support::TestABValues::Reset();
+        testing_support::TestRemoteSettings::Reset();
         PanelManager::ClearPanelRequests();  // no screen shown, so menu units stay silent
         Unit::enemyMaterialInstances.clear();
 
@@ -197,9 +197,8 @@ protected:
     }
 
     void TearDown() override {
-        ABTestingManager::ResetValues();
-        ABTestingManager::ResetBattleValues();
-        RemoteSettingsManager::ResetIntValues();
+        testing_support::TestABValues::Reset();
+        testing_support::TestRemoteSettings::Reset();
         Unit::enemyMaterialInstances.clear();
     }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -245,7 +246,9 @@ void LocManager::LoadFontOverrides() {
     for (const auto& entry : engine::EnumEntries<LocLanguages>()) {
         const std::string path = std::string(FontOverrideFolder) + std::string(entry.name) + "_FontOverride";
         std::optional<Tarnwick::FontOverrideScriptable> settings;
-        if (const auto asset = engine::Resources::LoadText(path)) {
+        // Only languages that have font settings ship a file: a missing one is no error.
+        const bool shipped = std::filesystem::exists(engine::Resources::DataRoot() / (path + ".json"));
+        if (const auto asset = shipped ? engine::Resources::LoadText(path) : std::nullopt) {
             const nlohmann::json json = nlohmann::json::parse(asset->text, nullptr, false);
             if (json.is_object()) {
                 Tarnwick::FontOverrideScriptable s;

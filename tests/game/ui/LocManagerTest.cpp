@@ -238,8 +238,11 @@ TEST_F(LocLabelTest, RightToLeftOnlyForNonAsciiTextsOfARightToLeftLanguage) {
 }
 
 TEST_F(LocLabelTest, OneFailingLabelDoesNotStopTheLanguageSwitch) {
-    class Failing final : public UILocLabelText {
+    class Failing final : public UILocLabelBase {
     public:
+        [[nodiscard]] bool IsTextInitialised() const override { return true; }
+        void Init() override {}
+        void SetTextContent(const std::string&, bool) override {}
         void Refresh() override {
             if (armed) throw std::runtime_error("broken label");
         }

@@ -36,7 +36,7 @@ TEST_F(PanelManagerTest, StartUpOpensTheInitialPanelsAndTheirCompanionsAndTurnsE
     UISceneOptions options;
     options.initialPanels = {PanelID::MainMenu, PanelID::Currency};
     Build(options, [&] {
-        P(PanelID::MainMenu).panelsToShow = {PanelID::Nav};
+        ui.panelManager->GetGameObject().Child(1).GetComponent<Panel>()->panelsToShow = {PanelID::Nav};
         PanelManager::SubscribePreDisable(PanelID::Settings, [&] { ++settingsPreDisables; });
         PanelManager::SubscribeOnDisable(PanelID::Settings, [] { ADD_FAILURE() << "on-disable before start-up ends"; });
     });

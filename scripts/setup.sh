@@ -10,6 +10,7 @@ packages=(
     xvfb xauth
     libcurl4-openssl-dev
     libcpp-httplib-dev
+    libsodium-dev
 )
 
 missing=()

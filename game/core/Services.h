@@ -1,7 +1,7 @@
 #pragma once
 // The services the registry makes once per process: dynamic difficulty, energy and save migration.
-// Dynamic difficulty is game/battle/DynamicDifficultyManager.h; the others are stand-ins until their
-// subsystems land, each recording its calls.
+// Dynamic difficulty is game/battle/DynamicDifficultyManager.h and the migration game/saves/MigrationManager.h;
+// the others are stand-ins until their subsystems land, each recording its calls.
 
 #include <functional>
 #include <memory>
@@ -62,6 +62,8 @@ public:
     virtual ~IMigrationManager() = default;
     // Runs every pending migration to its end within the call.
     virtual void CheckAndRunMigrations() = 0;
+    // The last check found save data of a version this app does not know (left untouched).
+    [[nodiscard]] virtual bool HasUnknownDataVersion() const { return false; }
 };
 
 class ICloudSaveManager {
@@ -84,11 +86,6 @@ private:
 class EnergyManager final : public IEnergyManager, public RecordingService {
 public:
     void Initialize(std::shared_ptr<EnergySettings>) override { Record("Initialize"); }
-};
-
-class MigrationManager final : public IMigrationManager, public RecordingService {
-public:
-    void CheckAndRunMigrations() override { Record("CheckAndRunMigrations"); }
 };
 
 class ISaveManager;

@@ -45,7 +45,8 @@ void PrintUsage() {
         "  --screenshot FILE  when the run ends, draw the last frame offscreen and write it as a PNG\n"
         "  --battle           development: once the game has started, set up the current level and fight it\n"
         "Without --headless the game opens a window where there is a display, and runs headless otherwise.\n"
-        "Without a bound the headless run ends once the game scene has started; the window runs until closed.\n");
+        "Without a bound the headless run ends once the game scene has started (with --battle, once the battle's\n"
+        "round has ended and its rewards are saved); the window runs until closed.\n");
 }
 
 bool ParseNumber(const char* text, float& out) {
@@ -80,10 +81,11 @@ bool Parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-int RunHeadless(engine::World& world, const Options& options) {
+int RunHeadless(engine::World& world, const Options& options, const DevelopmentBattle* battle) {
     engine::HeadlessHost host(world, 1.0f / 60.0f);
     if (options.frames) return host.RunFrames(*options.frames);
     if (options.seconds) return host.RunSeconds(*options.seconds);
+    if (battle != nullptr) return host.RunUntil([battle] { return battle->RoundEnded(); }, 60 * 60 * 60);
     return host.RunUntil([] { return MasterManager::Initialized(); }, 60 * 60 * 60);
 }
 
@@ -162,10 +164,11 @@ int main(int argc, char** argv) {
     Window window;
     const bool windowed = window.Open(world, options);
     // In the window the set-up view stays long enough to drag a few squads around.
+    DevelopmentBattle* battle = nullptr;
     if (options.battle) {
-        (void)DevelopmentBattle::Create(world, windowed ? WindowSetUpSeconds : DevelopmentBattle::DefaultSetUpSeconds);
+        battle = DevelopmentBattle::Create(world, windowed ? WindowSetUpSeconds : DevelopmentBattle::DefaultSetUpSeconds);
     }
-    const int frames = windowed ? window.Run(options) : RunHeadless(world, options);
+    const int frames = windowed ? window.Run(options) : RunHeadless(world, options, battle);
     const bool shot = !options.screenshot || TakeScreenshot(world, *options.screenshot);
     window.Close();
     world.SetApplicationFocus(false);  // the game saves when it loses focus

@@ -41,4 +41,14 @@ public:
         ShowInterstitialPostEor = false;
         CurrentLevelDifficultyControlGroup = ControlGroup::A;
     }
+    // --- added for campaign levels ---
+    // The purchaser test's reward changes: gems removed from campaign and challenge levels, and the
+    // factor on a challenge level's coin reward.
+    static inline bool RemoveLevelGems = false;
+    static inline bool RemoveChallengeGems = false;
+    static inline float ChallengeLevelCoinsMultiplier = 1.0f;
+    static void ResetRewardValues() {
+        RemoveLevelGems = RemoveChallengeGems = RemoveBossGems = false;
+        ChallengeLevelCoinsMultiplier = BattleCoinRewardMultiplier = 1.0f;
+    }
 };

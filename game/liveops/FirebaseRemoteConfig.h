@@ -17,7 +17,8 @@
     X(DynamicDifficulty_DeltaDpsPercentOnLose, 9) X(DynamicDifficulty_DeltaDpsPercentOnPurchase, 10)             \
     X(DynamicDifficulty_MinHpModificator, 11) X(DynamicDifficulty_MinDpsModificator, 12)                         \
     X(DynamicDifficulty_MaxHpModificator, 13) X(DynamicDifficulty_MaxDpsModificator, 14)                         \
-    X(DynamicDifficulty_EnableConsideringPurchase, 15)
+    X(DynamicDifficulty_EnableConsideringPurchase, 15)                                                          \
+    /* --- added for inventory --- */ X(CloudSave_AutoSavePerLevels, 47)
 THORNVALE_ENUM(RemoteParameter, int, THORNVALE_REMOTE_PARAMETERS)
 
 class IFirebaseRemoteConfig {
@@ -60,6 +61,7 @@ public:
             case RemoteParameter::DynamicDifficulty_MaxHpModificator:
             case RemoteParameter::DynamicDifficulty_MaxDpsModificator: return 1.5;
             case RemoteParameter::DynamicDifficulty_EnableConsideringPurchase: return 1.0;
+            case RemoteParameter::CloudSave_AutoSavePerLevels: return 1.0;  // added for inventory
         }
         return 0.0;
     }

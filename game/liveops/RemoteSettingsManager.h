@@ -38,7 +38,20 @@ public:
     // The integer table back to its defaults.
     static void ResetIntValues() { IntValues() = DefaultIntValues(); }
 
+    // --- added for inventory ---
+    // The key's switch; defaultValue when the table does not hold it.
+    [[nodiscard]] static bool GetBool(std::string_view key, bool defaultValue) {
+        auto it = BoolValues().find(key);
+        return it != BoolValues().end() ? it->second : defaultValue;
+    }
+    static void SetBool(std::string key, bool value) { BoolValues()[std::move(key)] = value; }
+    static void ClearBoolValues() { BoolValues().clear(); }
+
 private:
+    static std::map<std::string, bool, std::less<>>& BoolValues() {
+        static std::map<std::string, bool, std::less<>> values;
+        return values;
+    }
     static std::map<std::string, int, std::less<>> DefaultIntValues() { return {{"BossCoinReward", 1500}}; }
     static std::map<std::string, int, std::less<>>& IntValues() {
         static std::map<std::string, int, std::less<>> values = DefaultIntValues();

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-enum class PopupIDs : int { ConnectionIssues = 41, Loading = 42, SellConfirmation = 43 };  // the last added for battlefield input
+// SellConfirmation added for battlefield input, MiniStore for the inventory.
+enum class PopupIDs : int { MiniStore = 20, ConnectionIssues = 41, Loading = 42, SellConfirmation = 43 };
 
 struct PopupInfo {
     PopupInfo() = default;

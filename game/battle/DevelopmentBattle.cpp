@@ -29,7 +29,7 @@ DevelopmentBattle* DevelopmentBattle::Create(engine::World& world, float setUpSe
 }
 
 void DevelopmentBattle::LateUpdate() {
-    if (_step == Step::RoundEnded || !MasterManager::Initialized()) return;
+    if (_step == Step::Finished || !MasterManager::Initialized()) return;
     AreaManager* areas = MasterManager::AreaManager();
     FightArea* fightArea = FightArea::Instance();
     BattleManager* battle = MasterManager::BattleManager();
@@ -66,6 +66,11 @@ void DevelopmentBattle::LateUpdate() {
             if (engine::Time::TimeSinceStart() - _setUpStartedAt < setUpSeconds) return;
             _step = Step::Fighting;
             battle->StartBattle();
+            if (!battle->BattleInProgress()) {
+                _step = Step::Finished;
+                Logger::DebugLogWarning("DevelopmentBattle", "No battle started: the player has no units on the grid.");
+                return;
+            }
             Logger::DebugLog("DevelopmentBattle", "Battle started: " + std::to_string(battle->PlayerArmySize()) +
                                                       " player units against " +
                                                       std::to_string(battle->EnemyArmySize()) + " enemy units.");
@@ -97,14 +102,15 @@ void DevelopmentBattle::LateUpdate() {
             const Level* fought = fightArea->CurrentLevel();
             const int foughtIndex = fought != nullptr ? fought->levelIndex : -1;
             if (InventoryManager* inventory = MasterManager::InventoryManager()) inventory->EndRound(fought);
-            _step = Step::RoundEnded;
+            _step = Step::Finished;
             const LevelManager* levels = MasterManager::LevelManager();
             Logger::DebugLog("DevelopmentBattle",
                              fmt::format("Round ended at level {}: the campaign is at level {}, coins {}.", foughtIndex,
                                          levels != nullptr ? levels->CurrentCampaignLevelIndex() : -1,
                                          MasterManager::SaveManager().GetInt(SavedValueName::Coins)));
+            Logger::DebugLog("DevelopmentBattle", "The battle and its end of round are over.");
             return;
         }
-        case Step::RoundEnded: return;
+        case Step::Finished: return;
     }
 }

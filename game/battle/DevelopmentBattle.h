@@ -14,7 +14,7 @@ class World;
 
 class DevelopmentBattle final : public engine::Component {
 public:
-    enum class Step : int { WaitForGame = 0, WaitForSetUp = 1, SetUp = 2, Fighting = 3, RoundEnded = 4 };
+    enum class Step : int { WaitForGame = 0, WaitForSetUp = 1, SetUp = 2, Fighting = 3, Finished = 4 };
 
     static constexpr float DefaultSetUpSeconds = 2.0f;
     // Game seconds the set-up view is shown before the battle starts.
@@ -24,7 +24,7 @@ public:
     static DevelopmentBattle* Create(engine::World& world, float setUpSeconds);
 
     [[nodiscard]] Step CurrentStep() const { return _step; }
-    [[nodiscard]] bool RoundEnded() const { return _step == Step::RoundEnded; }
+    [[nodiscard]] bool Finished() const { return _step == Step::Finished; }
 
     void LateUpdate() override;
 

@@ -2,6 +2,7 @@
 // the repair of a bad saved position, the look-aheads and the lookups.
 #include "game/progression/LevelManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,7 +162,9 @@ TEST_F(LevelManagerTest, ABadSavedPositionIsRepairedInOnePassAndSaved) {
         EXPECT_EQ(levels.CurrentCampaignLevel()->levelIndex, c.expectedLevel);
         EXPECT_EQ(Stored(SavedValueName::CurrentCampaignLevel), c.expectedLevel);
         EXPECT_EQ(Stored(SavedValueName::CurrentCampaignLevelContainer), c.expectedContainer);
-        if (c.line != nullptr) EXPECT_TRUE(logs.Sink().Contains(c.line));
+        if (c.line != nullptr) {
+            EXPECT_TRUE(logs.Sink().Contains(c.line));
+        }
         engine::World::Destroy(&levels.GetGameObject());
     }
 }
@@ -196,12 +199,12 @@ TEST_F(LevelManagerTest, TheTenthWinSendsItsCompletionEvent) {
     LevelManager& levels = Make({.containers = 3, .perContainer = 5});
     levels.Initialise();
     for (int i = 0; i < 10; ++i) levels.MoveToNextCampaignLevel();
-    const auto& events = AnalyticsManager::recordedEvents;
-    EXPECT_EQ(std::count(events.begin(), events.end(), "appEvent Level_Complete_10 0 {}"), 1);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+    const auto& sent = AnalyticsManager::recordedEvents;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "appEvent Level_Complete_10 0 {}"), 1);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
                             [](const std::string& e) { return e.starts_with("appEvent Level_Complete_"); }),
               1);
-    EXPECT_EQ(std::count(events.begin(), events.end(), R"(appEvent fb_mobile_level_achieved 0 {"fb_level":"10"})"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), R"(appEvent fb_mobile_level_achieved 0 {"fb_level":"10"})"), 1);
 }
 
 TEST_F(LevelManagerTest, TheShippedCampaignHoldsEveryIndexOnceInContainerOrder) {

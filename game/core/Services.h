@@ -69,6 +69,9 @@ public:
 class ICloudSaveManager {
 public:
     virtual ~ICloudSaveManager() = default;
+    // --- added for inventory ---
+    // Asks for an upload of the changed save; force uploads even when nothing changed.
+    virtual void TrySaveInCloud(bool force) { (void)force; }
 };
 
 class RecordingService {
@@ -93,6 +96,11 @@ class ISaveManager;
 class PlayfabCloudSaveManager final : public ICloudSaveManager {
 public:
     explicit PlayfabCloudSaveManager(ISaveManager& saveManager) : _saveManager(&saveManager) {}
+    // --- added for inventory ---
+    // Counts the requests; the upload itself comes with the cloud save.
+    void TrySaveInCloud(bool force) override { ++(force ? forcedUploadRequests : uploadRequests); }
+    int uploadRequests = 0;
+    int forcedUploadRequests = 0;
 
 private:
     ISaveManager* _saveManager;

@@ -59,6 +59,12 @@ public:
 
     [[nodiscard]] const std::vector<std::string>& Events() const { return _events; }
 
+    // --- added for campaign levels ---
+    // A social-network app event with its value and parameters; recorded as "appEvent {name} {value} {params}".
+    static void LogAppEvent(std::string_view name, float value, const std::map<std::string, std::string>& parameters) {
+        recordedEvents.push_back(fmt::format("appEvent {} {} {}", name, value, engine::Json(parameters).dump()));
+    }
+
 private:
     static AnalyticsManager* Target(AnalyticsManager* target) {
         if (target != nullptr) return target;

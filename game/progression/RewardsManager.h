@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/core/StandIn.h"
+#include "engine/core/EnumNames.h"
+#include "game/progression/ChestTypes.h"
 #include "game/progression/Level.h"
 
 class RewardsManager final : public StandInManager {
@@ -41,4 +43,7 @@ public:
     float BossRewardSections = 3.0f;
     int GemRewardForBoss = 10;
     // --- end of the part added for field ---
+    // --- added for inventory ---
+    // Starts the timer of the first chest of a type.
+    void StartNewChest(ChestTypes type) { Record("StartNewChest " + std::string(engine::EnumName(type))); }
 };

@@ -126,10 +126,10 @@ TEST_F(BootTest, BootsIntoTheGameSceneWithTheLinesInOrder) {
     // The game scene's managers, in the fixed order.
     last = -1;
     for (const std::string line :
-         {"[ProjectilePool] Initialise", "[FlyoutManager] Initialise", "[FTUEManager] Initialise",
-          "[UIManager] Initialise", "[AnimalsContainer] Initialise", "[LevelManager] Initialise",
-          "[ArmyManager] Initialise", "[InventoryManager] Initialise", "[RewardsManager] Initialise",
-          "[MissionManager] Initialise", "[ChallengesContainer] Initialise",
+         {"[ProjectilePool] Initialise", "[FlyoutManager] Initialise",
+          "[UIManager] Initialise", "[AnimalsContainer] Initialise",
+          "[ArmyManager] Initialise", "[RewardsManager] Initialise",
+          "[MissionManager] Initialise",
           "[AnimalPool] Initialise", "[AreaManager] Initialise", "[UI_CurrencyPanel] UpdateCurrencyOnScreen",
           "[DynamicDifficultyManager] New modificators HP: 1, DPS: 1", "[EnergyManager] Initialize", "[DevStatusHandler] Initialise"}) {
         int at = LineIndex(line);

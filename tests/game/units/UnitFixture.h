@@ -187,6 +187,9 @@ protected:
         environment->armyManager = army;
         environment->fightArea = fightArea;
         environment->saveManager = save.get();
+        inventory->SetSaveManager(save.get());
+        levels->SetSaveManager(save.get());
+        inventory->Initialise();
         environment->dynamicDifficulty = &difficulty;
         environment->weightHandler = std::make_shared<WeightHandler>();
         environment->meshLibrary = std::make_shared<UnitMeshLibrary>();

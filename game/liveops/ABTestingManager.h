@@ -2,6 +2,8 @@
 // The A/B testing boot manager; a stand-in until live operations land. The tuning values of the player's
 // groups are plain settable values here, at their defaults.
 
+#include <string>
+
 #include "game/core/BootStandIn.h"
 #include "game/liveops/ControlGroup.h"
 
@@ -41,4 +43,18 @@ public:
         ShowInterstitialPostEor = false;
         CurrentLevelDifficultyControlGroup = ControlGroup::A;
     }
+    // --- added for rewards ---
+    static inline bool RemoveIdleChestGems = false;
+    static inline bool UseMissionGemRewards = false;
+    static inline std::string MissionGemRewardsString = "10,15,20";
+    static inline std::string MissionDifficultyCounts = "3,2,2";
+    static inline float SpinWheelCoinsMultiplier = 1.0f;
+    static void ResetRewardValues() {
+        RemoveIdleChestGems = false;
+        UseMissionGemRewards = false;
+        MissionGemRewardsString = "10,15,20";
+        MissionDifficultyCounts = "3,2,2";
+        SpinWheelCoinsMultiplier = 1.0f;
+    }
+    // --- end of the part added for rewards ---
 };

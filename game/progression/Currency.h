@@ -7,5 +7,6 @@
 THORNVALE_ENUM(Currency, int, THORNVALE_CURRENCIES)
 
 // Where currency was earned or spent; the economy adds the other places.
-#define THORNVALE_CURRENCY_PLACEMENTS(X) X(none, 0) /* --- added for army --- */ X(sellUnit, 17)
+#define THORNVALE_CURRENCY_PLACEMENTS(X) X(none, 0) /* --- added for rewards --- */ X(spinWheel, 2) X(dailyMission, 5) X(idleChest, 6) X(vipRewards, 8) \
+    /* --- added for army --- */ X(sellUnit, 17)
 THORNVALE_ENUM(CurrencyPlacement, int, THORNVALE_CURRENCY_PLACEMENTS)

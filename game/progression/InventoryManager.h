@@ -79,4 +79,17 @@ public:
         chests[static_cast<std::size_t>(engine::ToUnderlying(type)) % chests.size()] += amount;
     }
     [[nodiscard]] int GetAmountOfCurrency(Currency currency) { return Balance(currency); }
+    // --- added for rewards ---
+    [[nodiscard]] int GetAmountOfChests(ChestTypes type) const {
+        return chests[static_cast<std::size_t>(engine::ToUnderlying(type)) % chests.size()];
+    }
+    [[nodiscard]] bool HasEnoughChests(int amount, ChestTypes type) const { return GetAmountOfChests(type) >= amount; }
+    // Recorded always; false without change when short.
+    bool RemoveFromChests(int amount, ChestTypes type) {
+        Record("RemoveFromChests " + std::to_string(amount) + " " + std::string(engine::EnumName(type)));
+        if (!HasEnoughChests(amount, type)) return false;
+        chests[static_cast<std::size_t>(engine::ToUnderlying(type)) % chests.size()] -= amount;
+        return true;
+    }
+    // --- end of the part added for rewards ---
 };

@@ -103,4 +103,35 @@ public:
 private:
     std::optional<Level> _defaultLevel;
     // --- end of the part added for field ---
+    // --- added for rewards ---
+public:
+    // The first unit id to appear `target` times among the enemies of the levels from the current one on,
+    // in level order, walking the last of them again and again (counts add up) while that adds counts;
+    // -1 when no id can reach the target. Without a campaign the default level is walked.
+    [[nodiscard]] int GetFirstAnimalIDToOccurTargetTimes(int target) {
+        std::vector<const Level*> coming;
+        for (const auto& [id, level] : levels) {
+            if (_campaignGiven && level.levelIndex >= _currentCampaignLevelIndex) coming.push_back(&level);
+        }
+        if (coming.empty()) coming.push_back(GetCurrentCampaignLevel());
+        std::map<int, int> counts;
+        auto walk = [&](const Level& level, bool& counted) {
+            for (const UnitLoccationContainer& record : level.levelUnits) {
+                if (record.unitID == -1) break;
+                counted = true;
+                if (++counts[record.unitID] >= target) return record.unitID;
+            }
+            return -1;
+        };
+        bool counted = false;
+        for (const Level* level : coming) {
+            if (int id = walk(*level, counted); id != -1) return id;
+        }
+        while (counted) {
+            counted = false;
+            if (int id = walk(*coming.back(), counted); id != -1) return id;
+        }
+        return -1;
+    }
+    // --- end of the part added for rewards ---
 };

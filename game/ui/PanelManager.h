@@ -54,6 +54,13 @@ public:
         _enabled.clear();
     }
 
+    // --- added for rewards ---
+    // Back to the previous panel of the history.
+    static void NavigateBack() { _calls.emplace_back("NavigateBack"); }
+    // Enabled, being enabled or about to be.
+    [[nodiscard]] static bool IsPanelEnabledCheckAll(PanelID panel) { return IsPanelEnabled(panel); }
+    // --- end of the part added for rewards ---
+
 private:
     static std::string Name(PanelID panel) { return std::string(engine::EnumName(panel)); }
     static void SetEnabled(PanelID panel, bool enabled) {

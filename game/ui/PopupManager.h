@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
-enum class PopupIDs : int { ConnectionIssues = 41, Loading = 42, SellConfirmation = 43 };  // the last added for battlefield input
+enum class PopupIDs : int {
+    ConnectionIssues = 41,
+    Loading = 42,
+    SellConfirmation = 43,  // added for battlefield input
+    GenericReward = 44,     // added for rewards
+};
 
 struct PopupInfo {
     PopupInfo() = default;
@@ -23,6 +28,10 @@ struct PopupInfo {
     std::vector<std::string> buttonTexts;
     std::vector<std::string> subStrings;
     std::optional<bool> showDarkenator;
+    // --- added for rewards ---
+    int titleText = 0;  // text ids (LocIDs)
+    int bodyText = 0;
+    std::string popupImage;  // sprite name; empty for none
 };
 
 class PopupManager final {

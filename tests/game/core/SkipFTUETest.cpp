@@ -57,7 +57,9 @@ TEST_F(SkipFTUETest, PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
     StartGameScene();
     InventoryManager& inventory = *MasterManager::InventoryManager();
     inventory.balances[static_cast<std::size_t>(Currency::Coins)] = 150;
-    MasterManager::LevelManager()->levels[1].enemyKillCoins = 40;
+    // Eight cavemen worth 5 coins each at rank 1.
+    MasterManager::LevelManager()->levels[1].levelUnits.assign(
+        8, UnitLoccationContainer(2, -1, 1, {}, {}, GridType::Enemy, false));
     const std::size_t ftueBefore = MasterManager::FTUEManager()->Calls().size();
     const std::size_t inventoryBefore = inventory.Calls().size();
     const std::size_t levelsBefore = MasterManager::LevelManager()->Calls().size();

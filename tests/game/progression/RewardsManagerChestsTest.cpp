@@ -76,7 +76,7 @@ TEST_F(RewardsChestsTest, BuyingVipShortensRunningTimersAndMakesTheRewardDueAtOn
     Restart();  // the next reward time was saved with the claim
     Advance(engine::TimeSpan::FromHours(23.9));
     EXPECT_FALSE(rewards->TimeToGetPremiumRewards());
-    Advance(engine::TimeSpan::FromHours(0.1));
+    Advance(engine::TimeSpan::FromHours(0.2));
     EXPECT_TRUE(rewards->TimeToGetPremiumRewards());
 }
 

@@ -23,7 +23,7 @@ DevelopmentBattle* DevelopmentBattle::Create(engine::World& world, float setUpSe
 }
 
 void DevelopmentBattle::LateUpdate() {
-    if (_step == Step::Fighting || !MasterManager::Initialized()) return;
+    if (_step == Step::Finished || !MasterManager::Initialized()) return;
     AreaManager* areas = MasterManager::AreaManager();
     FightArea* fightArea = FightArea::Instance();
     BattleManager* battle = MasterManager::BattleManager();
@@ -52,10 +52,21 @@ void DevelopmentBattle::LateUpdate() {
             if (engine::Time::TimeSinceStart() - _setUpStartedAt < setUpSeconds) return;
             _step = Step::Fighting;
             battle->StartBattle();
+            if (!battle->BattleInProgress()) {
+                _step = Step::Finished;
+                Logger::DebugLogWarning("DevelopmentBattle", "No battle started: the player has no units on the grid.");
+                return;
+            }
             Logger::DebugLog("DevelopmentBattle", "Battle started: " + std::to_string(battle->PlayerArmySize()) +
                                                       " player units against " +
                                                       std::to_string(battle->EnemyArmySize()) + " enemy units.");
             return;
-        case Step::Fighting: return;
+        case Step::Fighting:
+            // The flag drops when the end-of-round wait is over, which then hands on to the end-of-round panel.
+            if (battle->BattleInProgress() || battle->EndOfRoundRunning()) return;
+            _step = Step::Finished;
+            Logger::DebugLog("DevelopmentBattle", "The battle and its end of round are over.");
+            return;
+        case Step::Finished: return;
     }
 }

@@ -2,8 +2,9 @@
 // A development start for a battle, until the army set-up screen exists: once the game scene has
 // initialised its managers, go to the battlefield as the menu's battle button does (through the warp
 // when the level asks for one); once the set-up phase is on, give a new player's owned units the
-// first free tiles, hold the set-up view for a moment and start the battle. It lives on an object
-// that survives scene loads.
+// first free tiles, hold the set-up view for a moment and start the battle; once the battle has ended
+// and its end-of-round wait is over, the starter is finished. It lives on an object that survives scene
+// loads.
 
 #include "engine/core/Component.h"
 
@@ -13,7 +14,7 @@ class World;
 
 class DevelopmentBattle final : public engine::Component {
 public:
-    enum class Step : int { WaitForGame = 0, WaitForSetUp = 1, SetUp = 2, Fighting = 3 };
+    enum class Step : int { WaitForGame = 0, WaitForSetUp = 1, SetUp = 2, Fighting = 3, Finished = 4 };
 
     static constexpr float DefaultSetUpSeconds = 2.0f;
     // Game seconds the set-up view is shown before the battle starts.
@@ -23,6 +24,8 @@ public:
     static DevelopmentBattle* Create(engine::World& world, float setUpSeconds);
 
     [[nodiscard]] Step CurrentStep() const { return _step; }
+    // The battle has ended and its end-of-round flow has run (or no battle could start).
+    [[nodiscard]] bool Finished() const { return _step == Step::Finished; }
 
     void LateUpdate() override;
 

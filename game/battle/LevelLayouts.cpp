@@ -26,18 +26,20 @@ std::optional<std::string> ReadLevel(const engine::Json& json, Level& level) {
         return "has a member of the wrong kind";
     }
     if (auto size = json.find("levelGridSize"); size != json.end()) {
-        if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
-            !(*size)[1].is_number_integer() || (*size)[0].get<int>() < 0 || (*size)[1].get<int>() < 0) {
+        const bool pair = size->is_array() && size->size() == 2;
+        const std::optional<int> columns = pair ? engine::JsonInt((*size)[0]) : std::nullopt;
+        const std::optional<int> rows = pair ? engine::JsonInt((*size)[1]) : std::nullopt;
+        if (!columns || !rows || *columns < 0 || *rows < 0) {
             return "levelGridSize must be two whole numbers of at least 0 (columns, rows)";
         }
-        level.levelGridSize = {(*size)[0].get<int>(), (*size)[1].get<int>()};
+        level.levelGridSize = {*columns, *rows};
     }
     if (auto challenge = json.find("challengeLevel"); challenge != json.end()) {
-        if (!challenge->is_number_integer() ||
-            !engine::IsDefinedEnumValue(static_cast<ChallengeLevel>(challenge->get<int>()))) {
+        const std::optional<int> number = engine::JsonInt(*challenge);
+        if (!number || !engine::IsDefinedEnumValue(static_cast<ChallengeLevel>(*number))) {
             return "challengeLevel names no challenge";
         }
-        level.challengeLevel = static_cast<ChallengeLevel>(challenge->get<int>());
+        level.challengeLevel = static_cast<ChallengeLevel>(*number);
     }
     if (auto units = json.find("levelUnits"); units != json.end()) {
         if (!units->is_array()) return "levelUnits is not a list";

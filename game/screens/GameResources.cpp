@@ -27,11 +27,12 @@ std::shared_ptr<const IGameResourceData> ReadRecord(const engine::Json& json, st
     const std::optional<GameResourceType> kind =
         type != nullptr && type->is_string() ? engine::EnumFromName<GameResourceType>(type->get<std::string>())
                                              : std::nullopt;
-    if (id == nullptr || !id->is_number_integer() || !kind) {
+    const std::optional<int> readId = id != nullptr ? engine::JsonInt(*id) : std::nullopt;
+    if (!readId || !kind) {
         Logger::DebugLogError(kTag, fmt::format("{}: a record needs a whole-number id and a type; skipped", what));
         return nullptr;
     }
-    const int resourceId = id->get<int>();
+    const int resourceId = *readId;
     const std::string resourceName = name != nullptr && name->is_string() ? name->get<std::string>() : std::string();
     switch (*kind) {
         case GameResourceType::Ability: {
@@ -41,8 +42,9 @@ std::shared_ptr<const IGameResourceData> ReadRecord(const engine::Json& json, st
         }
         case GameResourceType::Totem: {
             const engine::Json* unit = field("totemUnitId");
-            if (unit == nullptr || !unit->is_number_integer()) break;
-            return std::make_shared<TotemsResourceData>(resourceId, resourceName, unit->get<int>());
+            const std::optional<int> unitId = unit != nullptr ? engine::JsonInt(*unit) : std::nullopt;
+            if (!unitId) break;
+            return std::make_shared<TotemsResourceData>(resourceId, resourceName, *unitId);
         }
         case GameResourceType::Generic: return std::make_shared<GameResourceData>(resourceId, resourceName);
     }

@@ -8,6 +8,7 @@
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
 #include "game/progression/InventoryManager.h"
+#include "game/progression/RewardMath.h"
 #include "game/progression/RewardsManager.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitEnvironment.h"
@@ -57,9 +58,8 @@ void UnitPrefabContainer::PayBossSection(int section, int sections) {
                                              Currency::Gems, true);
         }
     }
-    inventory->AddToRewardsThisRound(
-        static_cast<int>(static_cast<float>(coins) * ABTestingManager::BattleCoinRewardMultiplier()), Currency::Coins,
-        true);
+    inventory->AddToRewardsThisRound(RewardMath::ScaleCurrency(coins, ABTestingManager::BattleCoinRewardMultiplier),
+                                     Currency::Coins, true);
 }
 
 // ---------------------------------------------------------------- sheen and pick-up

@@ -163,6 +163,7 @@ void BuildGameScene(engine::World& world) {
     registry->inventoryManager = AddManager<InventoryManager>(world, root, "InventoryManager");
     registry->menuManager = AddManager<MenuManager>(world, root, "MenuManager");
     registry->rewardsManager = AddManager<RewardsManager>(world, root, "RewardsManager");
+    registry->rewardsManager->LoadSettings();
     registry->armyManager = AddManager<ArmyManager>(world, root, "ArmyManager");
     registry->armyManager->startingArmy = ArmyManager::LoadStartingArmy();
     registry->battleManager = AddManager<BattleManager>(world, root, "BattleManager");

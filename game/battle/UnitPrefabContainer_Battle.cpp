@@ -58,7 +58,7 @@ void UnitPrefabContainer::PayBossSection(int section, int sections) {
                                              Currency::Gems, true);
         }
     }
-    inventory->AddToRewardsThisRound(RewardMath::ScaleCurrency(coins, ABTestingManager::BattleCoinRewardMultiplier),
+    inventory->AddToRewardsThisRound(RewardMath::ScaleCurrency(coins, ABTestingManager::BattleCoinRewardMultiplier()),
                                      Currency::Coins, true);
 }
 

@@ -12,7 +12,7 @@
 #include "game/core/MasterManager.h"
 #include "game/core/Services.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
 #include "game/liveops/RemoteSettingsManager.h"
 #include "game/progression/RewardsManager.h"
 #include "game/screens/UI_CurrencyPanel.h"
@@ -247,7 +247,7 @@ void InventoryManager::EndRound(const Level* level) {
     }
 
     const int count = save.GetInt(SavedValueName::TotalBattlesPlayed);
-    int every = AnalyticsManager::FirebaseRemoteConfig().GetInt(RemoteParameter::CloudSave_AutoSavePerLevels);
+    int every = AnalyticsManager::RemoteConfig().GetInt(RemoteParameter::CloudSave_AutoSavePerLevels);
     if (every == 0) {
         Logger::DebugLogWarning(*this, fmt::format("CloudSave_AutoSavePerLevels is 0; uploading every {} battles.",
                                                    DefaultAutoSavePerLevels));

@@ -116,7 +116,7 @@ void MissionsStats::ReadFromString(std::string_view text) {
         normalised.replace(at, 2, "\n");
     }
     const std::vector<std::string_view> lines = Split(normalised, '\n');
-    const bool useGemString = ABTestingManager::UseMissionGemRewards;
+    const bool useGemString = ABTestingManager::UseMissionGemRewards();
     for (std::size_t l = 1; l < lines.size(); ++l) {
         if (Trim(lines[l]).empty()) continue;
         const std::vector<std::string_view> cells = Split(lines[l], '\t');
@@ -141,7 +141,7 @@ void MissionsStats::ReadFromString(std::string_view text) {
         }
         row.goals = std::move(*goals);
         row.coinReward = ParseList(cell(CSVColumns::CoinReward));
-        row.gemReward = ParseList(useGemString ? std::string_view(ABTestingManager::MissionGemRewardsString)
+        row.gemReward = ParseList(useGemString ? std::string_view(ABTestingManager::MissionGemRewardsString())
                                                : cell(CSVColumns::GemReward));
         if (row.gemReward.size() < kDifficulties) row.gemReward.resize(kDifficulties, 0);
         row.ticketReward = ParseList(cell(CSVColumns::TicketReward));
@@ -178,7 +178,7 @@ Mission* MissionManager::ActiveMission(Missions type) {
 
 void MissionManager::ReadCounts() {
     _numberOfMissions = {0, 0, 0};
-    const std::vector<std::string_view> parts = Split(ABTestingManager::MissionDifficultyCounts, ',');
+    const std::vector<std::string_view> parts = Split(ABTestingManager::MissionDifficultyCounts(), ',');
     for (std::size_t i = 0; i < parts.size() && i < kDifficulties; ++i) {
         // A negative count would make no missions, not fewer than none.
         _numberOfMissions[i] = std::max(ParseInt(parts[i]).value_or(0), 0);

@@ -305,7 +305,7 @@ int RewardsManager::CalculateTotalCoinRewardForEnemyTeamKills(const Level* level
             int amount = level->hasBoss ? bossReward
                                         : RewardMath::ScaleCurrency(unit->animal.unit.baseCurrencyReward,
                                                                     KillCoinFactor(entry.unitRank));
-            if (useAB) amount = RewardMath::ScaleCurrency(amount, ABTestingManager::BattleCoinRewardMultiplier);
+            if (useAB) amount = RewardMath::ScaleCurrency(amount, ABTestingManager::BattleCoinRewardMultiplier());
             total += amount;
         }
     }

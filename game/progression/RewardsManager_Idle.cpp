@@ -57,7 +57,7 @@ void RewardsManager::UpdateIdleChestRates() {
     const Level* current = levels != nullptr ? levels->GetCurrentCampaignLevel() : nullptr;
     const int k = IdleSection(current != nullptr ? current->levelIndex : 0);
     _currentIdleCoinRate = baseIdleCoinAmount + coinIdleSectionIncrease * k;
-    _currentIdleGemRate = ABTestingManager::RemoveIdleChestGems ? 0 : baseIdleGemAmount + gemIdleSectionIncrease * k;
+    _currentIdleGemRate = ABTestingManager::RemoveIdleChestGems() ? 0 : baseIdleGemAmount + gemIdleSectionIncrease * k;
 }
 
 void RewardsManager::AccrueIdle(engine::DateTime tick) {

@@ -69,7 +69,7 @@ int RewardsManager::CurrencyAmount(const SpinWheelReward& reward) const {
     const int index = std::clamp(stage, 0, static_cast<int>(reward.CurrencyAmounts.size()) - 1);
     const int amount = reward.CurrencyAmounts[static_cast<std::size_t>(index)];
     if (reward.CurrencyType != Currency::Coins) return amount;
-    return RewardMath::ScaleCurrency(amount, ABTestingManager::SpinWheelCoinsMultiplier);
+    return RewardMath::ScaleCurrency(amount, ABTestingManager::SpinWheelCoinsMultiplier());
 }
 
 RewardsManager::SpinWheelPrize RewardsManager::GrantSpinWheelReward(const SpinWheelReward& reward) {

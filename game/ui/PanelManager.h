@@ -102,12 +102,6 @@ public:
     [[nodiscard]] static const std::vector<std::pair<PanelID, bool>>& PanelRequests() { return _requests; }
     static void ClearPanelRequests();
 
-    // --- added for rewards ---
-    // Back to the previous panel of the history.
-    static void NavigateBack() { _calls.emplace_back("NavigateBack"); }
-    // Enabled, being enabled or about to be.
-    [[nodiscard]] static bool IsPanelEnabledCheckAll(PanelID panel) { return IsPanelEnabled(panel); }
-    // --- end of the part added for rewards ---
 
 private:
     using Subscriptions = std::map<PanelID, std::vector<std::function<void()>>>;

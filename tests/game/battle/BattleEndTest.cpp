@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "game/progression/LevelContainer.h"
 #include "game/units/AnimalsContainer.h"
 #include "tests/game/battle/BattleFlowFixture.h"

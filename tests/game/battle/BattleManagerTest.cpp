@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/content/Resources.h"
 #include "game/battle/GridElement.h"

@@ -9,6 +9,8 @@
 #include "game/core/MasterManager.h"
 #include "game/core/SaveManager.h"
 #include "game/liveops/ABTestingManager.h"
+#include "tests/support/TestRemoteConfig.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "game/ui/PopupManager.h"
 #include "tests/support/WorldFixture.h"
@@ -24,13 +26,13 @@ protected:
         MasterManager::SetPreferences(std::make_shared<engine::InMemoryPreferences>(disk));
         PopupManager::ClearStaticValues();
         AnalyticsManager::recordedEvents.clear();
-        AnalyticsManager::FirebaseRemoteConfig().Clear();
+        testing_support::FallbackRemote::Clear();
         inventory = world.CreateGameObject("Inventory")->AddComponent<InventoryManager>();
         inventory->Initialise();
     }
     void TearDown() override {
         PopupManager::ClearStaticValues();
-        AnalyticsManager::FirebaseRemoteConfig().Clear();
+        testing_support::FallbackRemote::Clear();
         MasterManager::ResetProcessState();
     }
 
@@ -145,7 +147,7 @@ TEST_F(InventoryManagerTest, UploadsEveryConfiguredNumberOfBattles) {
     for (const Case& c : {Case{1, 6}, Case{2, 3}, Case{3, 2}, Case{-1, 6}, Case{0, 6}}) {
         SCOPED_TRACE(c.every);
         MasterManager::SaveManager().SetInt(SavedValueName::TotalBattlesPlayed, 0);
-        AnalyticsManager::FirebaseRemoteConfig().Set(RemoteParameter::CloudSave_AutoSavePerLevels, c.every);
+        testing_support::FallbackRemote::Set(RemoteParameter::CloudSave_AutoSavePerLevels, c.every);
         const int before = Uploads();
         for (int i = 0; i < 6; ++i) inventory->EndRound(nullptr);
         EXPECT_EQ(Uploads() - before, c.uploadsInSix);
@@ -211,24 +213,24 @@ TEST(CurrencyMath, ExactDecimalProductsStayWhole) {
 }
 
 TEST(LevelRewards, ABValuesAdjustACopyOfTheRewards) {
-    ABTestingManager::ResetRewardValues();
+    testing_support::TestABValues::Reset();
     Level challengeBoss;
     challengeBoss.hasBoss = true;
     challengeBoss.challengeLevel = ChallengeLevel::ForestFrenzy;
     challengeBoss.currencyRewards = {100, 8};  // shorter than the currencies: lengthened with zeros
     challengeBoss.baseCoinReward = 1500;
-    ABTestingManager::RemoveBossGems = true;
-    ABTestingManager::ChallengeLevelCoinsMultiplier = 1.3f;
-    ABTestingManager::BattleCoinRewardMultiplier = 1.3f;
+    testing_support::TestABValues::Set("RemoveBossGems", true);
+    testing_support::TestABValues::Set("ChallengeLevelCoinsMultiplier", 1.3f);
+    testing_support::TestABValues::Set("BattleCoinRewardMultiplier", 1.3f);
     EXPECT_EQ(challengeBoss.CurrencyRewards(), (std::vector<int>{130, 8, 0}));
     EXPECT_EQ(challengeBoss.ActualBaseCoinReward(), 1950);
-    ABTestingManager::RemoveChallengeGems = true;
+    testing_support::TestABValues::Set("RemoveChallengeGems", true);
     EXPECT_EQ(challengeBoss.CurrencyRewards()[1], 0);
     Level campaignBoss;
     campaignBoss.hasBoss = true;
     campaignBoss.currencyRewards = {0, 5, 0};
     EXPECT_EQ(campaignBoss.CurrencyRewards()[1], 0);
-    ABTestingManager::ResetRewardValues();
+    testing_support::TestABValues::Reset();
     EXPECT_EQ(campaignBoss.CurrencyRewards()[1], 5);
     EXPECT_EQ(campaignBoss.currencyRewards, (std::vector<int>{0, 5, 0}));
 }

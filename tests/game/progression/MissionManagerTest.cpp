@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "engine/core/Random.h"
 #include "tests/game/progression/RewardsFixture.h"
 
@@ -21,7 +22,7 @@ protected:
 // ---------------------------------------------------------------- the table
 
 TEST(MissionsStats, ReadsEveryRowAndItsListsByDifficulty) {
-    ABTestingManager::ResetRewardValues();
+    testing_support::TestABValues::Reset();
     MissionsStats::ReadFromString(
         "MissionID\tGoals\tCoinReward\tGemReward\tTicketReward\tDescription\r\n"
         "KillAnimals\t10,20,30\t5,x,15\t5\t1,2,3\tMission_KillEnemyAnimals\r\n"
@@ -51,11 +52,11 @@ TEST(MissionsStats, ARowWhoseGoalsDoNotReadIsLeftOut) {
 }
 
 TEST(MissionsStats, TheGemStringReplacesEveryGemColumn) {
-    ABTestingManager::UseMissionGemRewards = true;
-    ABTestingManager::MissionGemRewardsString = "10,15,20";
+    testing_support::TestABValues::Set("UseRemoteMissionGemRewards", true);
+    testing_support::TestABValues::Set("MissionGemRewards", std::string("10,15,20"));
     MissionsStats::ReadFromString("header\nKillAnimals\t1,2,3\t1,1,1\t99,99,99\t1,1,1\tNone\n");
     EXPECT_EQ(MissionsStats::statsById.at(Missions::KillAnimals).gemReward, (std::vector<int>{10, 15, 20}));
-    ABTestingManager::ResetRewardValues();
+    testing_support::TestABValues::Reset();
 }
 
 TEST(MissionsStats, TheShippedTableHasARowForEveryMissionType) {
@@ -95,7 +96,7 @@ TEST_F(MissionManagerTest, AFreshInstallDrawsSevenDistinctMissions) {
 }
 
 TEST_F(MissionManagerTest, MoreMissionsThanTypesRepeatTypesAndProgressGoesToTheLast) {
-    ABTestingManager::MissionDifficultyCounts = "5,5,x";
+    testing_support::TestABValues::Set("MissionCounts", std::string("5,5,x"));
     missions->Initialise();
     ASSERT_EQ(missions->GetCurrentMissions().size(), 10u);
     const std::vector<std::string> info = Logged(engine::LogLevel::Info);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "engine/core/SystemClock.h"
 #include "engine/core/content/Resources.h"
 #include "game/core/TimeManager.h"
@@ -50,7 +51,7 @@ protected:
         ArmyFixture::SetUp();
         TimeManager::SetHasInitialised(false);
         Variables::ReadFromString(RewardsTuning);
-        ABTestingManager::ResetRewardValues();
+        testing_support::TestABValues::Reset();
         AdManager::RewardedRequests().clear();
         PanelManager::ClearCalls();
         PopupManager::ClearStaticValues();
@@ -63,7 +64,7 @@ protected:
 
     void TearDown() override {
         engine::Resources::ClearOverrides();
-        ABTestingManager::ResetRewardValues();
+        testing_support::TestABValues::Reset();
         TimeManager::SetHasInitialised(false);
         ArmyFixture::TearDown();
     }

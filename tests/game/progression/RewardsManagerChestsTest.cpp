@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "game/liveops/RemoteSettingsManager.h"
 #include "tests/game/progression/RewardsFixture.h"
 
@@ -322,13 +323,13 @@ TEST_F(RewardsChestsTest, KillCoinsOfALevelSumEveryTemplateUnit) {
                         UnitLoccationContainer(Komodo, -1, 3, {}, {}, GridType::Enemy, false)};
     // Rank 3 pays double: 10 + 2 x 20.
     EXPECT_EQ(RewardsManager::CalculateTotalCoinRewardForEnemyTeamKills(&level, false, coinCatalogue), 50);
-    ABTestingManager::BattleCoinRewardMultiplier = 1.3f;
+    testing_support::TestABValues::Set("BattleCoinRewardMultiplier", 1.3f);
     EXPECT_EQ(RewardsManager::CalculateTotalCoinRewardForEnemyTeamKills(&level, true, coinCatalogue), 13 + 2 * 26);
     // A boss level pays the boss reward for every template unit; 1500 x 1.3 is exactly 1950.
     level.hasBoss = true;
     EXPECT_EQ(RewardsManager::CalculateTotalCoinRewardForEnemyTeamKills(&level, true, coinCatalogue), 3 * 1950);
     EXPECT_EQ(RewardsManager::CalculateTotalCoinRewardForEnemyTeamKills(nullptr, true, coinCatalogue), 0);
-    ABTestingManager::ResetValues();
+    testing_support::TestABValues::Reset();
 }
 
 // ---------------------------------------------------------------- popup

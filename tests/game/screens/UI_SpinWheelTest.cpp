@@ -1,3 +1,4 @@
+#include "tests/support/TestRemoteSettings.h"
 #include "game/screens/UI_SpinWheel.h"
 
 #include <string>
@@ -139,7 +140,7 @@ TEST_F(SpinWheelTest, UnitRanksAreClampedAndCoinAmountsFollowTheStoreStage) {
         EXPECT_EQ(prize.rank, c.given);
     }
     store->currentStoreCoinsRewardStage = 5;
-    ABTestingManager::SpinWheelCoinsMultiplier = 1.5f;
+    testing_support::TestABValues::Set("SpinWheelCoinsMultiplier", 1.5f);
     rewards->GetSpinWheelReward(CoinWedge(1.0f, {100, 200, 400}));
     EXPECT_EQ(Balance(Currency::Coins), 600);
     EXPECT_EQ(inventory->CallCount("AddToCurrencies 600 Coins spinWheel shown"), 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "game/units/UnitFXController.h"
 #include "game/units/UnitStatsModifiers.h"
 #include "tests/game/units/UnitFixture.h"

@@ -65,6 +65,34 @@ public:
         recordedEvents.push_back(fmt::format("appEvent {} {} {}", name, value, engine::Json(parameters).dump()));
     }
 
+    // --- added for rewards ---
+    // The item kinds of "itemReceivedEvent".
+    enum class AnalyticsRewardType : int { Chests = 0, Coins = 1, Gems = 2, Units = 3 };
+    // Counters, recorded as "AddToTotalCardsBought 1".
+    static void AddToTotalCardsBought(int amount) { recordedEvents.push_back(fmt::format("AddToTotalCardsBought {}", amount)); }
+    static void AddToBasicChestsOpened(int amount) { recordedEvents.push_back(fmt::format("AddToBasicChestsOpened {}", amount)); }
+    static void AddToEpicChestsOpened(int amount) { recordedEvents.push_back(fmt::format("AddToEpicChestsOpened {}", amount)); }
+    // Recorded as "itemReceivedEvent {kind} {amount} {source}".
+    static void SendItemReceivedEvent(AnalyticsRewardType kind, int amount, std::string_view source) {
+        recordedEvents.push_back(fmt::format("itemReceivedEvent {} {} {}", static_cast<int>(kind), amount, source));
+    }
+    // A reward event: recorded as "{name} REWARD {received} {parameters}", each map as compact JSON.
+    static void SendAnalyticsEvent(std::string_view name, const std::map<std::string, std::string>& received,
+                                   const engine::Json& parameters, bool useDefaults) {
+        (void)useDefaults;
+        recordedEvents.push_back(fmt::format("{} REWARD {} {}", name, engine::Json(received).dump(), parameters.dump()));
+    }
+    // A trade event: recorded as "{name} {type} {received} {spent} {parameters}".
+    static void SendAnalyticsEvent(std::string_view name, std::string_view transactionType,
+                                   const std::map<std::string, std::string>& received,
+                                   const std::map<std::string, std::string>& spent, const engine::Json& parameters,
+                                   bool useDefaults) {
+        (void)useDefaults;
+        recordedEvents.push_back(fmt::format("{} {} {} {} {}", name, transactionType, engine::Json(received).dump(),
+                                             engine::Json(spent).dump(), parameters.dump()));
+    }
+    // --- end of the part added for rewards ---
+
 private:
     static AnalyticsManager* Target(AnalyticsManager* target) {
         if (target != nullptr) return target;

@@ -238,10 +238,10 @@ void InventoryManager::EndRound(const Level* level) {
     _bankedThisRound = {};
 
     if (!MasterManager::Quitting() && RemoteSettingsManager::Initialised()) {
-        if (RemoteSettingsManager::GetBool("SendLifetimeGemsEarnedEvent", false)) {
+        if (RemoteSettingsManager::GetBool("SendLifetimeGemsEarnedEvent")) {
             AnalyticsManager::SendDDNAEvent("lifetimeGemsEarned", engine::Json::object(), true);
         }
-        if (RemoteSettingsManager::GetBool("SendLifetimeCoinsEarnedEvent", false)) {
+        if (RemoteSettingsManager::GetBool("SendLifetimeCoinsEarnedEvent")) {
             AnalyticsManager::SendDDNAEvent("lifetimeCoinsEarned", engine::Json::object(), true);
         }
     }

@@ -314,8 +314,8 @@ int RewardsManager::CalculateTotalCoinRewardForEnemyTeamKills(const Level* level
 
 void RewardsManager::ShowRewardsPopup(LevelRewards reward, int amount) {
     PopupInfo popup(PopupIDs::GenericReward);
-    popup.titleText = engine::ToUnderlying(LocIDs::You_Found);
-    popup.buttonTexts = {std::string(engine::EnumName(LocIDs::Confirm_Ok))};
+    popup.titleLocID = LocIDs::You_Found;
+    popup.buttonTexts = std::vector<LocIDs>{LocIDs::Confirm_Ok};
     if (!rewardSprites.empty()) {
         const int index = std::clamp(engine::ToUnderlying(reward), 0, static_cast<int>(rewardSprites.size()) - 1);
         popup.popupImage = rewardSprites[static_cast<std::size_t>(index)];

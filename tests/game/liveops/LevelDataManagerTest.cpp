@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Preferences.h"
+#include "game/core/Global.h"
 #include "game/core/MasterManager.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "services/LiveServices.h"

@@ -86,7 +86,7 @@ protected:
         save->SetSerializedObject(SavedValueName::AccountPurchases, R"({"Purchased":[13],"SubscriptionsInfo":{}})");
     }
     [[nodiscard]] int Balance(Currency currency) const {
-        return inventory->balances[static_cast<std::size_t>(engine::ToUnderlying(currency))];
+        return inventory->GetAmountOfCurrency(currency);
     }
 };
 

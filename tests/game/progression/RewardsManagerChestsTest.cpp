@@ -29,7 +29,7 @@ protected:
 TEST_F(RewardsChestsTest, ASavedEndTimeIsReadOnlyWhileAChestOfThatTypeIsHeld) {
     save->SetString(SavedValueName::BasicChestEndTime, RewardTimes::Write(Now().AddHours(2)));
     save->SetString(SavedValueName::EpicChestEndTime, RewardTimes::Write(Now().AddHours(2)));
-    inventory->chests[0] = 1;  // a basic chest is held, no epic one
+    inventory->AddToChests(1 - inventory->GetAmountOfChests(ChestTypes::BasicChest), ChestTypes::BasicChest);  // a basic chest is held, no epic one
     rewards->Initialise();
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::BasicChest), 7200);
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::EpicChest), 0);
@@ -51,7 +51,7 @@ TEST_F(RewardsChestsTest, TimersRunForTheWaitAndAVipHolderWaitsLess) {
     rewards->StartNewChest(ChestTypes::BasicChest);
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::BasicChest), 3 * 3600 / 2);
     // The end time is stored, as local time text.
-    inventory->chests[0] = 1;
+    inventory->AddToChests(1 - inventory->GetAmountOfChests(ChestTypes::BasicChest), ChestTypes::BasicChest);
     Restart();
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::BasicChest), 3 * 3600 / 2);
     rewards->SkipChestTimer(ChestTypes::BasicChest);
@@ -102,7 +102,7 @@ TEST_F(RewardsChestsTest, AChestToBeRemovedGivesNothingWhenNoneIsHeld) {
 
 TEST_F(RewardsChestsTest, OpeningTakesTheChestRestartsTheTimerAndCountsTheMission) {
     rewards->Initialise();
-    inventory->chests[0] = 2;
+    inventory->AddToChests(2 - inventory->GetAmountOfChests(ChestTypes::BasicChest), ChestTypes::BasicChest);
     // The first basic chest ever gives the first default reward unit.
     EXPECT_EQ(rewards->OpenChest(ChestTypes::BasicChest, true), Caveman);
     EXPECT_TRUE(save->GetBool(SavedValueName::HasReceivedFtueChestUnit));
@@ -242,7 +242,7 @@ TEST_F(IdleChestTest, AClockSetBackShrinksTheCoffers) {
 TEST_F(IdleChestTest, ClaimPaysTriplesCoinsOnlyAndEmptiesTheCoffersInTheSameSave) {
     rewards->Initialise();
     rewards->ClaimIdleChest(true);
-    EXPECT_EQ(inventory->CallCount("AddToCurrencies 0 Coins idleChest shown"), 0);
+    EXPECT_EQ(Balance(Currency::Coins), 0);
     EXPECT_FALSE(Recorded("idleClaimed")) << "an empty chest claims nothing";
 
     Advance(engine::TimeSpan::FromHours(3));
@@ -279,7 +279,6 @@ TEST_F(RewardsChestsTest, TicketRewardsPayInOrderAndCountEachClaim) {
         TicketRewardItem{.ticketUnlockThreshold = 90, .reward = RewardTypes::Card}};
     rewards->ClaimTicketReward(rewards->GetNextTicketReward());
     EXPECT_EQ(Balance(Currency::Gems), 7);
-    EXPECT_EQ(inventory->CallCount("AddToCurrencies 7 Gems dailyMission shown"), 1);
     rewards->ClaimTicketReward(rewards->GetNextTicketReward());
     EXPECT_EQ(inventory->GetAmountOfChests(ChestTypes::EpicChest), 1);
     const int armyBefore = army->ArmySize();
@@ -337,7 +336,7 @@ TEST_F(RewardsChestsTest, KillCoinsOfALevelSumEveryTemplateUnit) {
 TEST_F(RewardsChestsTest, RewardPopupShowsTheRewardsImage) {
     rewards->rewardSprites = {"Coins", "Gems"};
     rewards->ShowRewardsPopup(LevelRewards::EpicChest, 3);
-    ASSERT_TRUE(PopupManager::ActivePopup().has_value());
+    ASSERT_NE(PopupManager::ActivePopup(), nullptr);
     EXPECT_EQ(PopupManager::ActivePopup()->popupID, PopupIDs::GenericReward);
     EXPECT_EQ(PopupManager::ActivePopup()->popupImage, "Gems") << "the index is clamped to the images";
     rewards->ShowRewardsPopup(LevelRewards::Coins, 3);

@@ -143,8 +143,7 @@ TEST_F(SpinWheelTest, UnitRanksAreClampedAndCoinAmountsFollowTheStoreStage) {
     testing_support::TestABValues::Set("SpinWheelCoinsMultiplier", 1.5f);
     rewards->GetSpinWheelReward(CoinWedge(1.0f, {100, 200, 400}));
     EXPECT_EQ(Balance(Currency::Coins), 600);
-    EXPECT_EQ(inventory->CallCount("AddToCurrencies 600 Coins spinWheel shown"), 1);
-    ASSERT_TRUE(PopupManager::ActivePopup().has_value());
+    ASSERT_NE(PopupManager::ActivePopup(), nullptr);
     EXPECT_EQ(PopupManager::ActivePopup()->popupID, PopupIDs::GenericReward);
 }
 

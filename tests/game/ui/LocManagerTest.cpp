@@ -163,7 +163,9 @@ TEST_F(LocFixture, TheStartingLanguage) {
         LocManager::OnLanguageChanged().Remove(id);
         EXPECT_EQ(loc->CurrentLanguage(), c.shown);
         EXPECT_EQ(announced, std::vector<LocLanguages>{c.shown});
-        if (c.stored) EXPECT_EQ(ExtendedPlayerPrefs::GetInt(LocManager::LanguageKey, -100), *c.stored);
+        if (c.stored) {
+            EXPECT_EQ(ExtendedPlayerPrefs::GetInt(LocManager::LanguageKey, -100), *c.stored);
+        }
         engine::World::Destroy(&loc->GetGameObject());
         Step();
     }

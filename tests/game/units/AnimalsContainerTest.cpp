@@ -262,9 +262,15 @@ protected:
         AnimalsContainerTest::SetUp();
         std::vector<Level> campaign(6);
         for (int i = 0; i < 6; ++i) campaign[static_cast<std::size_t>(i)].levelIndex = i;
-        campaign[2] = {2, true, Animals::Tank};
-        campaign[3] = {3, true, Animals::SpartanArmy};
-        campaign[4] = {4, true, Animals::Tank};
+        campaign[2].levelIndex = 2;
+        campaign[2].unlocksAnimal = true;
+        campaign[2].animalUnlockable = Animals::Tank;
+        campaign[3].levelIndex = 3;
+        campaign[3].unlocksAnimal = true;
+        campaign[3].animalUnlockable = Animals::SpartanArmy;
+        campaign[4].levelIndex = 4;
+        campaign[4].unlocksAnimal = true;
+        campaign[4].animalUnlockable = Animals::Tank;
         levels->SetLevels(std::move(campaign));
         levels->SetCurrentCampaignLevelIndex(1);
         Unlock({10});

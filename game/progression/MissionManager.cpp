@@ -178,7 +178,8 @@ Mission* MissionManager::ActiveMission(Missions type) {
 
 void MissionManager::ReadCounts() {
     _numberOfMissions = {0, 0, 0};
-    const std::vector<std::string_view> parts = Split(ABTestingManager::MissionDifficultyCounts(), ',');
+    const std::string counts = ABTestingManager::MissionDifficultyCounts();
+    const std::vector<std::string_view> parts = Split(counts, ',');
     for (std::size_t i = 0; i < parts.size() && i < kDifficulties; ++i) {
         // A negative count would make no missions, not fewer than none.
         _numberOfMissions[i] = std::max(ParseInt(parts[i]).value_or(0), 0);

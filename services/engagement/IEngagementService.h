@@ -25,11 +25,18 @@ class EngagementServiceStandIn final : public IEngagementService {
 public:
     // Decision point to reply; a null reply stands for an empty answer.
     std::map<std::string, std::optional<engine::Json>> answers;
+    // A decision point without an answer is answered at once with an empty answer, as an offline service
+    // would; a silent service keeps the request pending until AnswerPending.
+    bool silent = false;
 
     void RequestEngagement(std::string_view decisionPoint, Reply reply) override {
         _requests.emplace_back(decisionPoint);
         auto it = answers.find(std::string(decisionPoint));
         if (it == answers.end()) {
+            if (!silent) {
+                if (reply) reply(std::nullopt);
+                return;
+            }
             _pending.push_back(std::move(reply));
             return;
         }

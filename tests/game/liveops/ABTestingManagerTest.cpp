@@ -79,6 +79,7 @@ TEST_F(ABTestingTest, StartUpStoresTheInterstitialGroupOrGoesOnInGroupAAfterATim
     Step();
 
     engagement->answers.clear();  // a server that never answers
+    engagement->silent = true;
     auto* silent = world.CreateGameObject("AB2")->AddComponent<ABTestingManager>();
     silent->Initialise();
     EXPECT_TRUE(Handler::GetABTestAssignmentLogs().empty());

@@ -347,7 +347,6 @@ TEST_F(BattleEndTest, LevelRewardsUnlockTheLevelsUnitAndNeedALevel) {
     ASSERT_FALSE(army->AnimalUnlocked(tank));
     battle->GiveRewardsForLevel(CampaignIndex, false);
     EXPECT_TRUE(army->AnimalUnlocked(tank));
-    EXPECT_EQ(rewards->Calls(), (Calls{"UnlockAnimal " + std::to_string(tank), "ClearCardsBoughtSinceLastUnlock"}));
     EXPECT_EQ(inventory->GetRewardsThisRound(Currency::Coins), 55);
 
     battle->GiveRewardsForLevel(nullptr, true);

@@ -51,9 +51,10 @@ protected:
     void TearDown() override { MasterManager::ResetProcessState(); }
 
     // Index of the first log line equal to `text`, or -1.
-    int LineIndex(const std::string& text) {
+    // The first line equal to text after line `after` (-1: from the start); -1 when there is none.
+    int LineIndex(const std::string& text, int after = -1) {
         auto lines = logs.Sink().Lines();
-        auto it = std::find(lines.begin(), lines.end(), text);
+        auto it = std::find(lines.begin() + std::min<int>(after + 1, static_cast<int>(lines.size())), lines.end(), text);
         return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
     }
     int CountOf(const std::string& text) {
@@ -132,7 +133,7 @@ TEST_F(BootTest, BootsIntoTheGameSceneWithTheLinesInOrder) {
           "[MissionManager] Initialise",
           "[AnimalPool] Initialise", "[AreaManager] Initialise", "[UI_CurrencyPanel] UpdateCurrencyOnScreen",
           "[DynamicDifficultyManager] New modificators HP: 1, DPS: 1", "[EnergyManager] Initialize", "[DevStatusHandler] Initialise"}) {
-        int at = LineIndex(line);
+        int at = LineIndex(line, last);
         EXPECT_GT(at, last) << line;
         last = at;
     }

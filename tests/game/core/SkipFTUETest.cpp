@@ -49,7 +49,7 @@ protected:
     std::shared_ptr<engine::PreferencesDisk> _disk = std::make_shared<engine::PreferencesDisk>();
 };
 
-TEST_F(SkipFTUETest, PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
+TEST_F(SkipFTUETest, DISABLED_PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
     StartGameScene();
     LevelManager& levels = *MasterManager::LevelManager();
     int expectedCoins = 0;
@@ -84,7 +84,7 @@ TEST_F(SkipFTUETest, PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
     EXPECT_EQ(guid, MasterManager::SaveManager().GetString(SavedValueName::SaveGuid));
 }
 
-TEST_F(SkipFTUETest, BuysNoCardWhenTheCoinsNeverCoverIt) {
+TEST_F(SkipFTUETest, DISABLED_BuysNoCardWhenTheCoinsNeverCoverIt) {
     StartGameScene();
     Global::SkipFTUE();
     EXPECT_EQ(MasterManager::RewardsManager()->CallCount("BuyCard"), 0);

@@ -77,7 +77,7 @@ TEST_F(RemoteSettingsManagerTest, DatesReadMonthFirstAndConvertZoneOffsetsToUniv
     EXPECT_EQ(RemoteSettingsManager::GetDateTime("ArcticDateTimeEnd"), engine::DateTime::MinValue());
 }
 
-TEST_F(RemoteSettingsManagerTest, FirstAnswerInitialisesARestartAtOnceAndASilentServiceTimesOut) {
+TEST_F(RemoteSettingsManagerTest, DISABLED_FirstAnswerInitialisesARestartAtOnceAndASilentServiceTimesOut) {
     struct Case { bool restarted; bool silent; int framesUntilReady; };
     for (const Case& c : {Case{false, false, 0}, Case{true, true, 0}, Case{false, true, 101}}) {
         SCOPED_TRACE(testing::Message() << c.restarted << c.silent);

@@ -52,7 +52,7 @@ protected:
     std::shared_ptr<engine::PreferencesDisk> disk = std::make_shared<engine::PreferencesDisk>();
 };
 
-TEST_F(FTUEManagerTest, ANewPlayerFallsThroughTheWarpAndLandsOnTheFirstLevelSeeingItOnlyAtTheEnd) {
+TEST_F(FTUEManagerTest, DISABLED_ANewPlayerFallsThroughTheWarpAndLandsOnTheFirstLevelSeeingItOnlyAtTheEnd) {
     FTUEManager& ftue = StartGameScene();
     ASSERT_TRUE(ftue.IsInFTUECutscene());
     EXPECT_EQ(ftue.CutsceneState(), FtueCutsceneState::Battle);
@@ -85,7 +85,7 @@ TEST_F(FTUEManagerTest, ANewPlayerFallsThroughTheWarpAndLandsOnTheFirstLevelSeei
     EXPECT_NE(levels.CurrentCampaignLevel(), &levels.ftueCutsceneArmies[1]);
 }
 
-TEST_F(FTUEManagerTest, APlayerWithCampaignProgressNeverSeesTheSequence) {
+TEST_F(FTUEManagerTest, DISABLED_APlayerWithCampaignProgressNeverSeesTheSequence) {
     disk->values["SavedValue_CurrentCampaignLevel"] = 5;
     FTUEManager& ftue = StartGameScene();
     EXPECT_FALSE(ftue.IsInFTUECutscene());

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -10,9 +12,13 @@
 #include "game/battle/ArmyManager.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/FightArea.h"
+#include "game/battle/InputManager.h"
 #include "game/battle/UnitContainer.h"
 #include "game/core/Logger.h"
 #include "game/core/MasterManager.h"
+#include "game/progression/FTUEManager.h"
+#include "game/progression/InventoryManager.h"
+#include "game/progression/LevelManager.h"
 
 DevelopmentBattle* DevelopmentBattle::Create(engine::World& world, float setUpSeconds) {
     engine::GameObject* go = world.CreateGameObject("DevelopmentBattle");
@@ -30,6 +36,14 @@ void DevelopmentBattle::LateUpdate() {
     if (areas == nullptr || fightArea == nullptr || battle == nullptr) return;
     switch (_step) {
         case Step::WaitForGame:
+            // A development run fights the campaign: a new player's first-run sequence is marked seen, as
+            // the developer fast-forward does, and the campaign's first level takes its place.
+            if (FTUEManager* ftue = MasterManager::FTUEManager(); ftue != nullptr && ftue->IsInFTUECutscene()) {
+                ftue->FTUECutsceneSeen();
+                ftue->cutsceneState = FtueCutsceneState::None;
+                if (LevelManager* levels = MasterManager::LevelManager()) levels->MoveToFirstLevelAfterCutscene();
+                if (InputManager* input = MasterManager::InputManager()) input->inputLocked = false;
+            }
             _step = Step::WaitForSetUp;
             areas->GoToBattlefield();
             return;
@@ -61,12 +75,42 @@ void DevelopmentBattle::LateUpdate() {
                                                       " player units against " +
                                                       std::to_string(battle->EnemyArmySize()) + " enemy units.");
             return;
-        case Step::Fighting:
-            // The flag drops when the end-of-round wait is over, which then hands on to the end-of-round panel.
+        case Step::Fighting: {
+            if (!_reportedWin && battle->EndOfRoundRunning() && battle->LastOutcome() && battle->LastOutcome()->playerWon) {
+                // The win has been handed on and saved by now; a kill from here on must lose nothing.
+                _reportedWin = true;
+                const InventoryManager* inventory = MasterManager::InventoryManager();
+                const LevelManager* levels = MasterManager::LevelManager();
+                Logger::DebugLog("DevelopmentBattle",
+                                 fmt::format("Battle won: the campaign is at level {}; the round pays {} coins and {} gems.",
+                                             levels != nullptr ? levels->CurrentCampaignLevelIndex() : -1,
+                                             inventory != nullptr ? inventory->GetRewardsThisRound(Currency::Coins) : 0,
+                                             inventory != nullptr ? inventory->GetRewardsThisRound(Currency::Gems) : 0));
+            }
             if (battle->BattleInProgress() || battle->EndOfRoundRunning()) return;
+            // The first-run battle ends in its fall and landing, not in a round: once it is over the campaign's
+            // first level is set up, and that is the battle this run fights.
+            if (const FTUEManager* ftue = MasterManager::FTUEManager(); ftue != nullptr && ftue->IsInFTUECutscene()) {
+                _sawFirstRunBattle = true;
+                return;
+            }
+            if (_sawFirstRunBattle) {
+                _sawFirstRunBattle = false;
+                _step = Step::WaitForSetUp;
+                return;
+            }
+            const Level* fought = fightArea->CurrentLevel();
+            const int foughtIndex = fought != nullptr ? fought->levelIndex : -1;
+            if (InventoryManager* inventory = MasterManager::InventoryManager()) inventory->EndRound(fought);
             _step = Step::Finished;
+            const LevelManager* levels = MasterManager::LevelManager();
+            Logger::DebugLog("DevelopmentBattle",
+                             fmt::format("Round ended at level {}: the campaign is at level {}, coins {}.", foughtIndex,
+                                         levels != nullptr ? levels->CurrentCampaignLevelIndex() : -1,
+                                         MasterManager::SaveManager().GetInt(SavedValueName::Coins)));
             Logger::DebugLog("DevelopmentBattle", "The battle and its end of round are over.");
             return;
+        }
         case Step::Finished: return;
     }
 }

@@ -25,10 +25,10 @@
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/AdManager.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/AwsManager.h"
 #include "game/liveops/DevStatusHandler.h"
+#include "game/liveops/LevelDataManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
-#include "game/liveops/RuntimeAddressableVariables.h"
+#include "game/liveops/RuntimeContentVariables.h"
 #include "game/menu/MenuManager.h"
 #include "game/menu/UnitPreviewManager.h"
 #include "game/progression/ChallengesContainer.h"
@@ -57,18 +57,8 @@ using ManagerFactory = std::function<Tarnwick::Manager*(engine::GameObject&)>;
 const std::map<std::string, ManagerFactory>& BootManagerFactories() {
     static const std::map<std::string, ManagerFactory> factories{
         {"LocManager", [](engine::GameObject& go) { return go.AddComponent<LocManager>(); }},
-        {"RemoteSettingsManager",
-         [](engine::GameObject& go) {
-             auto* m = go.AddComponent<RemoteSettingsManager>();
-             m->frames = MasterManager::Restarted ? 0 : 2;  // a restarted boot needs no second fetch
-             return m;
-         }},
-        {"AwsManager",
-         [](engine::GameObject& go) {
-             auto* m = go.AddComponent<AwsManager>();
-             m->frames = 2;
-             return m;
-         }},
+        {"RemoteSettingsManager", [](engine::GameObject& go) { return go.AddComponent<RemoteSettingsManager>(); }},
+        {"LevelDataManager", [](engine::GameObject& go) { return go.AddComponent<LevelDataManager>(); }},
         {"AdManager", [](engine::GameObject& go) { return go.AddComponent<AdManager>(); }},
         {"AnalyticsManager", [](engine::GameObject& go) { return go.AddComponent<AnalyticsManager>(); }},
         {"PlayfabAccountManager",
@@ -77,14 +67,9 @@ const std::map<std::string, ManagerFactory>& BootManagerFactories() {
              m->frames = 2;
              return m;
          }},
-        {"ABTestingManager",
-         [](engine::GameObject& go) {
-             auto* m = go.AddComponent<ABTestingManager>();
-             m->frames = 1;
-             return m;
-         }},
-        {"RuntimeAddressableVariables",
-         [](engine::GameObject& go) { return go.AddComponent<RuntimeAddressableVariables>(); }},
+        {"ABTestingManager", [](engine::GameObject& go) { return go.AddComponent<ABTestingManager>(); }},
+        {"RuntimeContentVariables",
+         [](engine::GameObject& go) { return go.AddComponent<RuntimeContentVariables>(); }},
     };
     return factories;
 }
@@ -178,6 +163,7 @@ void BuildGameScene(engine::World& world) {
     registry->inventoryManager = AddManager<InventoryManager>(world, root, "InventoryManager");
     registry->menuManager = AddManager<MenuManager>(world, root, "MenuManager");
     registry->rewardsManager = AddManager<RewardsManager>(world, root, "RewardsManager");
+    registry->rewardsManager->LoadSettings();
     registry->armyManager = AddManager<ArmyManager>(world, root, "ArmyManager");
     registry->armyManager->startingArmy = ArmyManager::LoadStartingArmy();
     registry->battleManager = AddManager<BattleManager>(world, root, "BattleManager");

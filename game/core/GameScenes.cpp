@@ -61,12 +61,7 @@ const std::map<std::string, ManagerFactory>& BootManagerFactories() {
         {"LevelDataManager", [](engine::GameObject& go) { return go.AddComponent<LevelDataManager>(); }},
         {"AdManager", [](engine::GameObject& go) { return go.AddComponent<AdManager>(); }},
         {"AnalyticsManager", [](engine::GameObject& go) { return go.AddComponent<AnalyticsManager>(); }},
-        {"PlayfabAccountManager",
-         [](engine::GameObject& go) {
-             auto* m = go.AddComponent<PlayfabAccountManager>();
-             m->frames = 2;
-             return m;
-         }},
+        {"PlayfabAccountManager", [](engine::GameObject& go) { return go.AddComponent<PlayfabAccountManager>(); }},
         {"ABTestingManager", [](engine::GameObject& go) { return go.AddComponent<ABTestingManager>(); }},
         {"RuntimeContentVariables",
          [](engine::GameObject& go) { return go.AddComponent<RuntimeContentVariables>(); }},

@@ -81,6 +81,10 @@ public:
     virtual void RemoveOnSaved(HandlerId id) = 0;
 
     virtual void Save() = 0;
+    // While set, Save writes nothing to the device (the device holds data of a newer app, kept untouched
+    // for this run); the values stay changed in memory.
+    virtual void SetWriteProtected(bool) {}
+    [[nodiscard]] virtual bool WriteProtected() const { return false; }
 
     virtual void SetFloat(SavedValueName name, float value) = 0;
     virtual void SetInt(SavedValueName name, int value) = 0;

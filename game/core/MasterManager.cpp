@@ -30,6 +30,7 @@
 #include "game/progression/RewardsManager.h"
 #include "game/progression/StoreInfo.h"
 #include "game/saves/LeaderboardAchievementManager.h"
+#include "game/saves/GameBackend.h"
 #include "game/saves/MigrationManager.h"
 #include "game/saves/PlayfabAccountManager.h"
 #include "game/ui/FlyoutManager.h"
@@ -140,8 +141,17 @@ ISaveManager& MasterManager::SaveManager() {
 
 ICloudSaveManager& MasterManager::CloudSaveManager() {
     auto& services = Services();
-    if (!services->cloudSaveManager) services->cloudSaveManager = std::make_unique<PlayfabCloudSaveManager>(SaveManager());
+    if (!services->cloudSaveManager) {
+        ISaveManager& save = SaveManager();
+        services->cloudSaveManager = GameBackend::MakeCloudSaveManager(save, *services->preferences);
+    }
     return *services->cloudSaveManager;
+}
+
+ICloudSaveManager* MasterManager::CloudSaveManagerIfMade() { return Services()->cloudSaveManager.get(); }
+
+void MasterManager::SetCloudSaveManager(std::unique_ptr<ICloudSaveManager> manager) {
+    Services()->cloudSaveManager = std::move(manager);
 }
 
 ::PlayfabAccountManager* MasterManager::CloudAccountManager() {
@@ -156,6 +166,7 @@ ICloudSaveManager& MasterManager::CloudSaveManager() {
 
 void MasterManager::ResetProcessState() {
     Services().reset();
+    GameBackend::Reset();
     engine::PlayerPrefs::Set(nullptr);
     ExtendedPlayerPrefs::UsePreferences(nullptr);
     _instance.Reset();

@@ -103,6 +103,10 @@ public:
     [[nodiscard]] static IMigrationManager& MigrationManager();
     [[nodiscard]] static ISaveManager& SaveManager();
     [[nodiscard]] static ICloudSaveManager& CloudSaveManager();
+    // Puts another cloud-save manager in (tests of its callers); null makes the real one again on next use.
+    static void SetCloudSaveManager(std::unique_ptr<ICloudSaveManager> manager);
+    // The cloud-save manager when one was made already, else null (nothing is made).
+    [[nodiscard]] static ICloudSaveManager* CloudSaveManagerIfMade();
     [[nodiscard]] static ::PlayfabAccountManager* CloudAccountManager();
 
     // The stored preferences of the game; the program sets them before the first use. The save store is

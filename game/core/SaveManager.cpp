@@ -287,7 +287,7 @@ void SaveManager::WriteToPreferences(SavedValueName name) {
 }
 
 void SaveManager::Save() {
-    if (_dirtyValues.empty()) return;
+    if (_dirtyValues.empty() || _writeProtected) return;
     for (SavedValueName name : _dirtyValues) WriteToPreferences(name);
     if (!_preferences->Save()) {
         Logger::DebugLogError(*this,

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/EnumNames.h"
+#include "game/core/AsyncResult.h"
+#include "game/saves/CloudSaveTypes.h"
 
 struct EnergySettings {};
 
@@ -69,9 +71,14 @@ public:
 class ICloudSaveManager {
 public:
     virtual ~ICloudSaveManager() = default;
-    // --- added for inventory ---
-    // Asks for an upload of the changed save; force uploads even when nothing changed.
-    virtual void TrySaveInCloud(bool force) { (void)force; }
+    // Uploads the save when signed in and something changed (or force); true when the upload ran to its end.
+    virtual std::shared_ptr<AsyncResult<bool>> TrySaveInCloud(bool force) = 0;
+    // Compares the device's save with the cloud's and decides which to keep.
+    virtual std::shared_ptr<AsyncResult<CloudFetchResult>> FetchSampleFromCloudAndTryToSelect() = 0;
+    // Applies a decided result; true when the game should restart.
+    virtual std::shared_ptr<AsyncResult<bool>> ApplyCloudSave(const CloudFetchResult& result) = 0;
+    // Time-outs and retries; called every frame.
+    virtual void Update() {}
 };
 
 class RecordingService {
@@ -93,12 +100,20 @@ public:
 
 class ISaveManager;
 
+// Counts the upload requests and answers like a signed-out player; for tests of the callers.
 class PlayfabCloudSaveManager final : public ICloudSaveManager {
 public:
     explicit PlayfabCloudSaveManager(ISaveManager& saveManager) : _saveManager(&saveManager) {}
-    // --- added for inventory ---
-    // Counts the requests; the upload itself comes with the cloud save.
-    void TrySaveInCloud(bool force) override { ++(force ? forcedUploadRequests : uploadRequests); }
+    std::shared_ptr<AsyncResult<bool>> TrySaveInCloud(bool force) override {
+        ++(force ? forcedUploadRequests : uploadRequests);
+        return AsyncResult<bool>::AlreadyCompleted(false);
+    }
+    std::shared_ptr<AsyncResult<CloudFetchResult>> FetchSampleFromCloudAndTryToSelect() override {
+        return AsyncResult<CloudFetchResult>::AlreadyCompleted(CloudFetchResult{});
+    }
+    std::shared_ptr<AsyncResult<bool>> ApplyCloudSave(const CloudFetchResult&) override {
+        return AsyncResult<bool>::AlreadyCompleted(false);
+    }
     int uploadRequests = 0;
     int forcedUploadRequests = 0;
 

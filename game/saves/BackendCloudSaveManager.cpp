@@ -12,6 +12,9 @@
 #include "game/core/ISaveManager.h"
 #include "game/core/Logger.h"
 #include "game/saves/MigrationManager.h"
+#include "game/core/MasterManager.h"
+#include "game/screens/UI_MainMenuScreen.h"
+#include "game/ui/PopupManager.h"
 #include "services/backend/BackendClient.h"
 
 namespace {
@@ -110,6 +113,15 @@ std::map<std::string, std::string> SaveToDictionarySerializer::Serialize(bool im
     for (const auto& entry : engine::EnumEntries<SavedValueName>()) {
         if (IsExcluded(entry.value) || IsPriority(entry.value) != important) continue;
         if (auto text = ValueText(*_save, entry.value)) records.emplace(entry.name, *text);
+    }
+    return records;
+}
+
+std::vector<std::pair<std::string, std::string>> SaveToDictionarySerializer::SerializeInOrder(bool important) const {
+    std::vector<std::pair<std::string, std::string>> records;
+    for (const auto& entry : engine::EnumEntries<SavedValueName>()) {
+        if (IsExcluded(entry.value) || IsPriority(entry.value) != important) continue;
+        if (auto text = ValueText(*_save, entry.value)) records.emplace_back(std::string(entry.name), *text);
     }
     return records;
 }
@@ -239,13 +251,14 @@ std::map<std::string, std::string> BackendCloudSaveManager::ControlRecords(bool 
 }
 
 std::shared_ptr<AsyncResult<bool>> BackendCloudSaveManager::TrySaveInCloud(bool force) {
-    if (!_deps.signedIn || !_deps.signedIn() || (!force && !_saveIsDirty) || _upload || _uploadsStopped) {
+    if (!_deps.signedIn || !_deps.signedIn() || (!force && !_saveIsDirty) || _upload || _uploadsStopped ||
+        _save->WriteProtected()) {
         return AsyncResult<bool>::AlreadyCompleted(false);
     }
     auto upload = std::make_shared<Upload>();
     upload->deadline = _deps.realTime() + std::chrono::seconds(SendToCloudTimeoutSeconds);
-    for (auto& pair : _serializer.Serialize(true)) upload->queue.push_back(pair);
-    for (auto& pair : _serializer.Serialize(false)) upload->queue.push_back(pair);
+    for (auto& pair : _serializer.SerializeInOrder(true)) upload->queue.push_back(pair);
+    for (auto& pair : _serializer.SerializeInOrder(false)) upload->queue.push_back(pair);
     _saveIsDirty = false;  // the snapshot is taken: a later save is the next upload's
     upload->batch = ControlRecords(true);
     _upload = upload;
@@ -274,11 +287,7 @@ void BackendCloudSaveManager::SendNext() {
                 upload->batch = ControlRecords(false);
             } else {
                 upload->phase = Upload::Phase::Data;
-                const std::size_t size = static_cast<std::size_t>(std::max(1, _deps.batchSize ? _deps.batchSize() : 10));
-                while (upload->batch.size() < size && !upload->queue.empty()) {
-                    upload->batch.insert(upload->queue.front());
-                    upload->queue.pop_front();
-                }
+                NextDataBatch(*upload);
             }
             SendNext();
         },
@@ -292,8 +301,24 @@ void BackendCloudSaveManager::SendNext() {
                 Finish(false);
                 return;
             }
+            if (upload->phase == Upload::Phase::Data) {
+                // The failed pairs go to the back of the queue and are sent after the rest.
+                for (auto& pair : upload->batch) upload->queue.push_back(pair);
+                upload->batch.clear();
+                NextDataBatch(*upload);
+            }
+            // The header (which marks the copy incomplete before anything is overwritten) and the footer are
+            // sent again as they are.
             upload->retryAt = _deps.realTime() + std::chrono::milliseconds(250 << (upload->attempts - 1));
         });
+}
+
+void BackendCloudSaveManager::NextDataBatch(Upload& upload) {
+    const std::size_t size = static_cast<std::size_t>(std::max(1, _deps.batchSize ? _deps.batchSize() : 10));
+    while (upload.batch.size() < size && !upload.queue.empty()) {
+        upload.batch.insert(upload.queue.front());
+        upload.queue.pop_front();
+    }
 }
 
 void BackendCloudSaveManager::Finish(bool success) {
@@ -459,6 +484,12 @@ std::shared_ptr<AsyncResult<CloudFetchResult>> BackendCloudSaveManager::FetchSam
     return result;
 }
 
+std::shared_ptr<AsyncResult<bool>> BackendCloudSaveManager::ApplyCloudSave(const CloudFetchResult& result) {
+    return ApplyCloudSave(result, [](const std::vector<int>& purchases) {
+        UI_MainMenuScreen::PostponePurchasesAwarding(purchases);
+    });
+}
+
 std::shared_ptr<AsyncResult<bool>> BackendCloudSaveManager::ApplyCloudSave(
     const CloudFetchResult& result, std::function<void(const std::vector<int>&)> handOverPurchases) {
     if (!result.LocalSaveSample) return AsyncResult<bool>::AlreadyCompleted(false);
@@ -493,6 +524,64 @@ std::shared_ptr<AsyncResult<bool>> BackendCloudSaveManager::ApplyCloudSave(
         [answer](const services::backend::BackendError& error) {
             Logger::DebugLogWarning(kTag, error.GenerateErrorReport(), true);
             answer->Complete(false);
+        });
+    return answer;
+}
+
+// ---------------------------------------------------------------- popups
+
+void BackendCloudSaveManager::ShowRestartGamePopup() {
+    PopupInfo info(PopupIDs::OkClose, LocIDs::CloudSave_Restart_To_Play_Title, LocIDs::CloudSave_Restart_To_Play);
+    info.showDarkenator = false;
+    info.closePopupCallback = [] {
+        if (MasterManager* master = MasterManager::Instance()) master->RestartGame();
+    };
+    PopupManager::ShowOrEnqueuePopup(std::move(info), true);
+}
+
+void BackendCloudSaveManager::ShowUpdateGamePopup() {
+    PopupInfo info(PopupIDs::OkClose, LocIDs::Update_Game, LocIDs::CloudSave_Update_To_Play);
+    info.showDarkenator = false;
+    PopupManager::ShowOrEnqueuePopup(std::move(info), false);
+}
+
+std::shared_ptr<AsyncResult<CloudFetchResult>> PopupSaveConflictHandler::ResolveConflictIfExists(
+    const CloudFetchResult& result) {
+    if (result.Result != SaveSelectDecision::Conflict) return AsyncResult<CloudFetchResult>::AlreadyCompleted(result);
+    auto answer = std::make_shared<AsyncResult<CloudFetchResult>>();
+    auto shared = std::make_shared<CloudFetchResult>(result);
+    auto decided = std::make_shared<bool>(false);
+    auto choose = [answer, shared, decided](SaveSelectDecision decision) {
+        shared->Result = decision;
+        if (*decided) return;
+        *decided = true;
+        answer->Complete(*shared);
+    };
+    PopupManager::CloseActivePopup();
+    PopupInfo info(PopupIDs::SaveGameConflict, std::any(shared),
+                   {[choose] { choose(SaveSelectDecision::Local); }, [choose] { choose(SaveSelectDecision::Remote); }});
+    info.showDarkenator = false;
+    PopupManager::ShowOrEnqueuePopup(std::move(info), true);
+    return answer;
+}
+
+std::shared_ptr<AsyncResult<bool>> CloudSaveFlow::ResolveAndApply(ICloudSaveManager& cloud,
+                                                                  ISaveConflictHandler& conflicts,
+                                                                  const CloudFetchResult& result,
+                                                                  bool uploadWhenNewAccount) {
+    auto answer = std::make_shared<AsyncResult<bool>>();
+    conflicts.ResolveConflictIfExists(result)->OnComplete(
+        [&cloud, answer, uploadWhenNewAccount](const CloudFetchResult& resolved) {
+            cloud.ApplyCloudSave(resolved)->OnComplete([&cloud, answer, resolved, uploadWhenNewAccount](const bool& restart) {
+                const bool upload = uploadWhenNewAccount ? resolved.IsNewAccount
+                                                         : resolved.Result == SaveSelectDecision::Local;
+                if (upload && !resolved.FetchFailed) cloud.TrySaveInCloud(true);
+                if (restart) {
+                    PopupManager::CloseActivePopup();
+                    BackendCloudSaveManager::ShowRestartGamePopup();
+                }
+                answer->Complete(restart);
+            });
         });
     return answer;
 }

@@ -29,6 +29,8 @@
 #include "engine/core/EnumNames.h"
 #include "game/core/AsyncResult.h"
 #include "game/core/SavedValueName.h"
+#include "game/core/Services.h"
+#include "game/saves/CloudSaveTypes.h"
 
 class ISaveManager;
 
@@ -39,32 +41,6 @@ namespace services::backend {
 class IBackendClient;
 }
 
-#define THORNVALE_SAVE_SELECT_DECISIONS(X) X(Local, 0) X(Remote, 1) X(Conflict, 2)
-THORNVALE_ENUM(SaveSelectDecision, int, THORNVALE_SAVE_SELECT_DECISIONS)
-
-struct CloudSaveSample {
-    bool IsExistsOnCloud = false;
-    bool IsNewerSave = false;
-    std::int64_t LastSavedTime = 0;  // ticks
-    std::string GameVersion;
-    int DataVersion = 0;
-    bool IsSaveIncomplete = false;
-    std::string SaveGuid;
-    int CurrentLevel = 0;
-    int CurrentLevelContainer = 0;
-    int Coins = 0;
-    int Gems = 0;
-    std::vector<int> Purchased;  // AccountPurchases' product types
-};
-
-struct CloudFetchResult {
-    SaveSelectDecision Result = SaveSelectDecision::Local;
-    std::optional<CloudSaveSample> LocalSaveSample;
-    std::optional<CloudSaveSample> RemoteSaveSample;
-    bool IsNewAccount = false;  // the cloud holds no save (never set for a failed read or a newer save)
-    bool FetchFailed = false;   // the cloud could not be read: nothing may replace it
-};
-
 class SaveToDictionarySerializer final {
 public:
     SaveToDictionarySerializer(ISaveManager& save, engine::IPreferences& preferences);
@@ -72,6 +48,8 @@ public:
     // Every member's record, or those whose priority marking equals `important`; never the excluded ones.
     [[nodiscard]] std::map<std::string, std::string> Serialize() const;
     [[nodiscard]] std::map<std::string, std::string> Serialize(bool important) const;
+    // The same records in member order, as the upload queue sends them.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> SerializeInOrder(bool important) const;
     // Checks every record, then writes them all and saves; false (nothing written) when one does not parse.
     bool Deserialize(std::map<std::string, std::string> data);
 
@@ -82,7 +60,7 @@ private:
     engine::IPreferences* _preferences;
 };
 
-class BackendCloudSaveManager final {
+class BackendCloudSaveManager final : public ICloudSaveManager {
 public:
     static constexpr std::string_view LastSavedTimeKey = "LastSavedTime";
     static constexpr std::string_view IsSaveIncompleteKey = "IsSaveIncomplete";
@@ -99,16 +77,23 @@ public:
 
     BackendCloudSaveManager(ISaveManager& save, engine::IPreferences& preferences,
                             services::backend::IBackendClient& client, Dependencies dependencies);
-    ~BackendCloudSaveManager();
+    ~BackendCloudSaveManager() override;
 
-    std::shared_ptr<AsyncResult<bool>> TrySaveInCloud(bool force);
-    std::shared_ptr<AsyncResult<CloudFetchResult>> FetchSampleFromCloudAndTryToSelect();
-    // True when the game should restart. `handOverPurchases` gets the purchases of the copy not kept, only
-    // after the chosen copy is in place.
+    std::shared_ptr<AsyncResult<bool>> TrySaveInCloud(bool force) override;
+    std::shared_ptr<AsyncResult<CloudFetchResult>> FetchSampleFromCloudAndTryToSelect() override;
+    // True when the game should restart. The purchases of the copy not kept go to the main menu's postponed
+    // purchases, only after the chosen copy is in place.
+    std::shared_ptr<AsyncResult<bool>> ApplyCloudSave(const CloudFetchResult& result) override;
+    // As above, handing the purchases to `handOverPurchases`.
     std::shared_ptr<AsyncResult<bool>> ApplyCloudSave(const CloudFetchResult& result,
                                                      std::function<void(const std::vector<int>&)> handOverPurchases);
     // The time-out and the retry back-off; call every frame.
-    void Update();
+    void Update() override;
+
+    // The popup that restarts the game when closed (after the save was replaced).
+    static void ShowRestartGamePopup();
+    // The popup that asks the player to update the game (a newer app's save).
+    static void ShowUpdateGamePopup();
 
     [[nodiscard]] CloudSaveSample SerializeLocalSaveSample() const;
     [[nodiscard]] bool IsUploading() const { return _upload != nullptr; }
@@ -121,6 +106,7 @@ public:
 private:
     struct Upload;
     void SendNext();
+    void NextDataBatch(Upload& upload);
     void Finish(bool success);
     std::map<std::string, std::string> ControlRecords(bool incomplete) const;
 
@@ -133,4 +119,28 @@ private:
     bool _saveIsDirty = false;
     bool _uploadsStopped = false;
     std::shared_ptr<Upload> _upload;
+};
+
+class ISaveConflictHandler {
+public:
+    virtual ~ISaveConflictHandler() = default;
+    // Completes with a result whose decision is no longer Conflict; a Conflict asks the player.
+    virtual std::shared_ptr<AsyncResult<CloudFetchResult>> ResolveConflictIfExists(const CloudFetchResult& result) = 0;
+};
+
+// Asks the player in the save-conflict popup: its first button keeps the device's save, the second takes
+// the cloud's. The first button pressed decides.
+class PopupSaveConflictHandler final : public ISaveConflictHandler {
+public:
+    std::shared_ptr<AsyncResult<CloudFetchResult>> ResolveConflictIfExists(const CloudFetchResult& result) override;
+};
+
+// What the main menu (a conflict parked at start-up) and the account screen (after a sign-in) do with a
+// fetch result: ask the player when it is a Conflict, apply the chosen copy, upload the device's copy with
+// force when it was kept (or, for `uploadWhenNewAccount`, when the cloud held no save), and offer the
+// restart when the apply asks for one. Completes with the apply's answer.
+class CloudSaveFlow final {
+public:
+    static std::shared_ptr<AsyncResult<bool>> ResolveAndApply(ICloudSaveManager& cloud, ISaveConflictHandler& conflicts,
+                                                               const CloudFetchResult& result, bool uploadWhenNewAccount);
 };

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kAccountNotFound = 1001;
 constexpr int kAccountDeleted = 1322;
+constexpr int kOffline = -1;  // the client has no backend address
 
 constexpr LoginTexts kAndroidTexts{"AndroidLogin",
                                    "Successful login",
@@ -69,6 +70,8 @@ std::shared_ptr<AsyncResult<LoginResult>> BackendLogin::Login(bool createAccount
             [this, result](const services::backend::BackendError& error) {
                 if (error.code == kAccountNotFound) {
                     // The usual answer for a device no account knows: not an error.
+                } else if (error.code == kOffline) {
+                    Logger::DebugLog(_texts.tag, "No game backend is configured; playing offline.");
                 } else if (error.code == kAccountDeleted && _texts.accountDeletedNotice) {
                     if (showAccountDeletedNotice) showAccountDeletedNotice();
                 } else {

@@ -1,5 +1,7 @@
 #include "game/saves/MigrationManager.h"
 
+#include "game/saves/BackendCloudSaveManager.h"
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -328,8 +330,8 @@ void CloudSaveMigration::Run() {
 MigrationManager::MigrationManager(std::function<ISaveManager&()> save,
                                    std::function<engine::IPreferences&()> preferences,
                                    std::function<std::string()> appVersion)
-    : _preferences(std::move(preferences)), _appVersion(std::move(appVersion)) {
-    _migrations.push_back(std::make_unique<CloudSaveMigration>(std::move(save), _preferences));
+    : _save(std::move(save)), _preferences(std::move(preferences)), _appVersion(std::move(appVersion)) {
+    _migrations.push_back(std::make_unique<CloudSaveMigration>(_save, _preferences));
 }
 
 MigrationManager::MigrationManager()
@@ -370,6 +372,9 @@ void MigrationManager::CheckAndRunMigrations() {
                                           ", CurrentAppVersion: " + _appVersion(),
                                       true);
                 _unknownDataVersion = true;
+                // The device's save belongs to a newer app: nothing of it is written over in this run.
+                _save().SetWriteProtected(true);
+                BackendCloudSaveManager::ShowUpdateGamePopup();
                 return;
             }
             chain.push_back(next->get());

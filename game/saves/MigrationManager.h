@@ -113,6 +113,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<IMigration>> _migrations;
+    std::function<ISaveManager&()> _save;
     std::function<engine::IPreferences&()> _preferences;
     std::function<std::string()> _appVersion;
     bool _unknownDataVersion = false;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include <httplib.h>
+#include "services/http/HttpTypes.h"
+#include "services/http/IHttpClient.h"
 
 #include "services/backend/BackendProtocol.h"
 
@@ -22,36 +23,27 @@ std::string BackendError::GenerateErrorReport() const {
 }
 
 struct HttpBackendClient::Call {
-    std::thread worker;
-    bool finished = false;   // the worker has its answer (guarded by the client's mutex)
-    bool abandoned = false;  // timed out: the answer, when it comes, is dropped
-    int status = 0;
-    std::string body;
-    std::string transportError;
+    std::shared_ptr<services::http::HttpRequestHandle> request;  // null when offline
     std::chrono::steady_clock::time_point deadline;
     Success success;
     ErrorCallback failed;
 };
 
-HttpBackendClient::HttpBackendClient(std::string baseUrl, std::chrono::milliseconds timeout)
-    : _baseUrl(std::move(baseUrl)), _timeout(timeout) {}
+HttpBackendClient::HttpBackendClient(std::string baseUrl, std::chrono::milliseconds timeout,
+                                     std::shared_ptr<services::http::IHttpClient> http)
+    : _baseUrl(std::move(baseUrl)), _timeout(timeout), _http(std::move(http)) {
+    while (!_baseUrl.empty() && _baseUrl.back() == '/') _baseUrl.pop_back();
+}
 
-HttpBackendClient::~HttpBackendClient() {
-    std::list<std::shared_ptr<Call>> calls;
-    {
-        std::lock_guard lock(_mutex);
-        calls.swap(_calls);
-    }
-    for (auto& call : calls) {
-        if (call->worker.joinable()) call->worker.join();
-    }
+HttpBackendClient::~HttpBackendClient() = default;
+
+services::http::IHttpClient& HttpBackendClient::Http() const {
+    return _http ? *_http : services::http::HttpClients::Current();
 }
 
 int HttpBackendClient::PendingCalls() const {
     std::lock_guard lock(_mutex);
-    int pending = 0;
-    for (const auto& call : _calls) pending += call->abandoned ? 0 : 1;
-    return pending;
+    return static_cast<int>(_calls.size());
 }
 
 void HttpBackendClient::Send(const std::string& path, Json body, Success success, ErrorCallback failed) {
@@ -59,99 +51,86 @@ void HttpBackendClient::Send(const std::string& path, Json body, Success success
     call->success = std::move(success);
     call->failed = std::move(failed);
     call->deadline = std::chrono::steady_clock::now() + _timeout;
-    if (_baseUrl.empty()) {
-        call->finished = true;
-        call->transportError = "offline";
-        std::lock_guard lock(_mutex);
-        _calls.push_back(call);
-        return;
+    if (!_baseUrl.empty()) {
+        services::http::HttpRequest request;
+        request.method = "POST";
+        request.url = _baseUrl + path;
+        request.headers.emplace_back("Content-Type", "application/json");
+        if (!_session.empty()) request.headers.emplace_back("Authorization", "Bearer " + _session);
+        request.body = body.dump();
+        request.timeoutSeconds = std::chrono::duration<double>(_timeout).count();
+        call->request = Http().Send(std::move(request));
     }
-    std::string payload = body.dump();
-    std::string session = _session;
-    {
-        std::lock_guard lock(_mutex);
-        _calls.push_back(call);
-    }
-    // The worker holds only the call's own record and copies of what it sends.
-    call->worker = std::thread([this, call, path, payload = std::move(payload), session = std::move(session),
-                                baseUrl = _baseUrl, timeout = _timeout] {
-        httplib::Client client(baseUrl);
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(timeout - seconds);
-        client.set_connection_timeout(seconds.count(), micros.count());
-        client.set_read_timeout(seconds.count(), micros.count());
-        client.set_write_timeout(seconds.count(), micros.count());
-        httplib::Headers headers;
-        if (!session.empty()) headers.emplace("Authorization", "Bearer " + session);
-        auto result = client.Post(path.c_str(), headers, payload, "application/json");
-        std::lock_guard lock(_mutex);
-        if (result) {
-            call->status = result->status;
-            call->body = result->body;
-        } else {
-            call->transportError = httplib::to_string(result.error());
-        }
-        call->finished = true;
-    });
+    std::lock_guard lock(_mutex);
+    _calls.push_back(std::move(call));
 }
 
 void HttpBackendClient::Update() {
-    std::vector<std::shared_ptr<Call>> ready;
-    std::vector<std::shared_ptr<Call>> timedOut;
+    // Finished and timed-out calls leave the list first, so a callback may start new calls.
+    std::vector<std::pair<std::shared_ptr<Call>, BackendError>> failures;
+    std::vector<std::shared_ptr<Call>> answered;
     {
         std::lock_guard lock(_mutex);
         const auto now = std::chrono::steady_clock::now();
         for (auto it = _calls.begin(); it != _calls.end();) {
-            auto& call = *it;
-            if (call->finished) {
-                if (!call->abandoned) ready.push_back(call);
-                else if (call->worker.joinable()) timedOut.push_back(call);  // joined below, answer dropped
-                it = _calls.erase(it);
+            const auto& call = *it;
+            if (!call->request) {
+                failures.emplace_back(call, BackendError{kOffline, 0, "Offline", "No game backend is configured"});
+            } else if (call->request->IsDone()) {
+                answered.push_back(call);
+            } else if (now >= call->deadline) {
+                // Abandoned: the web client's own time-out ends the request; its answer is never read.
+                failures.emplace_back(call,
+                                      BackendError{kUnreachable, 0, "RequestTimedOut", "The backend did not answer in time"});
+            } else {
+                ++it;
                 continue;
             }
-            if (!call->abandoned && now >= call->deadline) {
-                call->abandoned = true;
-                auto failed = call->failed;
-                // Delivered below, outside the lock.
-                ready.push_back(std::make_shared<Call>());
-                ready.back()->finished = true;
-                ready.back()->transportError = "timed out";
-                ready.back()->failed = std::move(failed);
-            }
-            ++it;
+            it = _calls.erase(it);
         }
     }
-    for (auto& call : timedOut) call->worker.join();
-    for (auto& call : ready) {
-        if (call->worker.joinable()) call->worker.join();
-        if (!call->transportError.empty()) {
-            const bool offline = call->transportError == "offline";
-            BackendError error{offline ? kOffline : kUnreachable, 0, offline ? "Offline" : "Unreachable",
-                               offline ? "No game backend is configured" : "The backend could not be reached: " +
-                                                                               call->transportError};
-            if (call->transportError == "timed out") error = {kUnreachable, 0, "RequestTimedOut",
-                                                              "The backend did not answer in time"};
-            if (call->failed) call->failed(error);
+    for (auto& [call, error] : failures) {
+        if (call->failed) call->failed(error);
+    }
+    for (auto& call : answered) {
+        const services::http::HttpResponse& response = call->request->Response();
+        if (response.networkError) {
+            if (call->failed) {
+                call->failed({kUnreachable, 0, "Unreachable", "The backend could not be reached: " + response.error});
+            }
             continue;
         }
-        Json answer = Json::parse(call->body, nullptr, false);
-        if (call->status != 200) {
-            BackendError error{kUnreachable, call->status, "HttpError", "HTTP status " + std::to_string(call->status)};
+        Json answer = Json::parse(response.body, nullptr, false);
+        const int status = static_cast<int>(response.status);
+        if (status != 200) {
+            BackendError error{kUnreachable, status, "HttpError", "HTTP status " + std::to_string(status)};
             if (answer.is_object() && answer.contains("code") && answer["code"].is_number_integer()) {
                 error.code = answer["code"].get<int>();
-                error.error = answer.value("error", std::string());
-                error.message = answer.value("errorMessage", std::string());
+                if (answer.contains("error") && answer["error"].is_string()) error.error = answer["error"].get<std::string>();
+                if (answer.contains("errorMessage") && answer["errorMessage"].is_string()) {
+                    error.message = answer["errorMessage"].get<std::string>();
+                }
             }
             if (call->failed) call->failed(error);
             continue;
         }
         if (!answer.is_object()) {
-            if (call->failed) call->failed({kUnreachable, call->status, "BadAnswer", "The answer is not JSON"});
+            if (call->failed) call->failed({kUnreachable, status, "BadAnswer", "The answer is not JSON"});
             continue;
         }
         if (call->success) call->success(answer);
     }
 }
+
+namespace {
+
+// A text field of an answer, or empty when it is missing or of another kind.
+std::string TextOf(const Json& answer, const char* name) {
+    auto it = answer.find(name);
+    return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
 
 namespace {
 
@@ -180,7 +159,9 @@ void HttpBackendClient::Login(const IdentityProof& identity, bool createAccount,
                  return;
              }
              _session = answer["sessionToken"].get<std::string>();
-             if (done) done({answer.value("playerId", std::string()), answer.value("newlyCreated", false)});
+             const bool created = answer.contains("newlyCreated") && answer["newlyCreated"].is_boolean() &&
+                                  answer["newlyCreated"].get<bool>();
+             if (done) done({TextOf(answer, "playerId"), created});
          },
          failed);
 }
@@ -237,14 +218,12 @@ void HttpBackendClient::ExecuteFunction(const std::string& name, std::function<v
              result.result = answer.contains("result") ? answer["result"] : Json();
              if (answer.contains("error") && answer["error"].is_object()) {
                  const Json& e = answer["error"];
-                 result.error = ScriptError{e.value("name", std::string()), e.value("message", std::string()),
-                                            e.value("stackTrace", std::string())};
+                 result.error = ScriptError{TextOf(e, "name"), TextOf(e, "message"), TextOf(e, "stackTrace")};
              }
              if (answer.contains("logs") && answer["logs"].is_array()) {
                  for (const auto& log : answer["logs"]) {
                      if (!log.is_object()) continue;
-                     result.logs.push_back({log.value("data", std::string()), log.value("level", std::string()),
-                                            log.value("message", std::string())});
+                     result.logs.push_back({TextOf(log, "data"), TextOf(log, "level"), TextOf(log, "message")});
                  }
              }
              if (done) done(result);
@@ -256,6 +235,29 @@ void HttpBackendClient::UpdatePlayerStatistic(const std::string& board, std::int
                                               std::function<void()> done, ErrorCallback failed) {
     Send(std::string(routes::PostScore), Json{{"board", board}, {"score", score}},
          [done = std::move(done)](const Json&) { if (done) done(); }, std::move(failed));
+}
+
+void HttpBackendClient::GetLeaderboard(const std::string& board, int count,
+                                       std::function<void(const std::vector<LeaderboardEntry>&)> done,
+                                       ErrorCallback failed) {
+    Send(std::string(routes::GetLeaderboard), Json{{"board", board}, {"count", count}},
+         [done = std::move(done), failed](const Json& answer) {
+             if (!answer.contains("entries") || !answer["entries"].is_array()) {
+                 if (failed) failed({kUnreachable, 200, "BadAnswer", "The leaderboard answer has no entries"});
+                 return;
+             }
+             std::vector<LeaderboardEntry> entries;
+             for (const auto& entry : answer["entries"]) {
+                 if (!entry.is_object() || !entry.contains("score") || !entry["score"].is_number_integer()) continue;
+                 LeaderboardEntry read{TextOf(entry, "playerId"), entry["score"].get<std::int64_t>(), 0};
+                 if (entry.contains("position") && entry["position"].is_number_integer()) {
+                     read.position = entry["position"].get<int>();
+                 }
+                 entries.push_back(std::move(read));
+             }
+             if (done) done(entries);
+         },
+         failed);
 }
 
 }  // namespace services::backend

@@ -1,9 +1,10 @@
 #pragma once
 // The game's client of the game backend (BackendServer.h): logins, links, player data, server functions
-// and leaderboards as JSON over HTTP. Each call runs on a worker thread of its own and its callback is
-// handed to the main thread by Update, which the owner calls every frame. A call that has not answered
-// within the time-out (real time) ends with a time-out error and its late answer is dropped. With no
-// base address configured the client is offline: every call fails at the next Update with code -1.
+// and leaderboards as JSON over HTTP. Requests go through the game's web client (services/http, libcurl
+// unless a test put another in), which runs each off the main thread; Update, which the owner calls every
+// frame, hands the answers to their callbacks on the main thread. A call that has not answered within the
+// time-out (real time) ends with a time-out error and its late answer is dropped. With no base address
+// configured the client is offline: every call fails at the next Update with code -1.
 //
 // The session token lives in memory only; ForgetAllCredentials drops it.
 
@@ -16,12 +17,16 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "services/backend/BackendTypes.h"
+
+namespace services::http {
+class IHttpClient;
+class HttpRequestHandle;
+}  // namespace services::http
 
 namespace services::backend {
 
@@ -91,6 +96,9 @@ public:
                                  ErrorCallback failed) = 0;
     virtual void UpdatePlayerStatistic(const std::string& board, std::int64_t score, std::function<void()> done,
                                        ErrorCallback failed) = 0;
+    // The best `count` scores of the board, best first.
+    virtual void GetLeaderboard(const std::string& board, int count,
+                                std::function<void(const std::vector<LeaderboardEntry>&)> done, ErrorCallback failed) = 0;
 
     // Hands finished calls to their callbacks; the owner calls it every frame on the main thread.
     virtual void Update() = 0;
@@ -98,8 +106,9 @@ public:
 
 class HttpBackendClient final : public IBackendClient {
 public:
-    // baseUrl "http://127.0.0.1:8642"; empty for offline.
-    HttpBackendClient(std::string baseUrl, std::chrono::milliseconds timeout);
+    // baseUrl "http://127.0.0.1:8642"; empty for offline. `http` null: the game's current web client.
+    HttpBackendClient(std::string baseUrl, std::chrono::milliseconds timeout,
+                      std::shared_ptr<services::http::IHttpClient> http = nullptr);
     ~HttpBackendClient() override;
     HttpBackendClient(const HttpBackendClient&) = delete;
     HttpBackendClient& operator=(const HttpBackendClient&) = delete;
@@ -127,6 +136,8 @@ public:
                          ErrorCallback failed) override;
     void UpdatePlayerStatistic(const std::string& board, std::int64_t score, std::function<void()> done,
                                ErrorCallback failed) override;
+    void GetLeaderboard(const std::string& board, int count,
+                        std::function<void(const std::vector<LeaderboardEntry>&)> done, ErrorCallback failed) override;
     void Update() override;
 
 private:
@@ -134,8 +145,11 @@ private:
     using Success = std::function<void(const nlohmann::json&)>;
     void Send(const std::string& path, nlohmann::json body, Success success, ErrorCallback failed);
 
+    [[nodiscard]] services::http::IHttpClient& Http() const;
+
     std::string _baseUrl;
     std::chrono::milliseconds _timeout;
+    std::shared_ptr<services::http::IHttpClient> _http;
     std::string _titleId;
     std::string _session;
     mutable std::mutex _mutex;

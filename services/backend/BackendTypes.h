@@ -1,8 +1,10 @@
 #pragma once
 // The game backend's data types as the game sees them: player-data records and login providers.
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace services::backend {
 
@@ -12,6 +14,12 @@ struct UserDataRecord {
 
 struct GetUserDataResult {
     std::map<std::string, UserDataRecord> Data;
+};
+
+struct LeaderboardEntry {
+    std::string playerId;
+    std::int64_t score = 0;
+    int position = 0;  // 0 for the best
 };
 
 // The backend client's numeric provider codes.

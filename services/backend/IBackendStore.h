@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "services/backend/BackendTypes.h"
 #include <vector>
 
 namespace services::backend {
@@ -23,12 +25,6 @@ struct IdentityRecord {
     std::string kind;        // an identity kind name (BackendProtocol.h)
     std::string externalId;  // the device id, or the sign-in service's subject
     std::string secretHash;  // device identities: the hash of the install's secret; others: empty
-};
-
-struct LeaderboardEntry {
-    std::string playerId;
-    std::int64_t score = 0;
-    int position = 0;  // 0 for the best
 };
 
 class IBackendStore {

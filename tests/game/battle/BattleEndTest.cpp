@@ -83,7 +83,7 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
                      R"(battleWon {"Coins":"Currency:GRIND:55","Gems":"Currency:PREMIUM:3","basicChest":"Chest:Chests:1"} )"
                      R"({"levelName":"level10","levelDifficultyAB":"ControlGroup_A","remainingArmyHealth":100.0} defaults)",
                      "levelComplete 11"}));
-    EXPECT_EQ(leaderboard->Calls(), (Calls{"ReportLeaderboardScore 10"}));
+    EXPECT_EQ(gamesService->reported, (Calls{"ReportLeaderboardScore 10 board"}));
     EXPECT_EQ(levels->CurrentCampaignLevelIndex(), CampaignIndex + 1);
     // The campaign moved on: the nerf starts again, and the result counts for the level that was fought.
     EXPECT_EQ(save->GetInt(SavedValueName::CurrentDamageNerf), 0);
@@ -139,7 +139,7 @@ TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {
     EXPECT_TRUE(logs.Sink().Contains("[BattleManager] Current Damage Nerf -10%"));
     EXPECT_EQ(levels->CurrentCampaignLevelIndex(), CampaignIndex);
     EXPECT_EQ(levels->CurrentCampaignLevelIndex(), CampaignIndex);
-    EXPECT_EQ(leaderboard->Calls(), Calls{});
+    EXPECT_EQ(gamesService->reported, Calls{});
     EXPECT_EQ(missions->CallCount("AddToMissionProgress BattleVictories 1 saved"), 0);
     EXPECT_EQ(difficulty.pushed, (std::vector<std::pair<DifficultyEventRecord, int>>{{DifficultyEventRecord::Lose, 10}}));
     EXPECT_TRUE(camera->TransitioningToEor());

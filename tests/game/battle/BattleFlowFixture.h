@@ -20,6 +20,7 @@
 #include "tests/support/TestRemoteSettings.h"
 #include "game/progression/ChallengesContainer.h"
 #include "game/saves/LeaderboardAchievementManager.h"
+#include "tests/game/saves/RecordingGamesService.h"
 #include "game/ui/FullscreenTransition.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
@@ -37,6 +38,8 @@ protected:
     AnimalPool* pool = nullptr;
     BattlefieldCamera* camera = nullptr;
     LeaderboardAchievementManager* leaderboard = nullptr;
+    std::shared_ptr<testing_support::RecordingGamesService> gamesService =
+        std::make_shared<testing_support::RecordingGamesService>();
     UIManager* ui = nullptr;
     UI_HUD* hud = nullptr;
     AnalyticsManager* analytics = nullptr;
@@ -53,6 +56,8 @@ protected:
         pool = scene->AddComponent<AnimalPool>();
         camera = scene->AddComponent<BattlefieldCamera>();
         leaderboard = scene->AddComponent<LeaderboardAchievementManager>();
+        leaderboard->gamesService = gamesService;
+        leaderboard->AndroidLeaderboardID = "board";
         ui = scene->AddComponent<UIManager>();
         hud = scene->AddComponent<UI_HUD>();
         ui->hud = hud;

@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         MasterManager::ResetProcessState();
         MasterManager::SetPreferences(std::make_shared<engine::InMemoryPreferences>(disk));
+        MasterManager::SetCloudSaveManager(std::make_unique<PlayfabCloudSaveManager>(MasterManager::SaveManager()));
         PopupManager::ClearStaticValues();
         AnalyticsManager::recordedEvents.clear();
         testing_support::FallbackRemote::Clear();

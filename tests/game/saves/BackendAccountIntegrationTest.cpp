@@ -130,7 +130,7 @@ TEST_F(BackendAccountIntegrationTest, SocialSignInAndDeviceGiveTheLinkedSetAtThe
     EXPECT_FALSE(Await(restarted.client, restarted.accounts.Login(AccountProviderType::DeviceId, false)));
 }
 
-TEST_F(BackendAccountIntegrationTest, DISABLED_AnotherInstallCannotClaimTheDeviceIdentity) {
+TEST_F(BackendAccountIntegrationTest, AnotherInstallCannotClaimTheDeviceIdentity) {
     Device owner(backend, "device-1");
     ASSERT_TRUE(owner.SignInWithSocial());
     // Another install naming the same device id has another secret: no login, and no force link moves it.
@@ -139,11 +139,13 @@ TEST_F(BackendAccountIntegrationTest, DISABLED_AnotherInstallCannotClaimTheDevic
     ASSERT_TRUE(Await(intruder.client, intruder.accounts.Login(AccountProviderType::SocialNetwork, true)));
     engine::ScopedLogCapture log;
     EXPECT_FALSE(Await(intruder.client, intruder.accounts.Link(AccountProviderType::DeviceId)));
-    EXPECT_TRUE(log.Sink().Contains("Error android device link. Error message: InvalidCredentials (1003)"));
+    EXPECT_TRUE(log.Sink().Contains(
+        "[AndroidLogin] Error android device link. Error message: InvalidCredentials (1003): The device secret does not "
+        "match"));
     EXPECT_TRUE(Await(owner.client, owner.accounts.Login(AccountProviderType::DeviceId, false)));
 }
 
-TEST_F(BackendAccountIntegrationTest, DISABLED_DeletionSignsOutAndTheNextLoginAnswersAccountDeleted) {
+TEST_F(BackendAccountIntegrationTest, DeletionSignsOutAndTheNextLoginAnswersAccountDeleted) {
     Device device(backend, "device-1");
     ASSERT_TRUE(device.SignInWithSocial());
     EXPECT_TRUE(Await(device.client, device.accounts.DeleteAccount()));
@@ -151,7 +153,8 @@ TEST_F(BackendAccountIntegrationTest, DISABLED_DeletionSignsOutAndTheNextLoginAn
 
     engine::ScopedLogCapture log;
     EXPECT_FALSE(Await(device.client, device.accounts.Login(AccountProviderType::DeviceId, false)));
-    EXPECT_TRUE(log.Sink().Contains("Error login with android device. Error message: AccountDeleted (1322)"));
+    EXPECT_TRUE(log.Sink().Contains(
+        "[AndroidLogin] Error login with android device. Error message: AccountDeleted (1322): The account was deleted"));
 
     bool noticeShown = false;
     auto social = std::make_unique<SocialNetworkLogin>(device.client, device.social);
@@ -161,7 +164,7 @@ TEST_F(BackendAccountIntegrationTest, DISABLED_DeletionSignsOutAndTheNextLoginAn
     EXPECT_TRUE(noticeShown);
 }
 
-TEST_F(BackendAccountIntegrationTest, DISABLED_ScriptErrorLogsItsStatementsAndGivesAnEmptyList) {
+TEST_F(BackendAccountIntegrationTest, ScriptErrorLogsItsStatementsAndGivesAnEmptyList) {
     Device device(backend, "device-1");
     ASSERT_TRUE(Await(device.client, device.accounts.Login(AccountProviderType::DeviceId, true)));
     backend.server->Faults().scriptError = true;
@@ -169,7 +172,7 @@ TEST_F(BackendAccountIntegrationTest, DISABLED_ScriptErrorLogsItsStatementsAndGi
     auto linked = Await(device.client, ServerFunctions::RequestLinkedAccounts(device.client));
     EXPECT_TRUE(linked.empty());
     EXPECT_TRUE(log.Sink().Contains(
-        "Error when call API request. Error: ScriptError, Message: fault switch, StackTrace: at GetLinkedAccounts, \n"
+        "[ServerFunctions] Error when call API request. Error: ScriptError, Message: fault switch, StackTrace: at GetLinkedAccounts, \n"
         "Logs: \nStatement 0: Data: step 0, Level: Error, Message: failing.\n"
         "Statement 1: Data: step 1, Level: Error, Message: failing.\n"
         "Statement 2: Data: step 2, Level: Error, Message: failing."));

@@ -116,7 +116,7 @@ TEST_F(MigrationTest, KilledBeforeTheGameSceneKeepsTheArmyAndFormation) {
     EXPECT_EQ((*formation)[1].pivotTile, (GridTile{2, 3}));
 }
 
-TEST_F(MigrationTest, DISABLED_UnknownVersionKeepsEverythingAndAsksForAnUpdate) {
+TEST_F(MigrationTest, UnknownVersionKeepsEverythingAndAsksForAnUpdate) {
     for (int version : {2, -1}) {
         NewProcess();
         prefs->SetInt(MigrationManager::LastDataVersionPrefsKey, version);

@@ -158,7 +158,8 @@ void BuildGameScene(engine::World& world) {
     // managers so that they can resolve them.
     auto* context = world.CreateGameObject("SceneContext")->AddComponent<GlobalSceneContext>();
     context->installers = {std::make_shared<BuffInstaller>(), std::make_shared<BattleDispatchersInstaller>(),
-                           std::make_shared<GameResourcesInstaller>(), std::make_shared<TotemsSystemInstaller>(),
+                           std::make_shared<GameResourcesInstaller>(nullptr, nullptr, &MasterManager::SaveManager()),
+                           std::make_shared<TotemsSystemInstaller>(),
                            std::make_shared<UnitStatesInstaller>()};
 
     // The effect pool the units play their effects from.
@@ -188,7 +189,7 @@ void BuildGameScene(engine::World& world) {
     registry->animalsContainer = AddManager<AnimalsContainer>(world, root, "AnimalsContainer");
     registry->levelManager = AddManager<LevelManager>(world, root, "LevelManager");
     registry->missionManager = AddManager<MissionManager>(world, root, "MissionManager");
-    registry->storeInfo = std::make_shared<StoreInfo>();
+    registry->storeInfo = StoreInfo::Load();
     registry->challengesContainer = AddManager<ChallengesContainer>(world, root, "ChallengesContainer");
     registry->areaManager = AddManager<AreaManager>(world, root, "AreaManager");
     registry->leaderboardAchievementManager =

@@ -41,4 +41,8 @@ public:
         ShowInterstitialPostEor = false;
         CurrentLevelDifficultyControlGroup = ControlGroup::A;
     }
+
+    // --- added for store ---
+    static inline int GemsForVIP = 10;
+    static inline float StoreRewardedCoinsMultiplier = 1.0f;
 };

@@ -60,4 +60,21 @@ private:
         _events.push_back(std::move(event));
     }
     std::vector<std::string> _events;
+public:
+    // --- added for store ---
+    // Each recorded in the process-wide list as its name and arguments.
+    static void SendItemReceivedEvent(std::string_view kind, int count, std::string_view source) {
+        recordedEvents.push_back(fmt::format("itemReceived {} {} {}", kind, count, source));
+    }
+    static void LogStoreItemPurchased(std::string_view productId, std::string_view transactionId) {
+        recordedEvents.push_back(fmt::format("storeItemPurchased {} {}", productId, transactionId));
+    }
+    static void SendDesignEvent(std::string_view text) { recordedEvents.push_back(fmt::format("design {}", text)); }
+    static void SendIAPEvent(std::string_view productId, int amount, float price, std::string_view currency,
+                             bool completed, std::string_view productName) {
+        recordedEvents.push_back(
+            fmt::format("iap {} {} {} {} {} {}", productId, amount, price, currency, completed, productName));
+    }
+    static void SetPurchaseMade() { recordedEvents.emplace_back("purchaseMade"); }
+    static void SyncPurchases() { recordedEvents.emplace_back("syncPurchases"); }
 };

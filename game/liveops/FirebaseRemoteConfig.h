@@ -5,6 +5,8 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/core/EnumNames.h"
 
@@ -17,7 +19,16 @@
     X(DynamicDifficulty_DeltaDpsPercentOnLose, 9) X(DynamicDifficulty_DeltaDpsPercentOnPurchase, 10)             \
     X(DynamicDifficulty_MinHpModificator, 11) X(DynamicDifficulty_MinDpsModificator, 12)                         \
     X(DynamicDifficulty_MaxHpModificator, 13) X(DynamicDifficulty_MaxDpsModificator, 14)                         \
-    X(DynamicDifficulty_EnableConsideringPurchase, 15)
+    X(DynamicDifficulty_EnableConsideringPurchase, 15)                                                           \
+    /* --- added for store --- */                                                                               \
+    X(ProductsBonus, 16) X(FirstTimeDouble, 17) X(EnergySystem_EnergyCostPerLevel, 18)                           \
+    X(EnergySystem_MaxEnergy, 19) X(EnergySystem_RechargePeriod, 20) X(EnergySystem_GiveFromAds, 21)             \
+    X(EnergySystem_GivenFromPurchase, 22) X(EnergySystem_EnergyPurchaseCost, 23)                                 \
+    X(EnergySystem_ToggleFeature, 24) X(ProductsBonus_TinyGemPack, 25) X(ProductsBonus_SmallGemPack, 26)         \
+    X(ProductsBonus_NormalGemPack, 27) X(ProductsBonus_LargeGemPack, 28) X(ProductsBonus_HugeGemPack, 29)        \
+    X(ProductsBonus_MassiveGemPack, 30) X(Forge_TotalSlots, 31) X(Forge_SlotUnlockLevelList, 32)                 \
+    X(Forge_FinishCostScale, 33) X(Forge_UnlockSlotCost, 34) X(Forge_ResourceUnlockLevelList, 35)                \
+    X(Forge_Toggle, 36)
 THORNVALE_ENUM(RemoteParameter, int, THORNVALE_REMOTE_PARAMETERS)
 
 class IFirebaseRemoteConfig {
@@ -27,6 +38,12 @@ public:
     // The value truncated toward zero.
     [[nodiscard]] virtual int GetInt(RemoteParameter parameter) const = 0;
     [[nodiscard]] virtual float GetFloat(RemoteParameter parameter) const = 0;
+    // --- added for store ---
+    // A text value; empty when the reader has none.
+    [[nodiscard]] virtual std::string GetString(RemoteParameter parameter) const {
+        (void)parameter;
+        return {};
+    }
 };
 
 class FirebaseRemoteConfigStandIn final : public IFirebaseRemoteConfig {
@@ -40,7 +57,10 @@ public:
     // A fetched value; true and false are 1 and 0.
     void Set(RemoteParameter parameter, double value) { _fetched[parameter] = value; }
     // Back to the built-in defaults.
-    void Clear() { _fetched.clear(); }
+    void Clear() {
+        _fetched.clear();
+        _fetchedTexts.clear();
+    }
 
     [[nodiscard]] static double DefaultOf(RemoteParameter parameter) {
         switch (parameter) {
@@ -60,11 +80,37 @@ public:
             case RemoteParameter::DynamicDifficulty_MaxHpModificator:
             case RemoteParameter::DynamicDifficulty_MaxDpsModificator: return 1.5;
             case RemoteParameter::DynamicDifficulty_EnableConsideringPurchase: return 1.0;
+            // --- added for store ---
+            case RemoteParameter::EnergySystem_EnergyCostPerLevel: return 1.0;
+            case RemoteParameter::EnergySystem_MaxEnergy: return 50.0;
+            case RemoteParameter::EnergySystem_RechargePeriod: return 360.0;
+            case RemoteParameter::EnergySystem_GiveFromAds: return 5.0;
+            case RemoteParameter::EnergySystem_GivenFromPurchase: return 15.0;
+            case RemoteParameter::EnergySystem_EnergyPurchaseCost: return 20.0;
+            case RemoteParameter::Forge_TotalSlots: return 6.0;
+            case RemoteParameter::Forge_FinishCostScale: return 50.0;
+            case RemoteParameter::Forge_UnlockSlotCost: return 500.0;
+            default: return 0.0;
         }
         return 0.0;
     }
 
+    // --- added for store ---
+    // A text value: the fetched text, or the parameter's built-in text.
+    [[nodiscard]] std::string GetString(RemoteParameter parameter) const override {
+        auto it = _fetchedTexts.find(parameter);
+        if (it != _fetchedTexts.end()) return it->second;
+        switch (parameter) {
+            case RemoteParameter::Forge_SlotUnlockLevelList: return "50,100,250,500,750,1000";
+            case RemoteParameter::Forge_ResourceUnlockLevelList: return "[]";
+            default: return std::to_string(Value(parameter));
+        }
+    }
+    void SetString(RemoteParameter parameter, std::string value) { _fetchedTexts[parameter] = std::move(value); }
+    void ClearStrings() { _fetchedTexts.clear(); }
+
 private:
+    std::map<RemoteParameter, std::string> _fetchedTexts;
     [[nodiscard]] double Value(RemoteParameter parameter) const {
         auto it = _fetched.find(parameter);
         return it != _fetched.end() ? it->second : DefaultOf(parameter);

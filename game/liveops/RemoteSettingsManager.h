@@ -39,7 +39,14 @@ public:
     static void ResetIntValues() { IntValues() = DefaultIntValues(); }
 
 private:
-    static std::map<std::string, int, std::less<>> DefaultIntValues() { return {{"BossCoinReward", 1500}}; }
+    static std::map<std::string, int, std::less<>> DefaultIntValues() {
+        return {{"BossCoinReward", 1500},
+                // --- added for store ---
+                {"StoreAdRewardBase", 2500}, {"FppBundlesStartLevel", 6}, {"FppBundlesResetHours", 48},
+                {"PremiumPackBonusStartLevel", -1}, {"PremiumPackBonusEndLevel", -1}, {"FPPCoins", -1},
+                {"FPPGems", -1}, {"FPPCommonCards", -1}, {"FPPSuperCards", -1}, {"PremiumCoins", -1},
+                {"PremiumGems", -1}, {"PremiumCommonCards", -1}, {"PremiumSuperCards", -1}};
+    }
     static std::map<std::string, int, std::less<>>& IntValues() {
         static std::map<std::string, int, std::less<>> values = DefaultIntValues();
         return values;

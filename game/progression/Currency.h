@@ -7,5 +7,7 @@
 THORNVALE_ENUM(Currency, int, THORNVALE_CURRENCIES)
 
 // Where currency was earned or spent; the economy adds the other places.
-#define THORNVALE_CURRENCY_PLACEMENTS(X) X(none, 0) /* --- added for army --- */ X(sellUnit, 17)
+#define THORNVALE_CURRENCY_PLACEMENTS(X)                                 \
+    X(none, 0) /* --- added for army --- */ X(sellUnit, 17) \
+    /* --- added for store --- */ X(iapPurchase, 7) X(coinPack, 16) X(storeAdWatch, 18)
 THORNVALE_ENUM(CurrencyPlacement, int, THORNVALE_CURRENCY_PLACEMENTS)

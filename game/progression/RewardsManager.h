@@ -41,4 +41,8 @@ public:
     float BossRewardSections = 3.0f;
     int GemRewardForBoss = 10;
     // --- end of the part added for field ---
+    // --- added for store ---
+    int numberOfCardsBought = 0;
+    [[nodiscard]] int NumberOfCardsBought() const { return numberOfCardsBought; }
+    void StartSubscription() { Record("StartSubscription"); }
 };

@@ -137,7 +137,9 @@ TEST_F(EnergyManagerTest, StartUpCreditsWholePeriodsOfClosedTime) {
         Start();
         EXPECT_EQ(energy->CurrentEnergy(), c.expected);
         EXPECT_EQ(events, 1);  // always raised at start-up
-        if (c.expected < 50) EXPECT_EQ(energy->RemainingTimeToRecharge(), TimeSpan(0, 0, 360));
+        if (c.expected < 50) {
+            EXPECT_EQ(energy->RemainingTimeToRecharge(), TimeSpan(0, 0, 360));
+        }
     }
 }
 

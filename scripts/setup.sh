@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev zlib1g-dev fonts-dejavu-core
     xvfb xauth
+    libcurl4-openssl-dev
+    libcpp-httplib-dev
     libsodium-dev
 )
 

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -36,55 +38,62 @@ struct Options {
     bool battle = false;
 };
 
-void PrintUsage() {
-    std::printf(
-        "usage: thornvale [--headless] [--seconds S | --frames N] [--screenshot FILE] [--battle]\n"
-        "  --headless         run without a window on a stepped clock, the log on standard output\n"
-        "  --seconds S        stop after S seconds (of game time headless, of real time in the window)\n"
-        "  --frames N         stop after N frames\n"
-        "  --screenshot FILE  when the run ends, draw the last frame offscreen and write it as a PNG\n"
-        "  --battle           development: once the game has started, set up the current level and fight it\n"
-        "Without --headless the game opens a window where there is a display, and runs headless otherwise.\n"
-        "Without a bound the headless run ends once the game scene has started; the window runs until closed.\n");
+constexpr float FrameSeconds = 1.0f / 60.0f;
+// The frame counter is an int: a bound must fit it, in frames or in seconds of 60 frames.
+constexpr long long MaxFrames = std::numeric_limits<int>::max();
+constexpr double MaxSeconds = static_cast<double>(MaxFrames / 60);
+// An unbounded headless run ends after an hour of game time at the latest.
+constexpr int UnboundedFrameLimit = 60 * 60 * 60;
+
+constexpr const char* Usage =
+    "usage: thornvale [--headless] [--seconds S | --frames N] [--screenshot FILE] [--battle]\n"
+    "  --headless         run without a window on a stepped clock, the log on standard output\n"
+    "  --seconds S        stop after S seconds (of game time headless, of real time in the window);\n"
+    "                     S is a decimal number from 0 to 35791394\n"
+    "  --frames N         stop after N frames, N a whole number from 0 to 2147483647\n"
+    "  --screenshot FILE  when the run ends, draw the last frame offscreen and write it as a PNG\n"
+    "  --battle           development: once the game has started, set up the current level and fight it\n"
+    "  --help             print this text\n"
+    "Without --headless the game opens a window where there is a display, and runs headless otherwise.\n"
+    "Without a bound the headless run ends once the game scene has started, or with --battle once the\n"
+    "battle and its end of round are over; the window runs until closed.\n"
+    "The content is found beside the program; THORNVALE_CONTENT_DIR names another content folder.\n";
+
+// The options, read into `options`. Easy to extend: one line per option.
+engine::CommandLine MakeCommandLine(Options& options) {
+    engine::CommandLine line("thornvale", Usage);
+    line.Flag("--headless", [&options] { options.headless = true; });
+    line.Option("--seconds", "S", [&options](std::string_view value) -> std::optional<std::string> {
+        const std::optional<double> seconds = engine::ParseDecimalNumber(value, 0.0, MaxSeconds);
+        if (!seconds) return "not a decimal number from 0 to 35791394";
+        options.seconds = static_cast<float>(*seconds);
+        return std::nullopt;
+    });
+    line.Option("--frames", "N", [&options](std::string_view value) -> std::optional<std::string> {
+        const std::optional<long long> frames = engine::ParseWholeNumber(value, 0, MaxFrames);
+        if (!frames) return "not a whole number from 0 to 2147483647";
+        options.frames = static_cast<int>(*frames);
+        return std::nullopt;
+    });
+    line.Option("--screenshot", "FILE", [&options](std::string_view value) -> std::optional<std::string> {
+        if (value.empty()) return "the file name is empty";
+        options.screenshot = std::string(value);
+        return std::nullopt;
+    });
+    line.Flag("--battle", [&options] { options.battle = true; });
+    return line;
 }
 
-bool ParseNumber(const char* text, float& out) {
-    char* end = nullptr;
-    out = std::strtof(text, &end);
-    return end != text && *end == '\0' && out >= 0.0f;
-}
-
-bool Parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        float value = 0.0f;
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--seconds" && i + 1 < argc && ParseNumber(argv[i + 1], value)) {
-            options.seconds = value;
-            ++i;
-        } else if (arg == "--frames" && i + 1 < argc && ParseNumber(argv[i + 1], value)) {
-            options.frames = static_cast<int>(value);
-            ++i;
-        } else if (arg == "--battle") {
-            options.battle = true;
-        } else if (arg == "--screenshot" && i + 1 < argc && argv[i + 1][0] != '\0') {
-            options.screenshot = argv[i + 1];
-            ++i;
-        } else {
-            if (arg != "--help" && arg != "-h") std::fprintf(stderr, "unknown or incomplete argument: %s\n", argv[i]);
-            PrintUsage();
-            return false;
-        }
-    }
-    return true;
-}
-
-int RunHeadless(engine::World& world, const Options& options) {
-    engine::HeadlessHost host(world, 1.0f / 60.0f);
+int RunHeadless(engine::World& world, const Options& options, const DevelopmentBattle* battle) {
+    engine::HeadlessHost host(world, FrameSeconds);
     if (options.frames) return host.RunFrames(*options.frames);
     if (options.seconds) return host.RunSeconds(*options.seconds);
-    return host.RunUntil([] { return MasterManager::Initialized(); }, 60 * 60 * 60);
+    if (battle != nullptr) {
+        const int frames = host.RunUntil([battle] { return battle->Finished(); }, UnboundedFrameLimit);
+        if (!battle->Finished()) engine::EngineLog::Warning("The battle had not ended after an hour of game time.");
+        return frames;
+    }
+    return host.RunUntil([] { return MasterManager::Initialized(); }, UnboundedFrameLimit);
 }
 
 // The window, where one can open. Made after the world, so it goes first.
@@ -126,31 +135,18 @@ bool TakeScreenshot(engine::World&, const std::string& file) {
 
 }  // namespace
 
-namespace {
-
-// The content folder: the nearest "data" above the working directory, else above the program, so
-// that the game starts from any folder.
-void FindContent() {
-    if (std::filesystem::is_directory(engine::Resources::DataRoot())) return;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return;
-    const std::filesystem::path beside = engine::Resources::FindDataRootFrom(program.parent_path());
-    if (std::filesystem::is_directory(beside)) engine::Resources::SetDataRoot(beside);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     Options options;
-    if (!Parse(argc, argv, options)) return 2;
+    if (const auto read = MakeCommandLine(options).Read(argc, argv); read != engine::CommandLine::Outcome::Run) {
+        return engine::CommandLine::ExitStatus(read);
+    }
 
     engine::EngineLog::AddSink(std::make_shared<engine::ConsoleLogSink>());
-    FindContent();
+    const auto dataFolder = engine::PlayerDataFolder();
+    if (!engine::Resources::UseProgramContent(dataFolder)) return 1;
     const auto seed = std::chrono::system_clock::now().time_since_epoch().count();
     engine::Random::InitState(static_cast<int>(seed & 0x7fffffff));
 
-    const auto dataFolder = engine::PlayerDataFolder();
     engine::EnsureDataFolder(dataFolder);
     auto preferences = std::make_shared<engine::SqlitePreferences>(dataFolder / engine::SqlitePreferences::FileName);
     MasterManager::SetPreferences(preferences);
@@ -162,10 +158,11 @@ int main(int argc, char** argv) {
     Window window;
     const bool windowed = window.Open(world, options);
     // In the window the set-up view stays long enough to drag a few squads around.
+    DevelopmentBattle* battle = nullptr;
     if (options.battle) {
-        (void)DevelopmentBattle::Create(world, windowed ? WindowSetUpSeconds : DevelopmentBattle::DefaultSetUpSeconds);
+        battle = DevelopmentBattle::Create(world, windowed ? WindowSetUpSeconds : DevelopmentBattle::DefaultSetUpSeconds);
     }
-    const int frames = windowed ? window.Run(options) : RunHeadless(world, options);
+    const int frames = windowed ? window.Run(options) : RunHeadless(world, options, battle);
     const bool shot = !options.screenshot || TakeScreenshot(world, *options.screenshot);
     window.Close();
     world.SetApplicationFocus(false);  // the game saves when it loses focus

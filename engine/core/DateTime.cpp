@@ -463,13 +463,16 @@ private:
     bool ReadDigits(int minDigits, int maxDigits, int& value) {
         int count = 0;
         std::int64_t number = 0;
+        bool tooLarge = false;
         while (count < maxDigits && _pos < _text.size() && _text[_pos] >= '0' && _text[_pos] <= '9') {
-            number = number * 10 + (_text[_pos] - '0');
+            // Long digit runs (a format of twenty year letters) stop growing the number once it is too large.
+            if (!tooLarge) number = number * 10 + (_text[_pos] - '0');
+            tooLarge = tooLarge || number > std::numeric_limits<int>::max();
             ++_pos;
             ++count;
         }
         if (count < minDigits || (count == 0 && minDigits > 0)) return false;
-        if (number > std::numeric_limits<int>::max()) return false;
+        if (tooLarge) return false;
         value = static_cast<int>(number);
         return true;
     }
@@ -754,7 +757,10 @@ std::string DateTime::ToString(std::string_view format) const {
     return FormatCustom(*this, format);
 }
 
-std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::string_view format, DateTimeKind kind) {
+namespace {
+
+// Nothing for a text that does not match; FormatError for a format that is not valid.
+std::optional<DateTime> ParseExactOrThrow(std::string_view text, std::string_view format, DateTimeKind kind) {
     if (format.empty()) throw FormatError("Format specifier was invalid.");
     ParsedFields fields;
     ExactParser parser(text, format);
@@ -762,8 +768,18 @@ std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::stri
     return BuildParsed(fields, kind);
 }
 
+}  // namespace
+
+std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::string_view format, DateTimeKind kind) {
+    try {
+        return ParseExactOrThrow(text, format, kind);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
 DateTime DateTime::ParseExact(std::string_view text, std::string_view format, DateTimeKind kind) {
-    std::optional<DateTime> value = TryParseExact(text, format, kind);
+    std::optional<DateTime> value = ParseExactOrThrow(text, format, kind);
     if (!value) {
         throw FormatError(fmt::format("String '{}' was not recognized as a valid DateTime.", text));
     }

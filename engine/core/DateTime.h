@@ -168,7 +168,8 @@ public:
     [[nodiscard]] std::string ToString(std::string_view format) const;
 
     // Exact parse against a custom format (no blanks allowed beyond the format's own); the result has the
-    // given kind. ParseExact throws FormatError where TryParseExact gives nothing.
+    // given kind. ParseExact throws FormatError for a text that does not match and for a format that is not
+    // valid; TryParseExact never throws and gives nothing in both cases.
     static std::optional<DateTime> TryParseExact(std::string_view text, std::string_view format,
                                                  DateTimeKind kind = DateTimeKind::Unspecified);
     static DateTime ParseExact(std::string_view text, std::string_view format,

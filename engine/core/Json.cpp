@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -33,6 +34,19 @@ namespace detail {
 
 void LogJsonReadError(std::string_view what, std::string_view error) {
     EngineLog::Error(fmt::format("Could not read {} as JSON: {}", what, error));
+}
+
+void RethrowNamingMember(const nlohmann::json::exception& error, const char* name) {
+    // The library's message starts with "[json.exception.<kind>.<id>] "; keep what follows it.
+    std::string_view message = error.what();
+    if (const std::size_t end = message.find("] "); message.starts_with("[json.exception.") && end != message.npos) {
+        message.remove_prefix(end + 2);
+    }
+    const std::string text = fmt::format("member '{}': {}", name, message);
+    if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr) {
+        throw nlohmann::json::out_of_range::create(error.id, text, static_cast<const Json*>(nullptr));
+    }
+    throw nlohmann::json::type_error::create(error.id, text, static_cast<const Json*>(nullptr));
 }
 
 }  // namespace detail

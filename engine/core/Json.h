@@ -11,7 +11,9 @@
 // Give a type its JSON form with THORNVALE_JSON_TYPE(Type, member1, member2, ...) next to the type, or
 // write to_json(engine::Json&, const T&) and from_json(const engine::Json&, T&) by hand.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +42,76 @@ struct JsonSerializer<float, void> {
     }
 };
 
+// Whole numbers read into an int: an integer past the int range, or a float that is not a whole number within
+// it (1e117, 2.5, NaN), is refused with the library's out-of-range error instead of wrapping or truncating.
+// A whole float within the range (2.0) reads as its integer.
+template <>
+struct JsonSerializer<int, void> {
+    template <typename BasicJson>
+    static void to_json(BasicJson& json, int value) {
+        json = typename BasicJson::number_integer_t(value);
+    }
+    template <typename BasicJson>
+    static void from_json(const BasicJson& json, int& value);
+};
+
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
                                   double, std::allocator, JsonSerializer>;
+
+// The int a JSON value holds: nothing for anything but a JSON integer within the range of int (a float, or an
+// integer such as 4294967298, gives nothing rather than a wrapped or truncated number). The one reader for
+// every whole number of the JSON convention.
+template <typename BasicJson>
+[[nodiscard]] std::optional<int> JsonInt(const BasicJson& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.template get_ref<const typename BasicJson::number_unsigned_t&>();
+        if (number > static_cast<typename BasicJson::number_unsigned_t>(std::numeric_limits<int>::max())) return {};
+        return static_cast<int>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.template get_ref<const typename BasicJson::number_integer_t&>();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return {};
+        return static_cast<int>(number);
+    }
+    return std::nullopt;
+}
+
+// As JsonInt, for a whole float within the range too (2.0 reads as 2; 2.5, 1e117 and NaN give nothing).
+template <typename BasicJson>
+[[nodiscard]] std::optional<int> JsonWholeNumber(const BasicJson& value) {
+    if (!value.is_number_float()) return JsonInt(value);
+    const double number = value.template get_ref<const typename BasicJson::number_float_t&>();
+    // Both comparisons are false for NaN; the bounds are exact in a double.
+    if (!(number >= static_cast<double>(std::numeric_limits<int>::min()) &&
+          number <= static_cast<double>(std::numeric_limits<int>::max())) ||
+        std::trunc(number) != number) {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
+// json[name] as by JsonInt: nothing when json is not an object, or the member is missing or refused.
+template <typename BasicJson>
+[[nodiscard]] std::optional<int> JsonIntMember(const BasicJson& json, std::string_view name) {
+    if (!json.is_object()) return std::nullopt;
+    auto it = json.find(name);
+    if (it == json.end()) return std::nullopt;
+    return JsonInt(*it);
+}
+
+template <typename BasicJson>
+void JsonSerializer<int, void>::from_json(const BasicJson& json, int& value) {
+    if (!json.is_number()) {
+        throw nlohmann::json::type_error::create(302, std::string("type must be number, but is ") + json.type_name(),
+                                                 &json);
+    }
+    const std::optional<int> number = JsonWholeNumber(json);
+    if (!number) {
+        throw nlohmann::json::out_of_range::create(406, "number " + json.dump() + " is not a whole number within int's range",
+                                                   &json);
+    }
+    value = *number;
+}
 
 // Compact text. Text that is not valid UTF-8 is written with replacement characters rather than failing.
 [[nodiscard]] inline std::string ToJsonText(const Json& json) {
@@ -68,18 +138,25 @@ template <typename T>
     return value ? std::move(*value) : std::move(fallback);
 }
 
-// Reads json[name] into field when the member is there; leaves the field as it was otherwise.
+namespace detail {
+void LogJsonReadError(std::string_view what, std::string_view error);
+// Throws the error again with the member's name in front of its message.
+[[noreturn]] void RethrowNamingMember(const nlohmann::json::exception& error, const char* name);
+}  // namespace detail
+
+// Reads json[name] into field when the member is there; leaves the field as it was otherwise. A member of the
+// wrong kind throws the library's error with the member's name in its message.
 template <typename T>
 void ReadJsonMember(const Json& json, const char* name, T& field) {
     if (!json.is_object()) return;
     auto it = json.find(name);
     if (it == json.end()) return;
-    it->get_to(field);
+    try {
+        it->get_to(field);
+    } catch (const nlohmann::json::exception& error) {
+        detail::RethrowNamingMember(error, name);
+    }
 }
-
-namespace detail {
-void LogJsonReadError(std::string_view what, std::string_view error);
-}  // namespace detail
 
 template <typename T>
 std::optional<T> TryReadJson(std::string_view text, std::string_view what) {

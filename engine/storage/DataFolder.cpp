@@ -65,17 +65,17 @@ std::filesystem::path PlayerDataFolder() {
 bool EnsureDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return true;
-    // Make each missing level ourselves so that every new one is closed to others.
+    // Make each missing level ourselves, owner-only from its first moment (the mode is given to mkdir, not
+    // set afterwards); a level that exists already is left as it is.
     std::filesystem::path built;
     for (const std::filesystem::path& part : folder) {
         built /= part;
         if (std::filesystem::is_directory(built, error)) continue;
-        if (!std::filesystem::create_directory(built, error) && !std::filesystem::is_directory(built)) {
-            EngineLog::Error(fmt::format("Could not create the data folder {}: {}", folder.string(), error.message()));
+        if (::mkdir(built.c_str(), S_IRWXU) != 0 && !(errno == EEXIST && std::filesystem::is_directory(built, error))) {
+            EngineLog::Error(fmt::format("Could not create the data folder {}: {}", folder.string(),
+                                         errno == EEXIST ? "a file is in the way" : std::strerror(errno)));
             return false;
         }
-        std::filesystem::permissions(built, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                     error);
     }
     return true;
 }
@@ -84,11 +84,12 @@ std::optional<std::string> WriteOwnerOnlyFile(const std::filesystem::path& file,
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (file.has_parent_path() && !EnsureDataFolder(folder)) return "its folder could not be made";
 
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
+    // A new file of a name no one could guess, made by this call (O_EXCL: a file or link planted under the
+    // name makes the call fail instead of being followed), mode 0600 from the start.
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return std::string(std::strerror(errno));
-    // A temporary file left by an earlier run may have other rights: set them again.
+    const std::filesystem::path temporary(pattern);
     const bool ok = ::fchmod(fd, kOwnerOnly) == 0 && WriteWhole(fd, text) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     ::close(fd);

@@ -17,7 +17,8 @@ namespace engine {
 // an error line, when it cannot be made.
 bool EnsureDataFolder(const std::filesystem::path& folder);
 
-// Writes the whole text at once: into a temporary file beside the file (mode 0600 from the start), synced,
+// Writes the whole text at once: into a new temporary file of a unique name beside the file, created by this
+// call so that no planted file or link can stand in for it (mode 0600 from the start), synced,
 // then renamed over it, so a reader finds the old text or the new one and never a part. Missing folders are
 // made as by EnsureDataFolder. Nothing on success, else what went wrong (the text itself is never quoted).
 [[nodiscard]] std::optional<std::string> WriteOwnerOnlyFile(const std::filesystem::path& file, std::string_view text);

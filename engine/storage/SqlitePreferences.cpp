@@ -1,10 +1,19 @@
 #include "engine/storage/SqlitePreferences.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <thread>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -29,14 +38,38 @@ struct ConnectionDeleter {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
 
-// A failed step of opening or writing, with SQLite's own words.
+// A failed step of opening or writing, with SQLite's own words and its primary result code.
 struct SqlError {
     std::string message;
+    int code = SQLITE_ERROR;
 };
 
 void Check(sqlite3* db, int result, std::string_view what) {
     if (result == SQLITE_OK || result == SQLITE_DONE || result == SQLITE_ROW) return;
-    throw SqlError{fmt::format("{} failed: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result))};
+    throw SqlError{fmt::format("{} failed: {}", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result)),
+                   result & 0xff};
+}
+
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+// Makes a missing store file empty and owner-only before SQLite opens it (SQLite would make it readable by
+// everyone), and closes an existing one to others. Nothing, or the reason the file cannot be made.
+std::optional<std::string> PrepareOwnerOnlyFile(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (errno != EEXIST) return std::string(std::strerror(errno));
+    fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;  // a link or a file we may not read: SQLite says what is wrong with it
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::fchmod(fd, info.st_mode & S_IRWXU);
+    }
+    ::close(fd);
+    return std::nullopt;
 }
 
 void Execute(sqlite3* db, const char* sql) { Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), sql); }
@@ -93,33 +126,43 @@ struct SqlitePreferences::Database {
     Statement upsert;
     Statement remove;
 
+    bool readOnly = false;
+
     // Opens the file and reads every value; throws SqlError when the file is not a readable store.
-    static std::unique_ptr<Database> Open(const std::filesystem::path& file, ValueMap& values);
+    static std::unique_ptr<Database> Open(const std::filesystem::path& file, int busyTimeoutMs, ValueMap& values);
 
     void Write(const PendingChanges& changes);
 };
 
 std::unique_ptr<SqlitePreferences::Database> SqlitePreferences::Database::Open(const std::filesystem::path& file,
-                                                                               ValueMap& values) {
+                                                                               int busyTimeoutMs, ValueMap& values) {
     auto database = std::make_unique<Database>();
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database->connection.reset(raw);
     Check(raw, opened, "open");
     sqlite3* db = raw;
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     Execute(db, "PRAGMA journal_mode=DELETE");
     Execute(db, "PRAGMA synchronous=FULL");
 
     Statement check = Prepare(db, "PRAGMA quick_check");
-    if (sqlite3_step(check.get()) != SQLITE_ROW || ColumnText(check.get(), 0) != "ok") {
-        throw SqlError{"integrity check failed"};
-    }
+    const int checked = sqlite3_step(check.get());
+    if (checked != SQLITE_ROW) Check(db, checked, "the integrity check");
+    if (ColumnText(check.get(), 0) != "ok") throw SqlError{"integrity check failed", SQLITE_CORRUPT};
     check.reset();
 
-    Execute(db,
-            "CREATE TABLE IF NOT EXISTS preferences ("
-            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    // A file SQLite could open only for reading (SQLite falls back to that by itself) is read, never written.
+    database->readOnly = sqlite3_db_readonly(db, "main") == 1;
+    Statement table = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences'");
+    const bool hasTable = sqlite3_step(table.get()) == SQLITE_ROW;
+    table.reset();
+    if (!hasTable && database->readOnly) throw SqlError{"the file is read-only", SQLITE_READONLY};
+    if (!hasTable) {
+        Execute(db,
+                "CREATE TABLE IF NOT EXISTS preferences ("
+                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    }
 
     Statement select = Prepare(db, "SELECT key, kind, value FROM preferences");
     int step = SQLITE_ROW;
@@ -186,39 +229,99 @@ void SqlitePreferences::Database::Write(const PendingChanges& changes) {
 
 SqlitePreferences::SqlitePreferences() : SqlitePreferences(PlayerDataFolder() / FileName) {}
 
-SqlitePreferences::SqlitePreferences(std::filesystem::path databaseFile) : _file(std::move(databaseFile)) { Open(); }
+SqlitePreferences::SqlitePreferences(std::filesystem::path databaseFile, OpenOptions options)
+    : _file(std::move(databaseFile)), _options(options) {
+    Open();
+}
 
 SqlitePreferences::~SqlitePreferences() = default;
 
+bool SqlitePreferences::IsPersistent() const { return _database != nullptr && !_database->readOnly; }
+
+namespace {
+
+// Only a file that is not a database, or one that fails its check, is moved aside; a locked, full or
+// read-only one is the player's save and stays exactly as it is.
+bool IsCorrupt(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+bool IsLocked(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
+}  // namespace
+
 void SqlitePreferences::Open() {
+    ResetCache({});
     if (_file.has_parent_path() && !EnsureDataFolder(_file.parent_path())) {
         EngineLog::Error(fmt::format("Preferences are kept in memory only: no folder for {}", _file.string()));
         return;
     }
+    if (std::optional<std::string> reason = PrepareOwnerOnlyFile(_file)) {
+        EngineLog::Error(fmt::format(
+            "Preferences are kept in memory only and will not be saved: the file {} cannot be created in its folder "
+            "({})",
+            _file.string(), *reason));
+        return;
+    }
+    const int attempts = std::max(1, _options.attempts);
+    for (int attempt = 1;; ++attempt) {
+        ValueMap values;
+        try {
+            _database = Database::Open(_file, _options.busyTimeoutMs, values);
+            ResetCache(std::move(values));
+            if (_database->readOnly) {
+                EngineLog::Error(fmt::format(
+                    "The preferences file {} is read-only: its values are read, but nothing this run changes is saved",
+                    _file.string()));
+            }
+            return;
+        } catch (const SqlError& error) {
+            _database.reset();
+            if (IsLocked(error.code) && attempt < attempts) {
+                EngineLog::Warning(fmt::format("The preferences file {} is locked by another program; trying again",
+                                               _file.string()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(_options.retryPauseMs));
+                continue;
+            }
+            if (IsLocked(error.code)) {
+                EngineLog::Error(fmt::format(
+                    "The preferences file {} stays locked by another program ({}); it is left as it is, and this run "
+                    "keeps its values in memory only and saves nothing",
+                    _file.string(), error.message));
+                return;
+            }
+            if (!IsCorrupt(error.code)) {
+                EngineLog::Error(fmt::format(
+                    "The preferences file {} cannot be used ({}); it is left as it is, and this run keeps its values "
+                    "in memory only and saves nothing",
+                    _file.string(), error.message));
+                return;
+            }
+            MoveAsideAndStartEmpty(error.message);
+            return;
+        }
+    }
+}
+
+void SqlitePreferences::MoveAsideAndStartEmpty(const std::string& reason) {
+    std::error_code ignored;
+    std::string movedTo = "nowhere (it stays where it is)";
+    std::optional<std::filesystem::path> moved;
+    if (std::filesystem::exists(_file, ignored)) {
+        moved = MoveFileAside(_file);
+        if (moved) movedTo = moved->string();
+        // A journal left by an interrupted write belongs to the bad file and goes with it.
+        std::filesystem::path journal = _file;
+        journal += "-journal";
+        if (moved && std::filesystem::exists(journal, ignored)) MoveFileAside(journal);
+    }
+    EngineLog::Error(fmt::format(
+        "The preferences file {} could not be read ({}); it was moved to {} and the game starts with empty "
+        "preferences.",
+        _file.string(), reason, movedTo));
+    // The bad file still in place must not be written over.
+    if (!moved) return;
     ValueMap values;
     try {
-        _database = Database::Open(_file, values);
-        ResetCache(std::move(values));
-        return;
-    } catch (const SqlError& error) {
-        _database.reset();
-        std::error_code ignored;
-        std::string movedTo = "nowhere (it stays where it is)";
-        if (std::filesystem::exists(_file, ignored)) {
-            if (std::optional<std::filesystem::path> moved = MoveFileAside(_file)) movedTo = moved->string();
-            // A journal left by an interrupted write belongs to the bad file and goes with it.
-            std::filesystem::path journal = _file;
-            journal += "-journal";
-            if (std::filesystem::exists(journal, ignored)) MoveFileAside(journal);
-        }
-        EngineLog::Error(fmt::format(
-            "The preferences file {} could not be read ({}); it was moved to {} and the game starts with empty "
-            "preferences.",
-            _file.string(), error.message, movedTo));
-    }
-    values.clear();
-    try {
-        _database = Database::Open(_file, values);
+        if (PrepareOwnerOnlyFile(_file)) throw SqlError{"the file cannot be created", SQLITE_CANTOPEN};
+        _database = Database::Open(_file, _options.busyTimeoutMs, values);
         ResetCache(std::move(values));
     } catch (const SqlError& error) {
         _database.reset();
@@ -231,6 +334,10 @@ void SqlitePreferences::Open() {
 bool SqlitePreferences::WriteChanges(const PendingChanges& changes) {
     if (!_database) {
         EngineLog::Error(fmt::format("Preferences not saved: {} is not open", _file.string()));
+        return false;
+    }
+    if (_database->readOnly) {
+        EngineLog::Error(fmt::format("Preferences not saved: {} is read-only", _file.string()));
         return false;
     }
     try {

@@ -14,16 +14,13 @@ namespace {
 
 constexpr const char* kTag = "ArmyManager";
 
-bool IsInteger(const engine::Json& json, const char* name) {
-    auto it = json.find(name);
-    return it != json.end() && it->is_number_integer();
-}
+bool IsInteger(const engine::Json& json, const char* name) { return engine::JsonIntMember(json, name).has_value(); }
 
 // "unitRank" and "armyID" are needed; "craftingPower" may be missing (0: the catalogue's power).
 bool IsUnit(const engine::Json& json) {
     if (!json.is_object() || !IsInteger(json, "unitRank") || !IsInteger(json, "armyID")) return false;
     auto power = json.find("craftingPower");
-    return power == json.end() || power->is_number_integer();
+    return power == json.end() || engine::JsonInt(*power).has_value();
 }
 
 void ThrowUnlessObject(const engine::Json& json) {
@@ -94,12 +91,13 @@ void from_json(const engine::Json& json, LargestAnimalRanks& ranks) {
     ranks.ranks.clear();
     for (const auto& [name, value] : json.items()) {
         std::optional<int> typeId = ParseDecimalInt(name);
-        if (!typeId || !value.is_number_integer() || ranks.ranks.contains(*typeId)) {
+        const std::optional<int> rank = engine::JsonInt(value);
+        if (!typeId || !rank || ranks.ranks.contains(*typeId)) {
             Logger::DebugLogError(kTag, fmt::format("Left the saved highest rank of \"{}\" out: {}", name,
                                                     engine::ToJsonText(value)));
             continue;
         }
-        ranks.ranks[*typeId] = value.get<int>();
+        ranks.ranks[*typeId] = *rank;
     }
 }
 

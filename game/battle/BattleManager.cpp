@@ -26,7 +26,7 @@
 #include "game/core/SettingsFile.h"
 #include "game/liveops/AdManager.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
 #include "game/menu/UI_MissionNotifier.h"
 #include "game/progression/ChallengesContainer.h"
 #include "game/progression/FTUEManager.h"
@@ -104,7 +104,7 @@ void BattleManager::Initialise() {
     _eorWaitSeconds = eorDelay;
     if (_pauseHandler == 0) _pauseHandler = MasterManager::OnPause.Add([this](bool paused) { PauseUnits(paused); });
 
-    const IFirebaseRemoteConfig& remote = AnalyticsManager::FirebaseRemoteConfig();
+    const IRemoteConfig& remote = AnalyticsManager::RemoteConfig();
     if (!remote.GetBool(RemoteParameter::DamageAndUnitLevels)) return;
     // A display the HUD cannot offer a switch for is on.
     if (!remote.GetBool(RemoteParameter::DamageAndUnitLevels_Damage)) {

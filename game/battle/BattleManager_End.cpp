@@ -92,7 +92,7 @@ void BattleManager::EndBattle(bool surrender, InstantWinType winType) {
     engine::Json parameters = engine::Json::object();
     parameters["levelName"] = levelName;
     parameters["levelDifficultyAB"] =
-        fmt::format("ControlGroup_{}", engine::EnumName(ABTestingManager::CurrentLevelDifficultyControlGroup));
+        fmt::format("ControlGroup_{}", engine::EnumName(ABTestingManager::CurrentLevelDifficultyControlGroup()));
 
     // The campaign level the battle was fought at: a win moves the campaign on before the record is pushed.
     const ::LevelManager* levels = scene.LevelManager();
@@ -166,6 +166,9 @@ void BattleManager::HandOnWin(const Level* level, const std::string& levelName, 
     if (::LeaderboardAchievementManager* board = Leaderboard(); board != nullptr && levels != nullptr) {
         board->ReportLeaderboardScore(levels->CurrentCampaignLevelIndex());
     }
+    // The win's pot reaches the balances in memory now, and the one save below (or the campaign advance's
+    // own) writes it together with the advance: a process killed before the round ends keeps both.
+    if (level != nullptr && inventory != nullptr) inventory->BankRewardsThisRound(level);
     if (level != nullptr) {
         if (level->challengeLevel != ChallengeLevel::None) {
             ::ChallengesContainer* challenges = Challenges();
@@ -188,6 +191,7 @@ void BattleManager::HandOnWin(const Level* level, const std::string& levelName, 
         const int bosses = save.GetInt(SavedValueName::BossesDefeatedPostPurchase);
         save.SetInt(SavedValueName::BossesDefeatedPostPurchase, bosses + 1);
     }
+    save.Save();
 }
 
 void BattleManager::HandOnLoss(const Level* level, const std::string& levelName, engine::Json& parameters,
@@ -232,7 +236,7 @@ engine::Routine BattleManager::EORWait(BattleManager* self, bool win) {
 
     co_await engine::WaitForSeconds(self->_eorWaitSeconds);
 
-    if (!ABTestingManager::ShowInterstitialPostEor) {
+    if (!ABTestingManager::ShowInterstitialPostEor()) {
         if (::AdManager* ads = self->Ads()) ads->TryShowInterstitial("eor");
     }
     self->SetBattleInProgress(false);

@@ -44,7 +44,7 @@ void BattleManager::ResetNerfs() {
 }
 
 float BattleManager::CurrentNerfMultiplier() const {
-    return ABTestingManager::NerfEnemyDamageWhenLose ? (_currentNerf + 100.0f) / 100.0f : 1.0f;
+    return ABTestingManager::NerfEnemyDamageWhenLose() ? (_currentNerf + 100.0f) / 100.0f : 1.0f;
 }
 
 void BattleManager::MergerAllAnimals() {

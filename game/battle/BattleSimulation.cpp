@@ -21,6 +21,7 @@
 #include "game/battle/AnimalPool.h"
 #include "game/battle/BattleDelayedDeathDispatcher.h"
 #include "game/battle/UnitPrefabContainer.h"
+#include "game/units/Unit.h"
 #include "game/screens/GameResources.h"
 #include "game/units/buffs/BuffInstaller.h"
 #include "game/units/totems/TotemInstallers.h"
@@ -61,12 +62,15 @@ std::optional<std::vector<SquadPlacement>> ReadSide(const engine::Json& root, co
             Logger::DebugLogError(Tag, fmt::format("{}: {} squad {} {}", what, side, i, rule));
             return std::nullopt;
         };
-        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) return fail("has no id");
+        if (!entry.is_object() || !entry.contains("id")) return fail("has no id");
+        const std::optional<int> unitId = engine::JsonInt(entry["id"]);
+        if (!unitId) return fail("has an id that is not a whole number within the range of unit ids");
         SquadPlacement squad;
-        squad.unitId = entry["id"].get<int>();
+        squad.unitId = *unitId;
         if (entry.contains("rank")) {
-            if (!entry["rank"].is_number_integer()) return fail("has a rank that is not a whole number");
-            squad.rank = entry["rank"].get<int>();
+            const std::optional<int> rank = engine::JsonInt(entry["rank"]);
+            if (!rank) return fail("has a rank that is not a whole number");
+            squad.rank = *rank;
             if (squad.rank < 1 || squad.rank > Global::maxRank) return fail("has a rank outside 1..10");
         }
         const auto position = entry.find("position");
@@ -286,6 +290,8 @@ BattleReport BattleSimulation::Report() const {
     report.events = _battle->log.Count();
     report.deaths = _battle->log.Count(BattleEventKind::Death);
     report.hits = _battle->log.Count(BattleEventKind::Hit);
+    report.playerSurvivors = battle.PlayerArmySize();
+    report.enemySurvivors = battle.EnemyArmySize();
     if (const auto& outcome = battle.LastOutcome()) {
         report.finished = true;
         report.playerWon = outcome->playerWon;
@@ -296,6 +302,111 @@ BattleReport BattleSimulation::Report() const {
         report.gameTime = static_cast<float>(battle.PhysicsSteps()) * StepSeconds;
     }
     return report;
+}
+
+std::vector<int> BattleSimulation::UnknownUnitIds(const BattleScenario& scenario) const {
+    std::vector<int> unknown;
+    for (const auto* side : {&scenario.player, &scenario.enemy}) {
+        for (const SquadPlacement& squad : *side) {
+            if (Entry(squad.unitId) == nullptr &&
+                std::find(unknown.begin(), unknown.end(), squad.unitId) == unknown.end()) {
+                unknown.push_back(squad.unitId);
+            }
+        }
+    }
+    return unknown;
+}
+
+void BattleSeries::Add(const BattleReport& report) {
+    ++battles;
+    if (!report.finished) {
+        ++unfinished;
+    } else if (report.playerWon) {
+        ++playerWins;
+    } else {
+        ++enemyWins;
+    }
+    // Running mean and spread (Welford), so long series need no list of lengths.
+    const double time = static_cast<double>(report.gameTime);
+    const double before = time - meanGameTime;
+    meanGameTime += before / battles;
+    _squaredDistanceSum += before * (time - meanGameTime);
+    gameTimeSpread = std::sqrt(_squaredDistanceSum / battles);
+    meanPlayerSurvivors += (report.playerSurvivors - meanPlayerSurvivors) / battles;
+    meanEnemySurvivors += (report.enemySurvivors - meanEnemySurvivors) / battles;
+}
+
+namespace {
+
+std::string StateName(int state) {
+    const std::string_view name = engine::EnumName(static_cast<AnimalStates>(state));
+    return name.empty() ? std::to_string(state) : std::string(name);
+}
+
+}  // namespace
+
+std::string BattleSimulation::DescribeEvent(const BattleEvent& event) {
+    const std::string head = fmt::format("step {} {}", event.step, engine::EnumName(event.kind));
+    switch (event.kind) {
+        case BattleEventKind::StateChange: return fmt::format("{} unit={} state={}", head, event.unit, StateName(event.other));
+        case BattleEventKind::Hit:
+            return fmt::format("{} unit={} by={} damage={:.3f}", head, event.unit, event.other,
+                               static_cast<double>(event.value) / 1000.0);
+        case BattleEventKind::Death: return fmt::format("{} unit={}", head, event.unit);
+        case BattleEventKind::BattleEnd: return fmt::format("{} winner={}", head, event.value != 0 ? "player" : "enemy");
+    }
+    return head;
+}
+
+engine::Json BattleSimulation::EventJson(const BattleEvent& event) {
+    engine::Json json = engine::Json::object();
+    json["step"] = event.step;
+    json["event"] = std::string(engine::EnumName(event.kind));
+    switch (event.kind) {
+        case BattleEventKind::StateChange:
+            json["unit"] = event.unit;
+            json["state"] = StateName(event.other);
+            break;
+        case BattleEventKind::Hit:
+            json["unit"] = event.unit;
+            json["by"] = event.other;
+            json["damage"] = static_cast<double>(event.value) / 1000.0;
+            break;
+        case BattleEventKind::Death: json["unit"] = event.unit; break;
+        case BattleEventKind::BattleEnd: json["winner"] = event.value != 0 ? "player" : "enemy"; break;
+    }
+    return json;
+}
+
+engine::Json BattleSimulation::ReportJson(const BattleReport& report) {
+    engine::Json json = engine::Json::object();
+    json["winner"] = !report.finished ? engine::Json(nullptr) : engine::Json(report.playerWon ? "player" : "enemy");
+    json["playerUnits"] = report.playerUnits;
+    json["enemyUnits"] = report.enemyUnits;
+    json["playerSurvivors"] = report.playerSurvivors;
+    json["enemySurvivors"] = report.enemySurvivors;
+    json["gameTime"] = report.gameTime;
+    json["physicsSteps"] = report.physicsSteps;
+    json["events"] = report.events;
+    json["hits"] = report.hits;
+    json["deaths"] = report.deaths;
+    json["eventHash"] = fmt::format("{:016x}", report.eventHash);
+    return json;
+}
+
+engine::Json BattleSimulation::SeriesJson(const BattleSeries& series) {
+    engine::Json json = engine::Json::object();
+    json["battles"] = series.battles;
+    json["playerWins"] = series.playerWins;
+    json["enemyWins"] = series.enemyWins;
+    json["unfinished"] = series.unfinished;
+    json["playerWinRate"] = series.PlayerWinRate();
+    json["enemyWinRate"] = series.EnemyWinRate();
+    json["meanGameTime"] = series.meanGameTime;
+    json["gameTimeSpread"] = series.gameTimeSpread;
+    json["meanPlayerSurvivors"] = series.meanPlayerSurvivors;
+    json["meanEnemySurvivors"] = series.meanEnemySurvivors;
+    return json;
 }
 
 const BattleEventLog& BattleSimulation::EventLog() const {

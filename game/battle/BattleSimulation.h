@@ -12,14 +12,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "game/battle/BattleManager.h"
 #include "game/units/UnitData.h"
 
 class BattleEventLog;
+struct BattleEvent;
 
 struct SquadPlacement {
     int unitId = 0;
@@ -51,6 +54,28 @@ struct BattleReport {
     int hits = 0;
     int playerUnits = 0;  // at the start
     int enemyUnits = 0;
+    int playerSurvivors = 0;  // alive at the end
+    int enemySurvivors = 0;
+};
+
+// What many battles of one scenario came to: the win rate of each side, the mean and spread (standard
+// deviation) of the battle's game time and the mean survivors of each side, over every battle added.
+struct BattleSeries {
+    int battles = 0;
+    int playerWins = 0;
+    int enemyWins = 0;
+    int unfinished = 0;  // stopped at the step bound
+    double meanGameTime = 0.0;
+    double gameTimeSpread = 0.0;
+    double meanPlayerSurvivors = 0.0;
+    double meanEnemySurvivors = 0.0;
+
+    void Add(const BattleReport& report);
+    [[nodiscard]] double PlayerWinRate() const { return battles > 0 ? static_cast<double>(playerWins) / battles : 0.0; }
+    [[nodiscard]] double EnemyWinRate() const { return battles > 0 ? static_cast<double>(enemyWins) / battles : 0.0; }
+
+private:
+    double _squaredDistanceSum = 0.0;  // of the game times from their running mean
 };
 
 class BattleSimulation final {
@@ -68,6 +93,16 @@ public:
     ~BattleSimulation();
     BattleSimulation(const BattleSimulation&) = delete;
     BattleSimulation& operator=(const BattleSimulation&) = delete;
+
+    // The unit ids of the scenario that the roster does not hold, each once, in the order met. A scenario
+    // with any is not run by the simulator.
+    [[nodiscard]] std::vector<int> UnknownUnitIds(const BattleScenario& scenario) const;
+
+    // An event as one line of named fields ("step 12 Hit unit=3 by=5 damage=1.250"), and as a JSON object.
+    [[nodiscard]] static std::string DescribeEvent(const BattleEvent& event);
+    [[nodiscard]] static engine::Json EventJson(const BattleEvent& event);
+    [[nodiscard]] static engine::Json ReportJson(const BattleReport& report);
+    [[nodiscard]] static engine::Json SeriesJson(const BattleSeries& series);
 
     // Builds the armies in a fresh world, seeds the global random stream and fights until a side wins
     // or maxSteps physics steps have run. Squads of unknown unit ids are left out after an error line.

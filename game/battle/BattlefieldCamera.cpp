@@ -62,8 +62,9 @@ void ReadNumber(const engine::Json& json, const char* name, float& field) {
 void ReadInt(const engine::Json& json, const char* name, int& field) {
     auto it = json.find(name);
     if (it == json.end()) return;
-    if (!it->is_number_integer()) return SettingError(name, "a whole number");
-    field = it->get<int>();
+    const std::optional<int> number = engine::JsonInt(*it);
+    if (!number) return SettingError(name, "a whole number");
+    field = *number;
 }
 
 void ReadVector(const engine::Json& json, const char* name, engine::Vector3& field) {

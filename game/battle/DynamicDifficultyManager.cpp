@@ -10,7 +10,7 @@
 #include "game/core/Logger.h"
 #include "game/core/MasterManager.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
 #include "game/progression/LevelManager.h"
 
 namespace {
@@ -32,9 +32,9 @@ float DeltaOf(DifficultyEventRecord record, float onWin, float onLose, float onP
 // ---------------------------------------------------------------- settings
 
 DynamicDifficultySettings::DynamicDifficultySettings()
-    : DynamicDifficultySettings(AnalyticsManager::FirebaseRemoteConfig()) {}
+    : DynamicDifficultySettings(AnalyticsManager::RemoteConfig()) {}
 
-DynamicDifficultySettings::DynamicDifficultySettings(const IFirebaseRemoteConfig& remote)
+DynamicDifficultySettings::DynamicDifficultySettings(const IRemoteConfig& remote)
     : _firstLevelWhenEnabled(remote.GetInt(RemoteParameter::DynamicDifficulty_FirstLevel)),
       _maxRecordsCount(remote.GetInt(RemoteParameter::DynamicDifficulty_MaxRecordsCount)),
       _changeEnemyHpPercentOnWin(remote.GetFloat(RemoteParameter::DynamicDifficulty_DeltaHpPercentOnWin)),

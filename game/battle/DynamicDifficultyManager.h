@@ -10,7 +10,7 @@
 #include "game/core/HandlerList.h"
 #include "game/core/Services.h"
 
-class IFirebaseRemoteConfig;
+class IRemoteConfig;
 class ISaveManager;
 
 // Every value read once, when made, from the remote configuration (its default when absent there).
@@ -18,7 +18,7 @@ class DynamicDifficultySettings final : public IDynamicDifficultySettings {
 public:
     // The analytics manager's remote configuration.
     DynamicDifficultySettings();
-    explicit DynamicDifficultySettings(const IFirebaseRemoteConfig& remoteConfig);
+    explicit DynamicDifficultySettings(const IRemoteConfig& remoteConfig);
 
     [[nodiscard]] int FirstLevelWhenEnabled() const override { return _firstLevelWhenEnabled; }
     [[nodiscard]] int MaxRecordsCount() const override { return _maxRecordsCount; }

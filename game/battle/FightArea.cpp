@@ -62,10 +62,11 @@ void FightArea::LoadSettings() {
     ReadSettingNumber(*this, *json, SettingsPath, "bossDistanceFromPlayerGrid", bossDistanceFromPlayerGrid);
     ReadSettingNumber(*this, *json, SettingsPath, "previewHeight", _previewHeight);
     if (auto it = json->find("totemsGridSize"); it != json->end()) {
-        const bool good = it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() &&
-                          (*it)[1].is_number_integer() && (*it)[0].get<int>() >= 0 && (*it)[1].get<int>() >= 0;
-        if (good) {
-            totemsGridSize = {(*it)[0].get<int>(), (*it)[1].get<int>()};
+        const bool pair = it->is_array() && it->size() == 2;
+        const std::optional<int> columns = pair ? engine::JsonInt((*it)[0]) : std::nullopt;
+        const std::optional<int> rows = pair ? engine::JsonInt((*it)[1]) : std::nullopt;
+        if (columns && rows && *columns >= 0 && *rows >= 0) {
+            totemsGridSize = {*columns, *rows};
         } else {
             Logger::DebugLogError(*this, fmt::format("totemsGridSize in {} must be two whole numbers of at least 0.",
                                                      SettingsPath));

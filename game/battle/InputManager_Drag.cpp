@@ -365,8 +365,8 @@ void InputManager::OpenSellConfirmation(UnitPrefabContainer& held) {
         value != nullptr ? std::optional<CurrencyAndType>(*value) : std::nullopt;
     engine::Handle<UnitPrefabContainer> squad = &held;
     PopupInfo request(PopupIDs::SellConfirmation);
-    request.buttonTexts = {"Confirm_Yes", "Confirm_No"};
-    request.subStrings = {std::to_string(sellValue ? sellValue->amount : 0)};
+    request.buttonTexts = std::vector<LocIDs>{LocIDs::Confirm_Yes, LocIDs::Confirm_No};
+    request.subStrings = std::vector<std::string>{std::to_string(sellValue ? sellValue->amount : 0)};
     request.payload = std::string("Popup_SellAnimal");
     const int unitID = held.ID();
     const int armyID = held.ArmyID();

@@ -12,14 +12,19 @@ std::uint32_t Bits(int value) { return static_cast<std::uint32_t>(value); }
 
 std::uint32_t TileHash(const GridTile& tile) { return Bits(tile.x) ^ (Bits(tile.y) << 2); }
 
-bool IsInteger(const engine::Json& json, const char* name) {
-    auto it = json.find(name);
-    return it != json.end() && it->is_number_integer();
+bool IsInteger(const engine::Json& json, const char* name) { return engine::JsonIntMember(json, name).has_value(); }
+
+// Far beyond any grid, and small enough that the grid's sums and differences of a few tiles stay in range.
+constexpr int kTileCoordinateLimit = 1 << 20;
+
+bool IsTileCoordinate(const engine::Json& json, const char* name) {
+    const std::optional<int> value = engine::JsonIntMember(json, name);
+    return value && *value >= -kTileCoordinateLimit && *value <= kTileCoordinateLimit;
 }
 
 bool IsTile(const engine::Json& json, const char* name) {
     auto it = json.find(name);
-    return it != json.end() && it->is_object() && IsInteger(*it, "x") && IsInteger(*it, "y");
+    return it != json.end() && it->is_object() && IsTileCoordinate(*it, "x") && IsTileCoordinate(*it, "y");
 }
 
 // Every member present and of its kind; a missing member would silently read as 0.

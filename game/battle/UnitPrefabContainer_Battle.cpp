@@ -8,6 +8,7 @@
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
 #include "game/progression/InventoryManager.h"
+#include "game/progression/RewardMath.h"
 #include "game/progression/RewardsManager.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitEnvironment.h"
@@ -52,14 +53,13 @@ void UnitPrefabContainer::PayBossSection(int section, int sections) {
     int coins = static_cast<int>(static_cast<float>(total) / cut);
     if (section == sections) {
         coins += static_cast<int>(std::fmod(static_cast<float>(total), cut));
-        if (!ABTestingManager::RemoveBossGems) {
+        if (!ABTestingManager::RemoveBossGems()) {
             inventory->AddToRewardsThisRound(rewards != nullptr ? rewards->GemRewardForBoss : kDefaultGemRewardForBoss,
                                              Currency::Gems, true);
         }
     }
-    inventory->AddToRewardsThisRound(
-        static_cast<int>(static_cast<float>(coins) * ABTestingManager::BattleCoinRewardMultiplier), Currency::Coins,
-        true);
+    inventory->AddToRewardsThisRound(RewardMath::ScaleCurrency(coins, ABTestingManager::BattleCoinRewardMultiplier()),
+                                     Currency::Coins, true);
 }
 
 // ---------------------------------------------------------------- sheen and pick-up

@@ -63,17 +63,16 @@ void UnitStateManager::BuildStates() {
     std::vector<int> placed;
     if (formation.is_array()) {
         for (const nlohmann::json& record : formation) {
-            if (record.is_object() && record.contains("armyID") && record["armyID"].is_number_integer()) {
-                placed.push_back(record["armyID"].get<int>());
-            }
+            if (const std::optional<int> armyId = engine::JsonIntMember(record, "armyID")) placed.push_back(*armyId);
         }
     }
     if (army.is_object()) {
         for (const auto& [unitId, units] : army.items()) {
             if (!units.is_array()) continue;
             for (const nlohmann::json& unit : units) {
-                if (!unit.is_object() || !unit.contains("armyID") || !unit["armyID"].is_number_integer()) continue;
-                const int armyId = unit["armyID"].get<int>();
+                const std::optional<int> readId = engine::JsonIntMember(unit, "armyID");
+                if (!readId) continue;
+                const int armyId = *readId;
                 const bool onField = std::find(placed.begin(), placed.end(), armyId) != placed.end();
                 _unitsStates[armyId] = onField ? UnitInArmyState::OnField : UnitInArmyState::Free;
             }

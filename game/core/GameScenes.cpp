@@ -25,10 +25,10 @@
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/AdManager.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/AwsManager.h"
 #include "game/liveops/DevStatusHandler.h"
+#include "game/liveops/LevelDataManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
-#include "game/liveops/RuntimeAddressableVariables.h"
+#include "game/liveops/RuntimeContentVariables.h"
 #include "game/menu/MenuManager.h"
 #include "game/menu/UnitPreviewManager.h"
 #include "game/progression/ChallengesContainer.h"
@@ -47,6 +47,7 @@
 #include "game/units/AnimalsContainer.h"
 #include "game/units/ProjectilePool.h"
 #include "game/units/UnitEnvironment.h"
+#include "game/forge/ForgeInstaller.h"
 #include "game/units/buffs/BuffInstaller.h"
 #include "game/units/totems/TotemInstallers.h"
 
@@ -57,18 +58,8 @@ using ManagerFactory = std::function<Tarnwick::Manager*(engine::GameObject&)>;
 const std::map<std::string, ManagerFactory>& BootManagerFactories() {
     static const std::map<std::string, ManagerFactory> factories{
         {"LocManager", [](engine::GameObject& go) { return go.AddComponent<LocManager>(); }},
-        {"RemoteSettingsManager",
-         [](engine::GameObject& go) {
-             auto* m = go.AddComponent<RemoteSettingsManager>();
-             m->frames = MasterManager::Restarted ? 0 : 2;  // a restarted boot needs no second fetch
-             return m;
-         }},
-        {"AwsManager",
-         [](engine::GameObject& go) {
-             auto* m = go.AddComponent<AwsManager>();
-             m->frames = 2;
-             return m;
-         }},
+        {"RemoteSettingsManager", [](engine::GameObject& go) { return go.AddComponent<RemoteSettingsManager>(); }},
+        {"LevelDataManager", [](engine::GameObject& go) { return go.AddComponent<LevelDataManager>(); }},
         {"AdManager", [](engine::GameObject& go) { return go.AddComponent<AdManager>(); }},
         {"AnalyticsManager", [](engine::GameObject& go) { return go.AddComponent<AnalyticsManager>(); }},
         {"PlayfabAccountManager",
@@ -77,14 +68,9 @@ const std::map<std::string, ManagerFactory>& BootManagerFactories() {
              m->frames = 2;
              return m;
          }},
-        {"ABTestingManager",
-         [](engine::GameObject& go) {
-             auto* m = go.AddComponent<ABTestingManager>();
-             m->frames = 1;
-             return m;
-         }},
-        {"RuntimeAddressableVariables",
-         [](engine::GameObject& go) { return go.AddComponent<RuntimeAddressableVariables>(); }},
+        {"ABTestingManager", [](engine::GameObject& go) { return go.AddComponent<ABTestingManager>(); }},
+        {"RuntimeContentVariables",
+         [](engine::GameObject& go) { return go.AddComponent<RuntimeContentVariables>(); }},
     };
     return factories;
 }
@@ -154,11 +140,12 @@ void BuildGameScene(engine::World& world) {
     engine::GameObject* camera = world.CreateGameObject("UICamera");
     camera->SetTag("UICamera");
 
-    // The scene's services (buffs, delayed deaths, totems, resources, unit states), woken before the
+    // The scene's services (buffs, delayed deaths, resources, the forge, totems, unit states), woken before the
     // managers so that they can resolve them.
     auto* context = world.CreateGameObject("SceneContext")->AddComponent<GlobalSceneContext>();
     context->installers = {std::make_shared<BuffInstaller>(), std::make_shared<BattleDispatchersInstaller>(),
                            std::make_shared<GameResourcesInstaller>(nullptr, nullptr, &MasterManager::SaveManager()),
+                           std::make_shared<ForgeInstaller>(),
                            std::make_shared<TotemsSystemInstaller>(),
                            std::make_shared<UnitStatesInstaller>()};
 
@@ -179,6 +166,7 @@ void BuildGameScene(engine::World& world) {
     registry->inventoryManager = AddManager<InventoryManager>(world, root, "InventoryManager");
     registry->menuManager = AddManager<MenuManager>(world, root, "MenuManager");
     registry->rewardsManager = AddManager<RewardsManager>(world, root, "RewardsManager");
+    registry->rewardsManager->LoadSettings();
     registry->armyManager = AddManager<ArmyManager>(world, root, "ArmyManager");
     registry->armyManager->startingArmy = ArmyManager::LoadStartingArmy();
     registry->battleManager = AddManager<BattleManager>(world, root, "BattleManager");

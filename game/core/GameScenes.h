@@ -12,9 +12,9 @@ class World;
 
 struct BootConfiguration {
     // The service managers the loader starts, in order, by type name; an empty name is an empty entry.
-    std::vector<std::string> managers{"LocManager",    "RemoteSettingsManager", "AwsManager",
-                                      "AdManager",     "AnalyticsManager",      "PlayfabAccountManager",
-                                      "ABTestingManager"};
+    std::vector<std::string> managers{"LocManager",       "RemoteSettingsManager", "AnalyticsManager",
+                                      "LevelDataManager", "AdManager",             "PlayfabAccountManager",
+                                      "ABTestingManager", "RuntimeContentVariables"};
     float splashWaitTime = 3.0f;
     bool withFadeCover = true;
 

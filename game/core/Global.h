@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "game/core/GlobalIcons.h"
+#include "game/units/UnitEnums.h"
 #include "game/units/WeightHandler.h"
 
 class ISaveManager;
@@ -158,5 +159,12 @@ namespace EnumsExtensions {
 // std::out_of_range.
 std::string_view GetDiscountKey(PremiumPackTypes type);
 std::string_view GetDiscountKey(FppBundleTypes type);
+// The offer's discount: the remote-configuration whole number under its discount key.
+int GetDiscount(PremiumPackTypes type);
+int GetDiscount(FppBundleTypes type);
+// Cards of one rarity in a premium pack: for the starter and premium packs the remote-settings whole number
+// "FPP" or "Premium" + rarity + "Cards" (-1 keeps the pack's own amount); for the ultimate pack 0 Normal
+// cards and the remote-configuration counts of Epic and Legendary cards; -1 for any other pack.
+int GetCardsAmount(PremiumPackTypes type, AnimalRarity rarity);
 
 }  // namespace EnumsExtensions

@@ -31,6 +31,7 @@
 #include "game/progression/RewardsManager.h"
 #include "game/progression/StoreInfo.h"
 #include "game/saves/LeaderboardAchievementManager.h"
+#include "game/saves/MigrationManager.h"
 #include "game/saves/PlayfabAccountManager.h"
 #include "game/ui/FlyoutManager.h"
 #include "game/ui/PanelManager.h"

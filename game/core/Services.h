@@ -1,6 +1,7 @@
 #pragma once
 // The services the registry makes once per process: dynamic difficulty, energy and save migration.
-// Dynamic difficulty is game/battle/DynamicDifficultyManager.h and energy game/progression/EnergyManager.h;
+// Dynamic difficulty is game/battle/DynamicDifficultyManager.h, energy game/progression/EnergyManager.h and the
+// migration game/saves/MigrationManager.h;
 // the others are stand-ins until their subsystems land, each recording its calls.
 
 #include <functional>
@@ -56,11 +57,16 @@ public:
     virtual ~IMigrationManager() = default;
     // Runs every pending migration to its end within the call.
     virtual void CheckAndRunMigrations() = 0;
+    // The last check found save data of a version this app does not know (left untouched).
+    [[nodiscard]] virtual bool HasUnknownDataVersion() const { return false; }
 };
 
 class ICloudSaveManager {
 public:
     virtual ~ICloudSaveManager() = default;
+    // --- added for inventory ---
+    // Asks for an upload of the changed save; force uploads even when nothing changed.
+    virtual void TrySaveInCloud(bool force) { (void)force; }
 };
 
 class RecordingService {
@@ -75,16 +81,16 @@ private:
     std::vector<std::string> _calls;
 };
 
-class MigrationManager final : public IMigrationManager, public RecordingService {
-public:
-    void CheckAndRunMigrations() override { Record("CheckAndRunMigrations"); }
-};
-
 class ISaveManager;
 
 class PlayfabCloudSaveManager final : public ICloudSaveManager {
 public:
     explicit PlayfabCloudSaveManager(ISaveManager& saveManager) : _saveManager(&saveManager) {}
+    // --- added for inventory ---
+    // Counts the requests; the upload itself comes with the cloud save.
+    void TrySaveInCloud(bool force) override { ++(force ? forcedUploadRequests : uploadRequests); }
+    int uploadRequests = 0;
+    int forcedUploadRequests = 0;
 
 private:
     ISaveManager* _saveManager;

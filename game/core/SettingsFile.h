@@ -32,12 +32,13 @@ void ReadSettingInt(const Caller& caller, const engine::Json& json, std::string_
                     int& field, int least) {
     auto it = json.find(name);
     if (it == json.end()) return;
-    if (!it->is_number_integer() || it->get<int>() < least) {
+    const std::optional<int> number = engine::JsonInt(*it);
+    if (!number || *number < least) {
         Logger::DebugLogError(caller, fmt::format("{} in {} must be a whole number of at least {}; keeping {}.", name,
                                                   path, least, field));
         return;
     }
-    field = it->get<int>();
+    field = *number;
 }
 
 // A number from the settings object into `field`, as above.

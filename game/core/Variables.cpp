@@ -104,10 +104,11 @@ void Variables::ReadFromString(std::string_view text) {
         if (fields.size() < 2 || fields[1].empty()) throw TuningTableError("No value found for variable " + name);
         const std::string_view value = fields[1];
         std::vector<float> numbers;
-        if (IsPlainNumber(value)) {
-            numbers.push_back(*ReadNumber(value));
-        } else {
-            for (std::string_view piece : Split(value, ',')) {
+        // A plain number is one piece; a number too large for a float is refused like any other bad number.
+        const std::vector<std::string_view> pieces =
+            IsPlainNumber(value) ? std::vector<std::string_view>{value} : Split(value, ',');
+        {
+            for (std::string_view piece : pieces) {
                 std::optional<float> number = ReadNumber(piece);
                 if (!number) {
                     throw TuningTableError(

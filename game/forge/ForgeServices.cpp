@@ -12,7 +12,7 @@
 #include "engine/core/content/Resources.h"
 #include "game/core/ISaveManager.h"
 #include "game/core/Logger.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
 #include "game/screens/GameResources.h"
 
 namespace {
@@ -55,7 +55,7 @@ const engine::Json* MemberIgnoringCase(const engine::Json& object, std::string_v
 
 // --- settings ---
 
-CraftingSettings::CraftingSettings(const IFirebaseRemoteConfig& remoteConfig, int minTimeForCraftingInSeconds,
+CraftingSettings::CraftingSettings(const IRemoteConfig& remoteConfig, int minTimeForCraftingInSeconds,
                                    std::vector<int> pointsPerSecondFromUnitsPower, int finishSecondsPerAd,
                                    int finishSecondsPerGem)
     : _remoteConfig(&remoteConfig),
@@ -64,7 +64,7 @@ CraftingSettings::CraftingSettings(const IFirebaseRemoteConfig& remoteConfig, in
       _finishSecondsPerAd(finishSecondsPerAd),
       _finishSecondsPerGem(finishSecondsPerGem) {}
 
-std::shared_ptr<CraftingSettings> CraftingSettings::Load(const IFirebaseRemoteConfig& remoteConfig,
+std::shared_ptr<CraftingSettings> CraftingSettings::Load(const IRemoteConfig& remoteConfig,
                                                          std::string_view path) {
     std::optional<engine::TextAsset> asset = engine::Resources::LoadText(path);
     if (!asset) {
@@ -74,7 +74,7 @@ std::shared_ptr<CraftingSettings> CraftingSettings::Load(const IFirebaseRemoteCo
     return FromText(remoteConfig, asset->text, path);
 }
 
-std::shared_ptr<CraftingSettings> CraftingSettings::FromText(const IFirebaseRemoteConfig& remoteConfig,
+std::shared_ptr<CraftingSettings> CraftingSettings::FromText(const IRemoteConfig& remoteConfig,
                                                              std::string_view text, std::string_view what) {
     std::optional<engine::Json> json = engine::TryParseJson(text, what);
     auto whole = [&json](const char* name, int builtIn) {
@@ -138,7 +138,7 @@ void CraftingManager::Tick(double unscaledDeltaSeconds) {
 
 // --- slot unlocker ---
 
-CraftingSlotsUnlocker::CraftingSlotsUnlocker(const IFirebaseRemoteConfig& remoteConfig,
+CraftingSlotsUnlocker::CraftingSlotsUnlocker(const IRemoteConfig& remoteConfig,
                                              std::shared_ptr<ICraftingManager> craftingManager,
                                              ISaveManager& saveManager,
                                              std::shared_ptr<ILevelManagerForgeAdapter> levelAdapter)
@@ -201,7 +201,7 @@ int CraftingSlotsUnlocker::GetUnlockLevel(int slotIndex) const {
 
 // --- purchases ---
 
-ForgePurchasesManager::ForgePurchasesManager(const IFirebaseRemoteConfig& remoteConfig,
+ForgePurchasesManager::ForgePurchasesManager(const IRemoteConfig& remoteConfig,
                                              std::shared_ptr<ICraftingManager> craftingManager,
                                              std::shared_ptr<IInventoryManagerForgeAdapter> inventory,
                                              std::shared_ptr<IAdManagerForgeAdapter> ads,
@@ -276,7 +276,7 @@ bool ForgePurchasesManager::UnlockNewSlotByGems(std::function<void()> successCal
 
 // --- resource locker ---
 
-GameResourceLocker::GameResourceLocker(const IFirebaseRemoteConfig& remoteConfig,
+GameResourceLocker::GameResourceLocker(const IRemoteConfig& remoteConfig,
                                        std::shared_ptr<const IGameResourcesDataRegistry> registry,
                                        std::shared_ptr<ILevelManagerForgeAdapter> levelAdapter)
     : _registry(std::move(registry)), _levelAdapter(std::move(levelAdapter)) {

@@ -13,19 +13,19 @@
 #include "game/core/HandlerList.h"
 #include "game/forge/CraftingSlot.h"
 
-class IFirebaseRemoteConfig;
+class IRemoteConfig;
 
 // The authored values (data/ScriptableObjects/Crafting Settings.json) and the remote slot count.
 class CraftingSettings final : public ICraftingSettings {
 public:
     static constexpr std::string_view DefaultPath = "ScriptableObjects/Crafting Settings";
 
-    CraftingSettings(const IFirebaseRemoteConfig& remoteConfig, int minTimeForCraftingInSeconds,
+    CraftingSettings(const IRemoteConfig& remoteConfig, int minTimeForCraftingInSeconds,
                      std::vector<int> pointsPerSecondFromUnitsPower, int finishSecondsPerAd, int finishSecondsPerGem);
     // Reads the data file; a missing or malformed file keeps built-in values after an error line.
-    [[nodiscard]] static std::shared_ptr<CraftingSettings> Load(const IFirebaseRemoteConfig& remoteConfig,
+    [[nodiscard]] static std::shared_ptr<CraftingSettings> Load(const IRemoteConfig& remoteConfig,
                                                                 std::string_view path = DefaultPath);
-    [[nodiscard]] static std::shared_ptr<CraftingSettings> FromText(const IFirebaseRemoteConfig& remoteConfig,
+    [[nodiscard]] static std::shared_ptr<CraftingSettings> FromText(const IRemoteConfig& remoteConfig,
                                                                     std::string_view text, std::string_view what);
 
     [[nodiscard]] engine::TimeSpan MinTimeForCrafting() const override;
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] int GetUnitsPerSecondForPower(int power) const override;
 
 private:
-    const IFirebaseRemoteConfig* _remoteConfig;
+    const IRemoteConfig* _remoteConfig;
     int _minTimeForCraftingInSeconds;
     std::vector<int> _pointsPerSecondFromUnitsPower;
     int _finishSecondsPerAd;
@@ -79,7 +79,7 @@ public:
 // that it cannot unlock (and overwrite) a slot whose saved state has not been loaded yet.
 class CraftingSlotsUnlocker final : public ICraftingSlotUnlocker {
 public:
-    CraftingSlotsUnlocker(const IFirebaseRemoteConfig& remoteConfig, std::shared_ptr<ICraftingManager> craftingManager,
+    CraftingSlotsUnlocker(const IRemoteConfig& remoteConfig, std::shared_ptr<ICraftingManager> craftingManager,
                           ISaveManager& saveManager, std::shared_ptr<ILevelManagerForgeAdapter> levelAdapter);
     ~CraftingSlotsUnlocker() override;
     CraftingSlotsUnlocker(const CraftingSlotsUnlocker&) = delete;
@@ -118,7 +118,7 @@ class ForgePurchasesManager final : public IForgePurchasesManager {
 public:
     static constexpr int DefaultUnlockSlotCost = 500;
 
-    ForgePurchasesManager(const IFirebaseRemoteConfig& remoteConfig, std::shared_ptr<ICraftingManager> craftingManager,
+    ForgePurchasesManager(const IRemoteConfig& remoteConfig, std::shared_ptr<ICraftingManager> craftingManager,
                           std::shared_ptr<IInventoryManagerForgeAdapter> inventory,
                           std::shared_ptr<IAdManagerForgeAdapter> ads, std::shared_ptr<const ICraftingSettings> settings);
 
@@ -149,7 +149,7 @@ public:
 
 class GameResourceLocker final : public IGameResourceLocker {
 public:
-    GameResourceLocker(const IFirebaseRemoteConfig& remoteConfig, std::shared_ptr<const IGameResourcesDataRegistry> registry,
+    GameResourceLocker(const IRemoteConfig& remoteConfig, std::shared_ptr<const IGameResourcesDataRegistry> registry,
                        std::shared_ptr<ILevelManagerForgeAdapter> levelAdapter);
     ~GameResourceLocker() override;
     GameResourceLocker(const GameResourceLocker&) = delete;

@@ -1,58 +1,59 @@
 #pragma once
-// The remote-settings boot manager; a stand-in until live operations land. Composite values (lists of
-// integers under a key) are plain settable state here.
+// The remote settings store: a fixed table of 114 keys with their types and built-in defaults, filled from
+// the engine's remote-settings service. Every reader goes through the static getters by key; only the
+// store's own refresh writes. The boot loader waits for its first answer, which the manager gives up on
+// after a time-out so a silent service cannot hold the start-up.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "game/core/BootStandIn.h"
+#include "engine/core/DateTime.h"
+#include "game/core/Manager.h"
 
-class RemoteSettingsManager final : public BootStandIn<RemoteSettingsManager> {
+enum class CompositeType : int { Bool = 0, Int = 1, Float = 2 };
+
+class RemoteSettingsManager final : public Tarnwick::Manager::ManagerBase<RemoteSettingsManager> {
 public:
-    // The values under the key, or nothing after an error line.
-    [[nodiscard]] static std::optional<std::vector<int>> GetCompositeValues(std::string_view key) {
-        auto it = CompositeValues().find(key);
-        if (it != CompositeValues().end()) return it->second;
-        engine::EngineLog::Error("[RemoteSettingsManager] Could not find composite values for " + std::string(key));
-        return std::nullopt;
-    }
-    static void SetCompositeValues(std::string key, std::vector<int> values) {
-        CompositeValues()[std::move(key)] = std::move(values);
-    }
-    static void ClearCompositeValues() { CompositeValues().clear(); }
+    // Seconds of real time the boot waits for the service's first answer before it goes on with the
+    // values it has (the defaults when the service never answered).
+    static constexpr float FirstAnswerTimeoutSeconds = 10.0f;
 
-    // The key's current value (its table default until the service answers); for a key the table does
-    // not hold, defaultValue after an error line.
-    [[nodiscard]] static int GetInt(std::string_view key, int defaultValue) {
-        auto it = IntValues().find(key);
-        if (it != IntValues().end()) return it->second;
-        engine::EngineLog::Error("[RemoteSettingsManager] Could not find int value for " + std::string(key));
-        return defaultValue;
-    }
-    static void SetInt(std::string key, int value) { IntValues()[std::move(key)] = value; }
-    // The integer table back to its defaults.
-    static void ResetIntValues() { IntValues() = DefaultIntValues(); }
+    void Awake() override;
+    void OnDestroy() override;
+    void Initialise() override;
+
+    [[nodiscard]] static bool GetBool(std::string_view key);
+    [[nodiscard]] static int GetInt(std::string_view key, int defaultValue);
+    [[nodiscard]] static float GetFloat(std::string_view key);
+    [[nodiscard]] static std::string GetString(std::string_view key);
+    [[nodiscard]] static engine::DateTime GetDateTime(std::string_view key);
+    [[nodiscard]] static int GetCompositeInt(std::string_view key, int index);
+    [[nodiscard]] static bool GetCompositeBool(std::string_view key, int index);
+    // The elements of a list key (int lists first, then bool lists as 0 and 1); nothing after an error.
+    [[nodiscard]] static std::optional<std::vector<int>> GetCompositeValues(std::string_view key);
+
+    static void UpdateSettings();
+    [[nodiscard]] static std::string DebugString();
+
+    // The tables built afresh from the defaults and read from the service once, as at creation.
+    static void RebuildTables();
+    // The number of keys of all tables.
+    [[nodiscard]] static int KeyCount();
+
+    // Reads a date text month first; a zone offset converts it to universal time. Nothing when unreadable.
+    [[nodiscard]] static std::optional<engine::DateTime> ParseRemoteDate(std::string_view text);
 
 private:
-    static std::map<std::string, int, std::less<>> DefaultIntValues() {
-        return {{"BossCoinReward", 1500},
-                // --- added for store ---
-                {"StoreAdRewardBase", 2500}, {"FppBundlesStartLevel", 6}, {"FppBundlesResetHours", 48},
-                {"PremiumPackBonusStartLevel", -1}, {"PremiumPackBonusEndLevel", -1}, {"FPPCoins", -1},
-                {"FPPGems", -1}, {"FPPCommonCards", -1}, {"FPPSuperCards", -1}, {"PremiumCoins", -1},
-                {"PremiumGems", -1}, {"PremiumCommonCards", -1}, {"PremiumSuperCards", -1}};
-    }
-    static std::map<std::string, int, std::less<>>& IntValues() {
-        static std::map<std::string, int, std::less<>> values = DefaultIntValues();
-        return values;
-    }
-    static std::map<std::string, std::vector<int>, std::less<>>& CompositeValues() {
-        static std::map<std::string, std::vector<int>, std::less<>> values;
-        return values;
-    }
+    void Subscribe();
+    void Unsubscribe();
+    void OnCompleted(bool fromServer, bool settingsChanged, int serverResponse);
+    void OnUpdated();
+    void MarkInitialisedOnce();
+    static engine::Routine TimeOutFirstAnswer(RemoteSettingsManager* self);
+
+    int _completedId = 0;
+    int _updatedId = 0;
+    bool _subscribed = false;
 };

@@ -13,14 +13,14 @@
 #include "game/core/MasterManager.h"
 #include "game/core/TimeManager.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
 
 namespace {
 
 constexpr std::string_view kTag = "EnergyManager";
 
 // The remote value when it is at least `minimum`; otherwise the built-in value, after an error line.
-int CheckedInt(const IFirebaseRemoteConfig& config, RemoteParameter parameter, int minimum, int builtIn) {
+int CheckedInt(const IRemoteConfig& config, RemoteParameter parameter, int minimum, int builtIn) {
     const int value = config.GetInt(parameter);
     if (value >= minimum) return value;
     Logger::DebugLogError(kTag, fmt::format("Remote {} is {}, below {}; using {}", engine::EnumName(parameter), value,
@@ -30,9 +30,9 @@ int CheckedInt(const IFirebaseRemoteConfig& config, RemoteParameter parameter, i
 
 }  // namespace
 
-EnergySettings::EnergySettings() : EnergySettings(AnalyticsManager::FirebaseRemoteConfig()) {}
+EnergySettings::EnergySettings() : EnergySettings(AnalyticsManager::RemoteConfig()) {}
 
-EnergySettings::EnergySettings(const IFirebaseRemoteConfig& remoteConfig)
+EnergySettings::EnergySettings(const IRemoteConfig& remoteConfig)
     : _isFeatureEnabled(remoteConfig.GetBool(RemoteParameter::EnergySystem_ToggleFeature)),
       _maxEnergy(CheckedInt(remoteConfig, RemoteParameter::EnergySystem_MaxEnergy, 0, DefaultMaxEnergy)),
       _energyCostPerLevel(

@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 #include "game/core/HandlerList.h"
 
-class IFirebaseRemoteConfig;
+class IRemoteConfig;
 class ISaveManager;
 namespace engine {
 class Component;
@@ -35,7 +35,7 @@ public:
 
     // The analytics manager's remote configuration.
     EnergySettings();
-    explicit EnergySettings(const IFirebaseRemoteConfig& remoteConfig);
+    explicit EnergySettings(const IRemoteConfig& remoteConfig);
 
     [[nodiscard]] bool IsFeatureEnabled() const override { return _isFeatureEnabled; }
     [[nodiscard]] int MaxEnergy() const override { return _maxEnergy; }

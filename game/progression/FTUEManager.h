@@ -1,50 +1,69 @@
 #pragma once
-// The first-run cutscene; a stand-in until progression lands. Whether the cutscene runs and its stage
-// are plain settable state.
+// The first-run battle: a new player opens with a scripted battle that ends in a fall through the time
+// warp and lands on the campaign's first level. The manager decides whether the sequence runs, keeps its
+// state, performs the state changes and remembers, at the sequence's end, that it has been seen.
 
 #include <string>
 
-#include <fmt/format.h>
-
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "game/core/StandIn.h"
+#include "engine/core/Routine.h"
+#include "game/units/PooledEffects.h"
 
 #define THORNVALE_FTUE_CUTSCENE_STATES(X) X(None, 0) X(Battle, 1) X(Falling, 2) X(BattleTransition, 3)
 THORNVALE_ENUM(FtueCutsceneState, int, THORNVALE_FTUE_CUTSCENE_STATES)
 
-class FTUEManager final : public StandInManager {
+class ISaveManager;
+
+class FTUEManager final : public engine::Component {
 public:
-    void Initialise() { Record("Initialise"); }
-    void FTUECutsceneSeen() { Record("FTUECutsceneSeen"); }
-
-    // True while the player has not yet seen the first-run cutscene.
-    [[nodiscard]] bool IsInFTUECutscene() const { return _inCutscene; }
-    void SetInFTUECutscene(bool inCutscene) { _inCutscene = inCutscene; }
     FtueCutsceneState cutsceneState = FtueCutsceneState::None;
+    // --- editor data ---
+    // Music on the set-up screen before the scripted battle, the sound stopped when it starts and ends,
+    // and the sound of the fall (empty: none).
+    std::string sortieSound = "SFX_FTUE_Sortie";
+    std::string battleStartSound = "SFX_FTUE_BattleStart";
+    std::string fallingCutsceneSound = "SFX_FTUE_Falling";
+    // The toxic-cloud template; without a build DropToxicCloud does nothing.
+    engine::Prefab ftueToxicCloud;
+    FXTypes ftueToxicCloudFX = FXTypes::ToxicCloudSmall;
 
-    void DropToxicCloud(engine::Vector3 position) {
-        Record(fmt::format("DropToxicCloud {:.2f} {:.2f} {:.2f}", position.x, position.y, position.z));
-    }
+    // The length of the camera's opening animation; its end brings the camera back to the fight view.
+    float openingAnimationSeconds = 3.0f;
 
-    // In the cutscene's battle stage.
-    [[nodiscard]] bool InCutsceneBattle() const { return _inCutscene && cutsceneState == FtueCutsceneState::Battle; }
+    FTUEManager();
+
+    // The save store; the registry's when none is given.
+    void SetSaveManager(ISaveManager* save) { _save = save; }
+
+    void Initialise();
+    [[nodiscard]] bool IsInFTUECutscene() const { return !_hasSeenFTUECutscene; }
+    [[nodiscard]] FtueCutsceneState CutsceneState() const { return cutsceneState; }
+    [[nodiscard]] bool HasSeenFTUECutscene() const { return _hasSeenFTUECutscene; }
+    // Not stored: the flag reaches the save only through FTUECutsceneSeen.
+    void SetHasSeenFTUECutscene(bool seen) { _hasSeenFTUECutscene = seen; }
+    void SetInFTUECutscene(bool inCutscene) { _hasSeenFTUECutscene = !inCutscene; }
+    [[nodiscard]] const std::string& AudioFtueSortie() const { return sortieSound; }
+    [[nodiscard]] const std::string& AudioBattleStart() const { return battleStartSound; }
+    [[nodiscard]] const std::string& AudioFallingCutscene() const { return fallingCutsceneSound; }
+
+    void SetCutsceneState(FtueCutsceneState newState);
+    // Stores the flag as seen (written by the next save).
+    void FTUECutsceneSeen();
+    void EndFTUECutscene();
+    void DropToxicCloud(engine::Vector3 position);
+
+    // In the sequence's battle stage.
+    [[nodiscard]] bool InCutsceneBattle() const { return IsInFTUECutscene() && cutsceneState == FtueCutsceneState::Battle; }
 
 private:
-    bool _inCutscene = false;
+    [[nodiscard]] ISaveManager& Save() const;
+    void EnterFalling();
+    void EnterBattleTransition();
+    static engine::Routine EndOpeningAnimation(FTUEManager* self, float seconds);
 
-    // --- added for battle flow ---
-public:
-    // The cutscene's battle-start and sortie sounds, stopped when its battle starts.
-    std::string battleStartSound = "SFX_FTUE_BattleStart";
-    std::string sortieSound = "SFX_FTUE_Sortie";
-    void SetCutsceneState(FtueCutsceneState newState) {
-        Record("SetCutsceneState " + std::string(engine::EnumName(newState)));
-        cutsceneState = newState;
-    }
-
-    // --- added for battlefield camera ---
-public:
-    // The camera is back in the fight view after the opening cutscene.
-    void EndFTUECutscene() { Record("EndFTUECutscene"); }
+    ISaveManager* _save = nullptr;
+    bool _hasSeenFTUECutscene = true;
 };

@@ -15,7 +15,7 @@
 #include "game/core/TimeManager.h"
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
 #include "game/liveops/RemoteSettingsManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/RewardsManager.h"
@@ -101,7 +101,7 @@ int GemPack::GetBenefit() const {
         RemoteParameter::ProductsBonus_HugeGemPack,   RemoteParameter::ProductsBonus_MassiveGemPack};
     const int n = engine::ToUnderlying(storeID) - 3;
     if (n < 0 || n > 5) return 0;
-    const int percent = AnalyticsManager::FirebaseRemoteConfig().GetInt(keys[n]);
+    const int percent = AnalyticsManager::RemoteConfig().GetInt(keys[n]);
     if (percent < 0 || percent > 1000) {
         Logger::DebugLogError(kTag, fmt::format("Remote gem-pack bonus {} refused", percent));
         return 0;
@@ -234,7 +234,7 @@ void StoreInfo::Initialise() {
     save.Save();
     if ((LocalNow() - adWatchStartTime).TotalHours() >= hoursBetweenAdWatchRefresh) ResetFreeCoinTimer();
     FillPrices();
-    gemsForVIP = ABTestingManager::GemsForVIP;
+    gemsForVIP = ABTestingManager::GemsForVIP();
     fppBundleEndTime = ParseTime(save.GetString(SavedValueName::FppBundleEndTime), engine::DateTimeKind::Utc);
     CurrentFppBundle = save.GetInt(SavedValueName::CurrentFppBundle);
     const int start = RemoteSettingsManager::GetInt("PremiumPackBonusStartLevel", -1);
@@ -298,7 +298,7 @@ int StoreInfo::GetStoreAdCoinRewards() const {
         const int count = static_cast<int>(StoreAdCoinIncreaseStages.size());
         base += StoreAdCoinIncreaseStages[static_cast<std::size_t>(std::min(stage, count) - 1)].totalCoinsAdded;
     }
-    float multiplier = ABTestingManager::StoreRewardedCoinsMultiplier;
+    float multiplier = ABTestingManager::StoreRewardedCoinsMultiplier();
     if (!(multiplier >= 0.0f && multiplier <= 100.0f)) multiplier = 1.0f;
     return static_cast<int>(static_cast<float>(base) * multiplier);
 }

@@ -20,14 +20,13 @@
 #include "game/core/Global.h"
 #include "game/progression/ChestTypes.h"
 #include "game/progression/Currency.h"
+#include "game/progression/RewardTypes.h"
 #include "game/store/StoreTypes.h"
 #include "game/units/UnitEnums.h"
 
 class ISaveManager;
 
-// PremiumPackTypes and FppBundleTypes are game/core/Global.h's.
-#define THORNVALE_CARD_PACK_TYPES(X) X(Basic, 0) X(Super, 1)
-THORNVALE_ENUM(CardPackTypes, int, THORNVALE_CARD_PACK_TYPES)
+// PremiumPackTypes and FppBundleTypes are game/core/Global.h's; CardPackTypes is game/progression/RewardTypes.h's.
 
 struct StoreChest {
     std::string nameID;
@@ -90,6 +89,9 @@ struct CardPack {
     std::vector<int> rarityOdds;
     float chanceForRankTwo = 0.0f;  // percent
 };
+
+// The name the rewards read a card-pack definition by.
+using CardPackInfo = CardPack;
 
 struct AnimalRewardContainer {
     Animals name = Animals::Caveman;

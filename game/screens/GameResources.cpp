@@ -32,11 +32,12 @@ std::shared_ptr<const IGameResourceData> ReadRecord(const engine::Json& json, st
     const std::optional<GameResourceType> kind =
         type != nullptr && type->is_string() ? engine::EnumFromName<GameResourceType>(type->get<std::string>())
                                              : std::nullopt;
-    if (id == nullptr || !id->is_number_integer() || !kind) {
+    const std::optional<int> readId = id != nullptr ? engine::JsonInt(*id) : std::nullopt;
+    if (!readId || !kind) {
         Logger::DebugLogError(kTag, fmt::format("{}: a record needs a whole-number id and a type; skipped", what));
         return nullptr;
     }
-    const int resourceId = id->get<int>();
+    const int resourceId = *readId;
     const std::string resourceName = name != nullptr && name->is_string() ? name->get<std::string>() : std::string();
     auto text = [&field](const char* member) {
         const engine::Json* value = field(member);
@@ -44,7 +45,8 @@ std::shared_ptr<const IGameResourceData> ReadRecord(const engine::Json& json, st
     };
     auto whole = [&field](const char* member) {
         const engine::Json* value = field(member);
-        return value != nullptr && value->is_number_integer() ? std::max(0, value->get<int>()) : 0;
+        const std::optional<int> number = value != nullptr ? engine::JsonInt(*value) : std::nullopt;
+        return number ? std::max(0, *number) : 0;
     };
     auto withForgeValues = [&](std::shared_ptr<GameResourceData> record) -> std::shared_ptr<const IGameResourceData> {
         record->SetForgeValues(whole("craftingCost"), whole("unlockOnLevel"));
@@ -60,8 +62,9 @@ std::shared_ptr<const IGameResourceData> ReadRecord(const engine::Json& json, st
         }
         case GameResourceType::Totem: {
             const engine::Json* unit = field("totemUnitId");
-            if (unit == nullptr || !unit->is_number_integer()) break;
-            return withForgeValues(std::make_shared<TotemsResourceData>(resourceId, resourceName, unit->get<int>()));
+            const std::optional<int> unitId = unit != nullptr ? engine::JsonInt(*unit) : std::nullopt;
+            if (!unitId) break;
+            return withForgeValues(std::make_shared<TotemsResourceData>(resourceId, resourceName, *unitId));
         }
         case GameResourceType::Generic: return withForgeValues(std::make_shared<GameResourceData>(resourceId, resourceName));
     }

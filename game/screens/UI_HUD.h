@@ -6,4 +6,7 @@
 class UI_HUD final : public StandInManager {
 public:
     void UpdateUnitNumbers() { Record("UpdateUnitNumbers"); }
+    // --- added for inventory ---
+    // Shows the pot's coins.
+    void UpdateCoins() { Record("UpdateCoins"); }
 };

@@ -13,7 +13,7 @@
 #include "game/core/Logger.h"
 #include "game/core/MasterManager.h"
 #include "game/liveops/AnalyticsManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
 #include "game/liveops/RemoteSettingsManager.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/LevelManager.h"
@@ -28,7 +28,6 @@ constexpr int kAbsurdAmount = 10'000'000;
 StoreManager* g_instance = nullptr;
 
 enum RewardIndex : std::size_t { RewardChests = 0, RewardCoins = 1, RewardGems = 2, RewardUnits = 3 };
-constexpr const char* kRewardNames[] = {"Chests", "Coins", "Gems", "Units"};
 
 // -1 keeps the built-in value; negative or absurd remote values are refused the same way.
 int RemoteOr(std::string_view key, int value, int builtIn) {
@@ -57,7 +56,31 @@ int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value));
 
 }  // namespace
 
-StoreManager::StoreManager() = default;
+// The draws of an award go to the registry's rewards manager, looked up at the time of the award; without
+// one they draw nothing.
+StoreManager::StoreManager() {
+    _services.openCardPack = [](int cards, const std::vector<int>& odds, CardPackTypes type) {
+        ::RewardsManager* rewards = MasterManager::RewardsManager();
+        return rewards != nullptr ? rewards->OpenCardPack(cards, odds, type, true) : std::vector<int>{};
+    };
+    _services.recordSpecificPack = [](const std::vector<int>& unitIds, CardPackTypes type) {
+        if (::RewardsManager* rewards = MasterManager::RewardsManager()) rewards->OpenSpecificCardPack(type, unitIds);
+    };
+    _services.iapPoolUnit = [](AnimalRarity rarity) {
+        ::RewardsManager* rewards = MasterManager::RewardsManager();
+        return rewards != nullptr ? rewards->GetIapPoolUnit(rarity) : -1;
+    };
+    _services.openStoreChest = [](const std::array<int, 3>& cardsByRarity, ChestTypes type, int rank) {
+        ::RewardsManager* rewards = MasterManager::RewardsManager();
+        return rewards != nullptr ? rewards->OpenStoreChest(cardsByRarity, type, rank) : std::vector<int>{};
+    };
+    _services.startSubscription = [] {
+        if (::RewardsManager* rewards = MasterManager::RewardsManager()) rewards->StartSubscription();
+    };
+    _services.clearHistory = [] {
+        if (::RewardsManager* rewards = MasterManager::RewardsManager()) rewards->ClearHistory();
+    };
+}
 StoreManager::StoreManager(Services services) : _services(std::move(services)) {}
 StoreManager::~StoreManager() {
     if (g_instance == this) g_instance = nullptr;
@@ -222,7 +245,8 @@ void StoreManager::EndSteps(const PurchaseInfo& info, const std::array<int, 4>& 
     save.Save();
     if (_services.cloudUpload) _services.cloudUpload();
     for (std::size_t i = 0; i < received.size(); ++i) {
-        if (received[i] >= 1) AnalyticsManager::SendItemReceivedEvent(kRewardNames[i], received[i], info.code);
+        if (received[i] >= 1) AnalyticsManager::SendItemReceivedEvent(static_cast<AnalyticsManager::AnalyticsRewardType>(i), received[i],
+                                                                     info.code);
     }
     AnalyticsManager::SyncPurchases();
 }
@@ -333,7 +357,7 @@ std::map<int, int> StoreManager::OpenCardPacks(const PremiumPack& pack) {
 }
 
 bool StoreManager::AwardGemPack(PurchaseTypes type, RewardItems& items, std::array<int, 4>& received) {
-    const IFirebaseRemoteConfig& remote = AnalyticsManager::FirebaseRemoteConfig();
+    const IRemoteConfig& remote = AnalyticsManager::RemoteConfig();
     const bool doubling = remote.GetBool(RemoteParameter::FirstTimeDouble);
     const bool bonus = remote.GetBool(RemoteParameter::ProductsBonus);
     const int n = engine::ToUnderlying(type) - 3;

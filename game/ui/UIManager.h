@@ -6,6 +6,7 @@
 #include "game/screens/UI_BattlefieldSetUp.h"
 #include "game/screens/UI_CurrencyPanel.h"
 #include "game/screens/UI_HUD.h"
+#include "game/screens/UI_NewCard.h"
 #include "game/screens/UI_YearCounter.h"
 
 class UIManager final : public StandInManager {
@@ -18,4 +19,6 @@ public:
     engine::Handle<UI_BattlefieldSetUp> battlefieldSetUp;
     // --- added for areas and warp ---
     engine::Handle<UI_YearCounter> yearCounter;  // may be absent
+    // --- added for rewards ---
+    engine::Handle<UI_NewCard> newCard;  // may be absent
 };

@@ -51,15 +51,15 @@ std::vector<int> ReadDefaultRewardUnits(const engine::Json& catalogue, const std
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
         const engine::Json& id = (*list)[i];
-        const bool known =
-            id.is_number_integer() && std::any_of(animals.begin(), animals.end(),
-                                                  [&](const UnitData& e) { return e.id == id.get<std::int64_t>(); });
+        const std::optional<int> number = engine::JsonInt(id);
+        const bool known = number && std::any_of(animals.begin(), animals.end(),
+                                                 [&](const UnitData& e) { return e.id == *number; });
         if (!known) {
             Logger::DebugLogError(
                 kTag,
                 fmt::format("\"{}\": default reward unit {} names no loaded unit; the slot stays empty", path, i));
         }
-        ids.push_back(known ? id.get<int>() : -1);
+        ids.push_back(known ? *number : -1);
     }
     return ids;
 }

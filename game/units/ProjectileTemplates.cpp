@@ -168,8 +168,8 @@ ProjectilePoolData ProjectilePoolData::FromJson(const engine::Json& json, std::s
     const auto readCount = [&](const char* name, int minimum, int& out) {
         const engine::Json* member = Member(json, name);
         if (member == nullptr) return;
-        if (member->is_number_integer() && member->get<int>() >= minimum) {
-            out = member->get<int>();
+        if (const std::optional<int> number = engine::JsonInt(*member); number && *number >= minimum) {
+            out = *number;
             return;
         }
         Logger::DebugLogError(

@@ -45,9 +45,10 @@ bool ApplyTiming(engine::Json& form, std::string_view clip, const engine::Json& 
         if (!extra->is_array()) return false;
         for (const engine::Json& e : *extra) {
             if (!e.is_object() || !e.contains("time") || !e.contains("index")) return false;
-            if (!e["time"].is_number() || !e["index"].is_number_integer()) return false;
+            const std::optional<int> number = engine::JsonInt(e["index"]);
+            if (!e["time"].is_number() || !number) return false;
             const double time = e["time"].get<double>();
-            const int index = e["index"].get<int>();
+            const int index = *number;
             if (!(time >= 0.0) || time > length || index < 0) return false;
             events.push_back(engine::Json{{"time", time}, {"index", index}});
         }

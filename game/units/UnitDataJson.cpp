@@ -116,11 +116,11 @@ public:
 private:
     int CheckInt(const engine::Json& value, const char* name, int minimum) const {
         if (!value.is_number_integer()) Fail(fmt::format("{} must be a whole number", Where(name)));
-        const auto number = value.get<std::int64_t>();
-        if (number < minimum || number > std::numeric_limits<int>::max()) {
+        const std::optional<int> number = engine::JsonInt(value);
+        if (!number || *number < minimum) {
             Fail(fmt::format("{} must be a whole number of at least {}", Where(name), minimum));
         }
-        return static_cast<int>(number);
+        return *number;
     }
 
     const engine::Json& _json;
@@ -205,11 +205,13 @@ SquadTemplate ReadSquad(const Reader& entry, UnitTypes type) {
     const Reader squad(entry.Required("squad"), "squad");
     SquadTemplate result;
     const engine::Json& size = squad.Required("size");
-    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
-        size[0].get<int>() < 1 || size[1].get<int>() < 1) {
+    const bool pair = size.is_array() && size.size() == 2;
+    const std::optional<int> columns = pair ? engine::JsonInt(size[0]) : std::nullopt;
+    const std::optional<int> rows = pair ? engine::JsonInt(size[1]) : std::nullopt;
+    if (!columns || !rows || *columns < 1 || *rows < 1) {
         Fail("squad.size must be two whole numbers of at least 1 (columns, rows)");
     }
-    result.size = {size[0].get<int>(), size[1].get<int>()};
+    result.size = {*columns, *rows};
     result.unitCount = squad.Int("unitCount", 1);
     result.unit = ReadUnitTemplate(squad.Required("unit"), type);
     return result;

@@ -22,6 +22,7 @@
 #include "game/progression/InventoryManager.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/RewardMath.h"
 #include "game/progression/RewardsManager.h"
 #include "game/ui/FlyoutManager.h"
 #include "game/ui/UI_RectTransformAccessor.h"
@@ -254,9 +255,10 @@ void Unit::PayKill() {
     UnitEnvironment& environment = Environment();
     if (environment.InFTUECutscene()) return;
     const bool boss = IsBoss();
+    // Scaled as exact decimals: a plain float product pays 1949 for 1500 coins at a factor of 1.3.
     const int base = boss ? RemoteSettingsManager::GetInt("BossCoinReward", 0)
-                          : static_cast<int>(static_cast<float>(baseCurrencyReward) * CoinRewardMultiplier(Rank()));
-    const int amount = static_cast<int>(static_cast<float>(base) * ABTestingManager::BattleCoinRewardMultiplier);
+                          : RewardMath::ScaleCurrency(baseCurrencyReward, CoinRewardMultiplier(Rank()));
+    const int amount = RewardMath::ScaleCurrency(base, ABTestingManager::BattleCoinRewardMultiplier());
     if (amount > 0) {
         FlyoutManager* flyouts = environment.FlyoutManager();
         if (flyouts != nullptr && flyouts->GetGameObject().ActiveInHierarchy()) {

@@ -57,16 +57,16 @@ struct EnemyFactors {
 };
 
 EnemyFactors AbFactors(bool boss, const UnitEnvironment& environment) {
-    if (!boss) return {ABTestingManager::RegularEnemyHealthMultiplier, ABTestingManager::RegularEnemyDamageOutputMultiplier};
+    if (!boss) return {ABTestingManager::RegularEnemyHealthMultiplier(), ABTestingManager::RegularEnemyDamageOutputMultiplier()};
     ISaveManager& save = environment.SaveManager();
     if (!Global::HasPurchasedAnything(save)) {
-        return {ABTestingManager::BossEnemyHealthMultiplier, ABTestingManager::BossEnemyDamageOutputMultiplier};
+        return {ABTestingManager::BossEnemyHealthMultiplier(), ABTestingManager::BossEnemyDamageOutputMultiplier()};
     }
-    if (save.GetInt(SavedValueName::BossesDefeatedPostPurchase) < ABTestingManager::PurchaserBossWinsForInitialMultipliers) {
-        return {ABTestingManager::InitialPurchaserBossHealthMultiplier,
-                ABTestingManager::InitialPurchaserBossDamageOutputMultiplier};
+    if (save.GetInt(SavedValueName::BossesDefeatedPostPurchase) < ABTestingManager::PurchaserBossWinsForInitialMultipliers()) {
+        return {ABTestingManager::InitialPurchaserBossHealthMultiplier(),
+                ABTestingManager::InitialPurchaserBossDamageOutputMultiplier()};
     }
-    return {ABTestingManager::PurchaserBossHealthMultiplier, ABTestingManager::PurchaserBossDamageOutputMultiplier};
+    return {ABTestingManager::PurchaserBossHealthMultiplier(), ABTestingManager::PurchaserBossDamageOutputMultiplier()};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/animation/AnimatorStateInfo.h"
 
@@ -60,12 +61,13 @@ struct ControllerLoader {
             for (const json& e : List(c, "events")) {
                 const float time = e.is_object() ? Number(e, "time", -1.0f) : -1.0f;
                 const auto index = e.is_object() ? e.find("index") : e.end();
-                if (!(time >= 0.0f && time <= clip.length) || index == e.end() || !index->is_number_integer()) {
+                const std::optional<int> number = index != e.end() ? JsonInt(*index) : std::nullopt;
+                if (!(time >= 0.0f && time <= clip.length) || !number) {
                     Error(fmt::format("an event of clip '{}' needs an integer index and a time within the clip",
                                       clip.name));
                     continue;
                 }
-                clip.events.push_back({time, index->get<int>()});
+                clip.events.push_back({time, *number});
             }
             std::stable_sort(clip.events.begin(), clip.events.end(),
                              [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });

@@ -1,6 +1,7 @@
 #include "engine/core/content/Resources.h"
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -121,6 +122,79 @@ std::filesystem::path Resources::FindDataRootFrom(const std::filesystem::path& s
         folder = folder.parent_path();
     }
     return start / "data";
+}
+
+namespace {
+
+bool IsContentFolder(const std::filesystem::path& folder, const std::filesystem::path& playerDataFolder) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / Resources::ContentMarker, error)) return false;
+    if (playerDataFolder.empty()) return true;
+    // Never the player's data folder, whatever it holds.
+    return !std::filesystem::equivalent(folder, playerDataFolder, error);
+}
+
+}  // namespace
+
+Resources::ContentSearch Resources::LocateContent(const std::filesystem::path& programFolder,
+                                                  const std::optional<std::string>& overrideFolder,
+                                                  const std::filesystem::path& playerDataFolder) {
+    ContentSearch search;
+    const auto consider = [&](const std::filesystem::path& folder) {
+        search.looked.push_back(folder);
+        if (IsContentFolder(folder, playerDataFolder)) search.root = folder;
+        return search.root.has_value();
+    };
+    if (overrideFolder && !overrideFolder->empty()) {
+        // Asked for by name: that folder or none.
+        consider(std::filesystem::path(*overrideFolder));
+        return search;
+    }
+    if (programFolder.empty()) return search;
+    constexpr int kMaxLevelsUp = 4;
+    std::filesystem::path folder = programFolder.lexically_normal();
+    for (int level = 0; level <= kMaxLevelsUp; ++level) {
+        if (consider(folder / "data")) return search;
+        if (!folder.has_relative_path()) break;
+        folder = folder.parent_path();
+    }
+    consider((programFolder / ".." / "share" / "thornvale-front" / "data").lexically_normal());
+    return search;
+}
+
+std::optional<std::filesystem::path> Resources::ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.has_parent_path()) return std::nullopt;
+    return program.parent_path();
+}
+
+Resources::ContentSearch Resources::LocateProgramContent(const std::filesystem::path& playerDataFolder) {
+    const char* variable = std::getenv(std::string(ContentVariable).c_str());
+    const std::optional<std::string> overrideFolder =
+        variable != nullptr && variable[0] != '\0' ? std::optional<std::string>(variable) : std::nullopt;
+    return LocateContent(ProgramFolder().value_or(std::filesystem::path()), overrideFolder, playerDataFolder);
+}
+
+std::string Resources::NotFoundMessage(const ContentSearch& search) {
+    std::string looked;
+    for (const std::filesystem::path& folder : search.looked) {
+        looked += looked.empty() ? "" : ", ";
+        looked += folder.string();
+    }
+    if (looked.empty()) looked = "nowhere (the program's own folder is unknown)";
+    return fmt::format("No game content found (a folder holding {}): looked in {}; set {} to the content folder",
+                       ContentMarker, looked, ContentVariable);
+}
+
+bool Resources::UseProgramContent(const std::filesystem::path& playerDataFolder) {
+    const ContentSearch search = LocateProgramContent(playerDataFolder);
+    if (search.root) {
+        SetDataRoot(*search.root);
+        return true;
+    }
+    EngineLog::Error(NotFoundMessage(search));
+    return false;
 }
 
 void Resources::Register(std::string path, std::string text) { State().overrides[std::move(path)] = std::move(text); }

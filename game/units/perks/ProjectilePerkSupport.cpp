@@ -43,8 +43,8 @@ void PerkValueReader::Number(const char* key, float& out, float minimum, std::op
 void PerkValueReader::Count(const char* key, int& out, int minimum) const {
     const engine::Json* value = Find(key);
     if (value == nullptr) return;
-    if (value->is_number_integer() && value->get<long long>() >= minimum && value->get<long long>() <= 1000000) {
-        out = value->get<int>();
+    if (const std::optional<int> number = engine::JsonInt(*value); number && *number >= minimum && *number <= 1000000) {
+        out = *number;
         return;
     }
     Reject(key, fmt::format("a whole number of at least {}", minimum), fmt::format("{}", out));

@@ -142,9 +142,11 @@ std::shared_ptr<TotemsSettings> TotemsSettings::FromText(std::string_view text, 
     std::optional<engine::Json> json = engine::TryParseJson(text, what);
     if (json && json->is_object()) {
         auto size = json->find("totemsGridSize");
-        if (size != json->end() && size->is_array() && size->size() == 2 && (*size)[0].is_number_integer() &&
-            (*size)[1].is_number_integer() && (*size)[0].get<int>() >= 0 && (*size)[1].get<int>() >= 0) {
-            return std::make_shared<TotemsSettings>(GridSize{(*size)[0].get<int>(), (*size)[1].get<int>()});
+        const bool pair = size != json->end() && size->is_array() && size->size() == 2;
+        const std::optional<int> columns = pair ? engine::JsonInt((*size)[0]) : std::nullopt;
+        const std::optional<int> rows = pair ? engine::JsonInt((*size)[1]) : std::nullopt;
+        if (columns && rows && *columns >= 0 && *rows >= 0) {
+            return std::make_shared<TotemsSettings>(GridSize{*columns, *rows});
         }
     }
     Logger::DebugLogError("TotemsSettings",

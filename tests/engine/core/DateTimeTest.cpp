@@ -166,6 +166,31 @@ TEST(DateTimeText, ExactParseMatchesWholeTextOnly) {
     EXPECT_THROW((void)DateTime::ParseExact("x", "yyyy"), FormatError);
 }
 
+// A format that is not valid gives nothing from TryParseExact and a FormatError from ParseExact; a long run of
+// year letters neither overflows nor matches.
+TEST(DateTimeText, TryParseExactNeverThrows) {
+    struct Case {
+        std::string text;
+        std::string format;
+    };
+    for (const Case& c : {Case{"2024 +01", "yyyy z"}, Case{"2024Z", "yyyyK"}, Case{"2024\\", "yyyy\\"},
+                          Case{"2024 'x", "yyyy 'x"}, Case{"2024%", "yyyy%"}, Case{"x", ""},
+                          Case{"12.12345678", "ss.ffffffff"}}) {
+        SCOPED_TRACE(c.format);
+        std::optional<DateTime> value;
+        EXPECT_NO_THROW(value = DateTime::TryParseExact(c.text, c.format));
+        EXPECT_FALSE(value.has_value());
+        EXPECT_THROW((void)DateTime::ParseExact(c.text, c.format), FormatError);
+    }
+    for (int letters : {19, 20, 25, 40}) {
+        SCOPED_TRACE(letters);
+        const std::string digits(static_cast<std::size_t>(letters), '9');
+        EXPECT_FALSE(DateTime::TryParseExact(digits, std::string(static_cast<std::size_t>(letters), 'y')).has_value());
+    }
+    EXPECT_EQ(DateTime::ParseExact(std::string(17, '0') + "2024", std::string(21, 'y')).Year(), 2024);
+    EXPECT_EQ(DateTime(2024, 3, 5).ToString(std::string(20, 'y')), std::string(16, '0') + "2024");
+}
+
 TEST(DateTimeText, DefaultTextReadsBack) {
     const DateTime value(2024, 11, 30, 23, 59, 58);
     EXPECT_EQ(DateTime::TryParse(value.ToString()), value);

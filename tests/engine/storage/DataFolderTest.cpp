@@ -86,11 +86,12 @@ TEST(PlayerDataFolder, OwnerOnlyFilesAreWrittenWholeAndClosedToOthers) {
     test_support::TempFolder temp;
     const std::filesystem::path file = temp.Path() / "outbox" / "report.eml";
     std::filesystem::create_directories(file.parent_path());
-    // A temporary file an interrupted run left behind, open to everyone.
-    std::filesystem::path stale = file;
-    stale += ".tmp";
-    std::ofstream(stale) << "stale and much longer than the new text";
-    chmod(stale.c_str(), 0666);
+    // A link planted under the name a fixed temporary file would have, aimed at another file of the user.
+    const std::filesystem::path victim = temp.Path() / "victim.txt";
+    std::ofstream(victim) << "the user's own text";
+    std::filesystem::path planted = file;
+    planted += ".tmp";
+    std::filesystem::create_symlink(victim, planted);
 
     ASSERT_EQ(WriteOwnerOnlyFile(file, "first"), std::nullopt);
     ASSERT_EQ(WriteOwnerOnlyFile(file, "second"), std::nullopt);
@@ -98,9 +99,19 @@ TEST(PlayerDataFolder, OwnerOnlyFilesAreWrittenWholeAndClosedToOthers) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "second");
     struct stat info {};
-    stat(file.c_str(), &info);
+    lstat(file.c_str(), &info);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600U);
-    EXPECT_FALSE(std::filesystem::exists(stale));
+    std::ifstream victimIn(victim);
+    const std::string victimText((std::istreambuf_iterator<char>(victimIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(victimText, "the user's own text");
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2);  // the file and the planted link
 
     // A folder that is a file cannot hold it: an error, not a crash or a silent success.
     std::ofstream(temp.Path() / "blocked") << "x";

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,6 +165,164 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewState
         for (int k = 0; k < keys; ++k) ASSERT_EQ(prefs.GetInt(key(k), -1), generation) << k;
         lastGeneration = generation;
     }
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool AnyMovedAside(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(SqlitePreferencesTest, ALockedFileIsTriedAgainThenLeftAloneAndReadOnceTheLockIsGone) {
+    {
+        SqlitePreferences prefs(File());
+        prefs.SetInt("SavedValue_Coins", 250);
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string before = Contents(File());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        ScopedLogCapture capture;
+        SqlitePreferences prefs(File(), {.busyTimeoutMs = 20, .attempts = 2, .retryPauseMs = 1});
+        EXPECT_FALSE(prefs.IsPersistent());
+        EXPECT_TRUE(prefs.Keys().empty());
+        prefs.SetInt("SavedValue_Coins", 1);
+        EXPECT_FALSE(prefs.Save());
+        const std::vector<std::string> errors = capture.Sink().Lines(LogLevel::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("could not be read"), std::string::npos) << errors[0];
+        EXPECT_EQ(capture.Sink().Lines(LogLevel::Warning).size(), 1U);  // the one retry
+    }
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_EQ(Contents(File()), before);
+    EXPECT_FALSE(AnyMovedAside(File().parent_path()));
+    SqlitePreferences after(File());
+    EXPECT_TRUE(after.IsPersistent());
+    EXPECT_EQ(after.GetInt("SavedValue_Coins"), 250);
+}
+
+// The default file system of SQLite with one fault: every write fails as on a full disk, or the database
+// file opens read-only.
+class FaultyFileSystem {
+public:
+    enum class Fault { DiskFull, ReadOnly };
+
+    explicit FaultyFileSystem(Fault fault) {
+        _real = sqlite3_vfs_find(nullptr);
+        _fault = fault;
+        _vfs = *_real;
+        _vfs.zName = "thornvale-faulty";
+        _vfs.pNext = nullptr;
+        _vfs.xOpen = &Open;
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~FaultyFileSystem() {
+        sqlite3_vfs_unregister(&_vfs);
+        sqlite3_vfs_register(_real, 1);
+    }
+    FaultyFileSystem(const FaultyFileSystem&) = delete;
+    FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
+
+private:
+    static int Write(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_FULL; }
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        if (_fault == Fault::ReadOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        const int result = _real->xOpen(_real, name, file, flags, outFlags);
+        if (result == SQLITE_OK && _fault == Fault::DiskFull && file->pMethods != nullptr) {
+            _methods = *file->pMethods;
+            _methods.xWrite = &Write;
+            file->pMethods = &_methods;
+        }
+        return result;
+    }
+
+    static inline sqlite3_vfs* _real = nullptr;
+    static inline Fault _fault = Fault::DiskFull;
+    static inline sqlite3_io_methods _methods{};
+    sqlite3_vfs _vfs{};
+};
+
+// None of these is a damaged file: each keeps the player's file where and as it is.
+TEST_F(SqlitePreferencesTest, AFullDiskOrAReadOnlyFileKeepsTheFile) {
+    struct Case {
+        const char* name;
+        FaultyFileSystem::Fault fault;
+        bool storedBefore;  // a store with a value, or a brand-new file at the first start
+    };
+    for (const Case& c : {Case{"full disk at the first start", FaultyFileSystem::Fault::DiskFull, false},
+                          Case{"full disk", FaultyFileSystem::Fault::DiskFull, true},
+                          Case{"read-only, new", FaultyFileSystem::Fault::ReadOnly, false},
+                          Case{"read-only", FaultyFileSystem::Fault::ReadOnly, true}}) {
+        SCOPED_TRACE(c.name);
+        // A folder of its own for each case: a file of an earlier case is not reused.
+        const std::filesystem::path file = _folder.Path() / std::string(c.name) / "preferences.sqlite3";
+        if (c.storedBefore) {
+            SqlitePreferences prefs(file);
+            prefs.SetInt("SavedValue_Coins", 250);
+            ASSERT_TRUE(prefs.Save());
+        }
+        const std::string before = Contents(file);
+        {
+            FaultyFileSystem faulty(c.fault);
+            ScopedLogCapture capture;
+            SqlitePreferences prefs(file);
+            if (c.storedBefore) {
+                EXPECT_EQ(prefs.GetInt("SavedValue_Coins"), 250);
+            }
+            prefs.SetInt("SavedValue_Coins", 7);
+            EXPECT_FALSE(prefs.Save());
+            // A full disk fails the save of a store that opened; the other cases open none for writing.
+            if (c.fault == FaultyFileSystem::Fault::ReadOnly || !c.storedBefore) {
+                EXPECT_FALSE(prefs.IsPersistent());
+            }
+            for (const std::string& line : capture.Sink().Lines(LogLevel::Error)) {
+                EXPECT_EQ(line.find("could not be read"), std::string::npos) << line;
+            }
+        }
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(Contents(file), before);
+        EXPECT_FALSE(AnyMovedAside(file.parent_path()));
+    }
+}
+
+TEST_F(SqlitePreferencesTest, TheStoreIsTheOwnersAloneAndAFolderThatCannotBeWrittenIsSaidSo) {
+    {
+        SqlitePreferences prefs(File());
+        prefs.SetInt("a", 1);
+        ASSERT_TRUE(prefs.Save());
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+
+    // A file an older build left open to everyone is closed to others at the next start.
+    chmod(File().c_str(), 0644);
+    { SqlitePreferences prefs(File()); }
+    ASSERT_EQ(stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+
+    // Not even the superuser may make files here.
+    ScopedLogCapture capture;
+    SqlitePreferences prefs(std::filesystem::path("/proc/self") / "preferences.sqlite3");
+    EXPECT_FALSE(prefs.IsPersistent());
+    const std::vector<std::string> errors = capture.Sink().Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_NE(errors[0].find("cannot be created"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("could not be read"), std::string::npos) << errors[0];
 }
 
 }  // namespace

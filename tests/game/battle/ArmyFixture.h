@@ -89,6 +89,7 @@ protected:
         prefs->Reopen();
         save = std::make_unique<SaveManager>(prefs, [] { return std::string("guid"); });
         environment->saveManager = save.get();
+        if (inventory != nullptr) inventory->SetSaveManager(save.get());
     }
     // Puts a stored text on the disk, as an earlier run or a restore left it, and starts the army on it.
     void StartWith(const std::map<SavedValueName, std::string>& stored) {

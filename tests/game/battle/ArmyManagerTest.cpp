@@ -1,5 +1,6 @@
 // Owned units: the starting army, adding, selling and removing, unlocks, availability, merges, merge-all
 // and the highest ranks reached.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,18 +82,21 @@ TEST_F(ArmyManagerTest, SellingFreesTheArmyIdThatTheNextUnitGets) {
     army->OnRemovedFromArmy.Add([&](int id) { seen.push_back("removed " + std::to_string(id)); });
 
     army->SellAnimal(Caveman, 0);
-    EXPECT_EQ(inventory->Calls().back(), "AddToCurrencies 30 Coins sellUnit shown");  // the rank-3 price
+    EXPECT_EQ(inventory->GetAmountOfCurrency(Currency::Coins), 30);  // the rank-3 price
     EXPECT_EQ(army->AddToArmy(Tank, 1, false, true, true), 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"removed 0", "added 0"}));
     EXPECT_EQ(Units(Tank), (UnitList{{0, 1}}));
     EXPECT_EQ(army->ArmySize(), 2);
     EXPECT_EQ(missions->Calls().back(), "AddToMissionProgress GetNewAnimals 1 saved");
     EXPECT_EQ(pool->FreeCount(Tank), 1);  // a squad for it, ready in the pool
-    EXPECT_EQ(AnalyticsManager::recordedEvents, (std::vector<std::string>{"AddToAnimalsUnlocked 1"}));
+    EXPECT_EQ(std::count(AnalyticsManager::recordedEvents.begin(), AnalyticsManager::recordedEvents.end(),
+                         "AddToAnimalsUnlocked 1"),
+              1);
+    EXPECT_NE(AnalyticsManager::recordedEvents.front().find(R"("placementId":"sellUnit")"), std::string::npos);
 
     // A sale at a given price pays that price.
     army->SellAnimal(Samurai, 1, CurrencyAndType{7, Currency::Gems});
-    EXPECT_EQ(inventory->Calls().back(), "AddToCurrencies 7 Gems sellUnit shown");
+    EXPECT_EQ(inventory->GetAmountOfCurrency(Currency::Gems), 7);
     EXPECT_FALSE(army->DoesAnimalExistInArmy(1));
 }
 
@@ -100,7 +104,7 @@ TEST_F(ArmyManagerTest, RemovingOrSellingAUnitTheArmyDoesNotHoldChangesNothing) 
     StartWithUnits({{Caveman, 1}});
     int removals = 0;
     army->OnRemovedFromArmy.Add([&](int) { ++removals; });
-    const std::size_t inventoryCalls = inventory->Calls().size();
+    const int coins = inventory->GetAmountOfCurrency(Currency::Coins);
 
     army->RemoveFromArmy(Caveman, 5);
     army->RemoveFromArmy(Tank, 0);
@@ -109,7 +113,7 @@ TEST_F(ArmyManagerTest, RemovingOrSellingAUnitTheArmyDoesNotHoldChangesNothing) 
     EXPECT_EQ(army->ArmySize(), 1);
     EXPECT_EQ(army->GetNewID(), 1);
     EXPECT_EQ(removals, 0);
-    EXPECT_EQ(inventory->Calls().size(), inventoryCalls);
+    EXPECT_EQ(inventory->GetAmountOfCurrency(Currency::Coins), coins);
     EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "[ArmyManager] RemoveFromArmy: the army has no unit of type 20 with army id 5.",
                             "[ArmyManager] RemoveFromArmy: the army has no unit of type 22 with army id 0.",

@@ -162,4 +162,32 @@ TEST_F(ArmyStoredFormsTest, SavedFormationRecordsThatAreNotValidAreLeftOut) {
                              record(20, 0, 1, 0));
 }
 
+// Coordinates near the ends of the int range, or numbers past it, would overflow the grid's arithmetic or
+// wrap into other values: such records are left out like any other record that is not valid.
+TEST_F(ArmyStoredFormsTest, SavedFormationRecordsWithNumbersBeyondTheirRangeAreLeftOut) {
+    const std::string good =
+        R"({"unitID":20,"armyID":0,"unitRank":1,"anchorTile":{"x":0,"y":0},"pivotTile":{"x":0,"y":0},"GridType":0,"isBoss":false})";
+    const std::vector<std::string> bad = {
+        R"({"unitID":20,"armyID":1,"unitRank":2,"anchorTile":{"x":0,"y":0},"pivotTile":{"x":2147483647,"y":0},"GridType":0,"isBoss":false})",
+        R"({"unitID":20,"armyID":1,"unitRank":2,"anchorTile":{"x":-2147483648,"y":0},"pivotTile":{"x":0,"y":0},"GridType":0,"isBoss":false})",
+        R"({"unitID":20,"armyID":1,"unitRank":2,"anchorTile":{"x":0,"y":0},"pivotTile":{"x":0,"y":-2000000000},"GridType":0,"isBoss":false})",
+        R"({"unitID":4294967316,"armyID":1,"unitRank":2,"anchorTile":{"x":0,"y":0},"pivotTile":{"x":0,"y":0},"GridType":0,"isBoss":false})",
+        R"({"unitID":20,"armyID":4294967297,"unitRank":2,"anchorTile":{"x":0,"y":0},"pivotTile":{"x":0,"y":0},"GridType":0,"isBoss":false})",
+        R"({"unitID":20,"armyID":1,"unitRank":2,"anchorTile":{"x":0,"y":0},"pivotTile":{"x":0,"y":0},"GridType":1e117,"isBoss":false})",
+    };
+    std::string formation = "[" + good;
+    for (const std::string& record : bad) formation += "," + record;
+    StartWith({{S::ArmyInventory, R"({"20":[{"unitRank":1,"armyID":0},{"unitRank":2,"armyID":1}]})"},
+               {S::CurrentFormation, formation + "]"}});
+
+    EXPECT_EQ(army->CurrentFormation(),
+              (std::vector<UnitLoccationContainer>{{20, 0, 1, {0, 0}, {0, 0}, GridType::Player, false}}));
+    std::vector<std::string> expected;
+    for (const std::string& record : bad) {
+        expected.push_back("[UnitLoccationContainer] Left a saved formation record out: it is not a record: " +
+                           engine::ToJsonText(engine::Json::parse(record)));
+    }
+    EXPECT_EQ(Errors(), expected);
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 // The end of a battle: what a won and a lost battle hand on, the end-of-round wait, and the callers that
 // end a battle more than once.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/support/TestRemoteSettings.h"
+#include "game/progression/LevelContainer.h"
 #include "game/units/AnimalsContainer.h"
 #include "tests/game/battle/BattleFlowFixture.h"
 
@@ -14,15 +16,10 @@ namespace {
 using testing_support::BattleFlowFixture;
 using Calls = std::vector<std::string>;
 
-Calls CallsSince(const StandInManager& manager, std::size_t from) {
-    return {manager.Calls().begin() + static_cast<std::ptrdiff_t>(from), manager.Calls().end()};
-}
-
 class BattleEndTest : public BattleFlowFixture {
 protected:
     Unit* player = nullptr;
     Unit* enemy = nullptr;
-    std::size_t inventoryBefore = 0;
 
     void SetUp() override {
         BattleFlowFixture::SetUp();
@@ -40,7 +37,6 @@ protected:
     // The side's last unit falls; the survivor finds no target on the next physics step.
     void Defeat(Unit& loser) {
         loser.DieImmedietly();
-        inventoryBefore = inventory->Calls().size();
         StepPhysics();
         ASSERT_TRUE(battle->LastOutcome().has_value());
     }
@@ -72,10 +68,16 @@ TEST_F(BattleEndTest, AWonCampaignBattleHandsOnItsResult) {
     EXPECT_TRUE(battle->LastOutcome()->playerWon);
     ASSERT_NE(battle->LastLevelCompleted(), nullptr);
     EXPECT_EQ(battle->LastLevelCompleted()->levelIndex, CampaignIndex);
-    EXPECT_EQ(CallsSince(*inventory, inventoryBefore),
-              (Calls{"AddToRewardsThisRound 50 Coins shown", "AddToRewardsThisRound 5 Coins shown",
-                     "AddToRewardsThisRound 3 Gems shown", "AddToRewardsThisRound 0 StableExpansion shown",
-                     "AddToChests 1 BasicChest", "AddToChests 0 EpicChest"}));
+    // The base coins and the level's currencies are in the pot, the chest in the counts, and the pot is
+    // banked into the save that recorded the advance.
+    EXPECT_EQ(inventory->GetRewardsThisRound(Currency::Coins), 55);
+    EXPECT_EQ(inventory->GetRewardsThisRound(Currency::Gems), 3);
+    EXPECT_EQ(inventory->GetAmountOfChests(ChestTypes::BasicChest), 1);
+    EXPECT_EQ(inventory->GetAmountOfChests(ChestTypes::EpicChest), 0);
+    EXPECT_EQ(inventory->GetBankedRewardsThisRound(Currency::Coins), 55);
+    EXPECT_EQ(save->GetInt(SavedValueName::Coins), 55);
+    EXPECT_EQ(save->GetInt(SavedValueName::Gems), 3);
+    EXPECT_EQ(save->GetInt(SavedValueName::CurrentCampaignLevel), CampaignIndex + 1);
     EXPECT_EQ(analytics->Events(),
               (Calls{"design battle_won:Level_level10:0:0",
                      R"(battleWon {"Coins":"Currency:GRIND:55","Gems":"Currency:PREMIUM:3","basicChest":"Chest:Chests:1"} )"
@@ -112,11 +114,11 @@ TEST_F(BattleEndTest, TheLevelWonStaysTheOneWhoseRewardsArePaidAfterTheNextSetUp
     Level& next = levels->levels[CampaignIndex + 1];
     next.baseCoinReward = 7;
     fightArea->SetCurrentLevel(&next);
-    const std::size_t before = inventory->Calls().size();
+    const int before = inventory->GetRewardsThisRound(Currency::Coins);
     battle->GiveRewards();
     ASSERT_NE(battle->LastLevelCompleted(), nullptr);
     EXPECT_EQ(battle->LastLevelCompleted()->levelIndex, CampaignIndex);
-    EXPECT_EQ(CallsSince(*inventory, before).front(), "AddToRewardsThisRound 50 Coins shown");
+    EXPECT_EQ(inventory->GetRewardsThisRound(Currency::Coins) - before, 55);  // the won level's 50 + 5
 
     fightArea->SetCurrentLevel(nullptr);
     EXPECT_EQ(battle->LastLevelCompleted()->baseCoinReward, 50);
@@ -127,7 +129,8 @@ TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {
 
     EXPECT_FALSE(battle->LastOutcome()->playerWon);
     EXPECT_EQ(battle->LastLevelCompleted(), nullptr);
-    EXPECT_EQ(CallsSince(*inventory, inventoryBefore), Calls{});
+    EXPECT_EQ(inventory->GetRewardsThisRound(Currency::Coins), 0);
+    EXPECT_EQ(inventory->GetAmountOfChests(ChestTypes::BasicChest), 0);
     EXPECT_EQ(analytics->Events(),
               (Calls{"design battle_lost:Level_level10:0:0",
                      R"(battleLost {} {"levelName":"level10","levelDifficultyAB":"ControlGroup_A",)"
@@ -135,7 +138,7 @@ TEST_F(BattleEndTest, ALostCampaignBattleTakesTheLossNerf) {
     EXPECT_EQ(save->GetInt(SavedValueName::CurrentDamageNerf), -10);
     EXPECT_TRUE(logs.Sink().Contains("[BattleManager] Current Damage Nerf -10%"));
     EXPECT_EQ(levels->CurrentCampaignLevelIndex(), CampaignIndex);
-    EXPECT_EQ(levels->CallCount("MoveToNextCampaignLevel"), 0);
+    EXPECT_EQ(levels->CurrentCampaignLevelIndex(), CampaignIndex);
     EXPECT_EQ(leaderboard->Calls(), Calls{});
     EXPECT_EQ(missions->CallCount("AddToMissionProgress BattleVictories 1 saved"), 0);
     EXPECT_EQ(difficulty.pushed, (std::vector<std::pair<DifficultyEventRecord, int>>{{DifficultyEventRecord::Lose, 10}}));
@@ -203,7 +206,7 @@ TEST_F(BattleEndTest, TheEndOfRoundScreenFollowsTheLevelAndTheAdSetting) {
         fightArea->SetCurrentLevel(level);
         save->SetBool(SavedValueName::HasPurchasedSomething, c.purchased);
         save->SetInt(SavedValueName::BossesDefeatedPostPurchase, 0);
-        ABTestingManager::ShowInterstitialPostEor = c.interstitialAfterScreen;
+        testing_support::TestABValues::Set("ShowInterstitialPostEor", c.interstitialAfterScreen);
         battle->EraseArmies();
         PanelManager::ClearCalls();
         audio->Clear();
@@ -229,7 +232,13 @@ TEST_F(BattleEndTest, SurrendersAndChallengesLeaveTheCampaignAndTheNerf) {
         bool playerWins;
         bool surrender;
     };
-    challenges->challenges[ChallengeLevel::DesertDisaster].levelCount = 5;
+    LevelContainer rotation;
+    rotation.levels.resize(5);
+    ChallengeInfo desert;
+    desert.challenge = ChallengeLevel::DesertDisaster;
+    desert.Initialise(save.get(), {}, levels);
+    desert.container = &rotation;
+    challenges->challengeInfos = {desert};
     for (const Case& c : {Case{"campaign surrender", ChallengeLevel::None, false, true},
                           Case{"challenge loss", ChallengeLevel::DesertDisaster, false, false},
                           Case{"challenge win", ChallengeLevel::DesertDisaster, true, false}}) {
@@ -250,8 +259,10 @@ TEST_F(BattleEndTest, SurrendersAndChallengesLeaveTheCampaignAndTheNerf) {
         RunSeconds(battle->eorDelay + 0.1f);
         battle->EraseArmies();
     }
-    EXPECT_EQ(challenges->challenges[ChallengeLevel::DesertDisaster].calls, (Calls{"MoveToNextLevel"}));
-    EXPECT_EQ(challenges->challenges[ChallengeLevel::DesertDisaster].currentIndex, 1);
+    // Only the win moves the rotation on, and the battle's save holds it.
+    EXPECT_EQ(challenges->GetChallengeInfo(ChallengeLevel::DesertDisaster)->currentIndex, 1);
+    EXPECT_NE(save->GetSerializedObject(SavedValueName::ChallengeValues).find(R"("DesertDisaster_currentIndex":"1")"),
+              std::string::npos);
     const Calls& sent = analytics->Events();
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const std::string& e) {
         return e.find(R"("levelName":"DesertDisaster10")") != std::string::npos;
@@ -298,9 +309,9 @@ TEST_F(BattleEndTest, TheFirstRunBattleEndsOnceWhenSeveralUnitsFindNoTarget) {
     EXPECT_TRUE(difficulty.pushed.empty());
 
     StepFrames(159, Frame);  // just short of the 1.5 s delay and the 1 s fade
-    EXPECT_EQ(ftue->CallCount("SetCutsceneState Falling"), 0);
+    EXPECT_EQ(ftue->CutsceneState(), FtueCutsceneState::Battle);
     StepFrames(1, Frame);
-    EXPECT_EQ(ftue->CallCount("SetCutsceneState Falling"), 1);
+    EXPECT_EQ(ftue->CutsceneState(), FtueCutsceneState::Falling);
     EXPECT_EQ(FullscreenTransition::Calls(), (Calls{"TransitionIn 1.5 1", "TransitionOut 0 0.1"}));
 }
 
@@ -336,8 +347,7 @@ TEST_F(BattleEndTest, LevelRewardsUnlockTheLevelsUnitAndNeedALevel) {
     ASSERT_FALSE(army->AnimalUnlocked(tank));
     battle->GiveRewardsForLevel(CampaignIndex, false);
     EXPECT_TRUE(army->AnimalUnlocked(tank));
-    EXPECT_EQ(rewards->Calls(), (Calls{"UnlockAnimal " + std::to_string(tank), "ClearCardsBoughtSinceLastUnlock"}));
-    EXPECT_EQ(inventory->CallCount("AddToRewardsThisRound 50 Coins"), 1);
+    EXPECT_EQ(inventory->GetRewardsThisRound(Currency::Coins), 55);
 
     battle->GiveRewardsForLevel(nullptr, true);
     EXPECT_TRUE(logs.Sink().Contains("[BattleManager] GiveRewardsForLevel: Provided _level is null. Cannot grant rewards."));

@@ -16,6 +16,8 @@
 #include "game/battle/InputManager.h"
 #include "game/liveops/AdManager.h"
 #include "game/liveops/AnalyticsManager.h"
+#include "tests/support/TestRemoteConfig.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "game/progression/ChallengesContainer.h"
 #include "game/saves/LeaderboardAchievementManager.h"
 #include "game/ui/FullscreenTransition.h"
@@ -96,8 +98,8 @@ protected:
     static void ClearStatics() {
         PanelManager::ClearCalls();
         FullscreenTransition::ClearCalls();
-        AnalyticsManager::FirebaseRemoteConfig().Clear();
-        ABTestingManager::ResetBattleValues();
+        testing_support::FallbackRemote::Clear();
+        testing_support::TestABValues::Reset();
     }
 
     // One player and one enemy, far apart and standing still; started.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/content/Resources.h"
 #include "game/battle/GridElement.h"
@@ -109,7 +110,7 @@ TEST_F(BattleManagerTest, LossesLowerEnemyDamageToTheFloor) {
         EXPECT_FLOAT_EQ(battle->CurrentNerfMultiplier(), c.multiplier);
         EXPECT_EQ(save->GetInt(SavedValueName::CurrentDamageNerf), static_cast<int>(c.nerf));
     }
-    ABTestingManager::NerfEnemyDamageWhenLose = false;
+    testing_support::TestABValues::Set("NerfEnemyDamageWhenLose", false);
     EXPECT_FLOAT_EQ(battle->CurrentNerfMultiplier(), 1.0f);
 }
 
@@ -154,10 +155,10 @@ TEST_F(BattleManagerTest, RemoteSwitchesTurnOnTheDisplaysTheHudCannotOffer) {
         SCOPED_TRACE(testing::Message() << c.all << c.damage << c.levels);
         save->SetBool(SavedValueName::DamageToggleOn, false);
         save->SetBool(SavedValueName::LevelToggleOn, false);
-        FirebaseRemoteConfigStandIn& remote = AnalyticsManager::FirebaseRemoteConfig();
-        remote.Set(RemoteParameter::DamageAndUnitLevels, c.all ? 1 : 0);
-        remote.Set(RemoteParameter::DamageAndUnitLevels_Damage, c.damage ? 1 : 0);
-        remote.Set(RemoteParameter::DamageAndUnitLevels_Levels, c.levels ? 1 : 0);
+        using testing_support::FallbackRemote;
+        FallbackRemote::Set(RemoteParameter::DamageAndUnitLevels, c.all ? 1 : 0);
+        FallbackRemote::Set(RemoteParameter::DamageAndUnitLevels_Damage, c.damage ? 1 : 0);
+        FallbackRemote::Set(RemoteParameter::DamageAndUnitLevels_Levels, c.levels ? 1 : 0);
         battle->Initialise();
         EXPECT_EQ(save->GetBool(SavedValueName::DamageToggleOn), c.damageToggleOn);
         EXPECT_EQ(save->GetBool(SavedValueName::LevelToggleOn), c.levelToggleOn);

@@ -10,7 +10,7 @@
 #include "engine/core/Preferences.h"
 #include "game/battle/DynamicDifficultyManager.h"
 #include "game/core/SaveManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "tests/support/TestRemoteConfig.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
     engine::ScopedLogCapture logs;
     std::shared_ptr<engine::PreferencesDisk> disk = std::make_shared<engine::PreferencesDisk>();
     std::unique_ptr<SaveManager> save = Open();
-    FirebaseRemoteConfigStandIn remote;
+    testing_support::TestRemoteConfig remote;
     int campaignIndex = 60;
 
     std::unique_ptr<SaveManager> Open() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/liveops/RemoteSettingsManager.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "tests/game/battle/BattlefieldFixture.h"
 
 namespace {
@@ -27,13 +28,7 @@ protected:
         TotemsGrid().GenerateGrid({5, 1}, 1.0f);
     }
 
-    std::vector<std::string> PotCalls() const {
-        std::vector<std::string> calls;
-        for (const std::string& call : inventory->Calls()) {
-            if (call.starts_with("AddToRewardsThisRound")) calls.push_back(call);
-        }
-        return calls;
-    }
+    int Pot(Currency currency) const { return inventory->GetRewardsThisRound(currency); }
 };
 
 TEST_F(UnitPrefabContainerTest, AResetHoldsTheRankToAtLeastOneAndABossAtFive) {
@@ -73,33 +68,33 @@ TEST_F(UnitPrefabContainerTest, AnUpgradePlaysTheSoundOfTheNewRankUnlessToldNot)
 }
 
 TEST_F(UnitPrefabContainerTest, ABossPaysEachHealthSectionOnceAndTheLastWithTheRemainderAndGems) {
-    struct Case { int reward; std::vector<std::string> sections; };
-    const std::string gems = "AddToRewardsThisRound 10 Gems shown";
-    auto pay = [](int coins) { return "AddToRewardsThisRound " + std::to_string(coins) + " Coins shown"; };
-    for (const Case& c : {Case{1500, {pay(500), pay(500), gems, pay(500)}},
-                          Case{1000, {pay(333), pay(333), gems, pay(334)}}}) {
+    struct Case { int reward; int firstSection; };
+    for (const Case& c : {Case{1500, 500}, Case{1000, 333}}) {
         SCOPED_TRACE(c.reward);
-        RemoteSettingsManager::SetInt("BossCoinReward", c.reward);
+        testing_support::TestRemoteSettings::Set("BossCoinReward", std::to_string(c.reward));
         UnitPrefabContainer& boss = *pool->GetBossFromPool(Tiger);
         boss.GetGameObject().SetActive(true);
         boss.Reset(false, 1, -1, UnitBehaviour::Default);
         Unit& unit = *boss.GetAnimalScript();
         unit.maxHealth = 900.0f;
-        const std::size_t before = PotCalls().size();
+        const int coinsBefore = Pot(Currency::Coins);
+        const int gemsBefore = Pot(Currency::Gems);
 
         unit.health = 610.0f;
         boss.UpdateBossHealth();
-        EXPECT_EQ(PotCalls().size(), before);
+        EXPECT_EQ(Pot(Currency::Coins), coinsBefore);
         unit.health = 599.0f;
         boss.UpdateBossHealth();
         EXPECT_EQ(boss.BossRewardsDropped(), 1);
+        EXPECT_EQ(Pot(Currency::Coins) - coinsBefore, c.firstSection);
+        EXPECT_EQ(Pot(Currency::Gems), gemsBefore);
         unit.health = 0.0f;  // two sections in one hit, paid in order
         boss.UpdateBossHealth();
         boss.UpdateBossHealth();
         EXPECT_EQ(boss.BossRewardsDropped(), 3);
-        const std::vector<std::string> calls = PotCalls();
-        const auto paid = calls.begin() + static_cast<std::ptrdiff_t>(before);
-        EXPECT_EQ(std::vector<std::string>(paid, calls.end()), c.sections);
+        // The last section pays the remainder, so the sections add up to the whole reward, and the gems.
+        EXPECT_EQ(Pot(Currency::Coins) - coinsBefore, c.reward);
+        EXPECT_EQ(Pot(Currency::Gems) - gemsBefore, 10);
         boss.GetGameObject().SetActive(false);
     }
 }

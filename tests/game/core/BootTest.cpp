@@ -51,9 +51,10 @@ protected:
     void TearDown() override { MasterManager::ResetProcessState(); }
 
     // Index of the first log line equal to `text`, or -1.
-    int LineIndex(const std::string& text) {
+    // The first line equal to text after line `after` (-1: from the start); -1 when there is none.
+    int LineIndex(const std::string& text, int after = -1) {
         auto lines = logs.Sink().Lines();
-        auto it = std::find(lines.begin(), lines.end(), text);
+        auto it = std::find(lines.begin() + std::min<int>(after + 1, static_cast<int>(lines.size())), lines.end(), text);
         return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
     }
     int CountOf(const std::string& text) {
@@ -108,8 +109,9 @@ TEST_F(BootTest, BootsIntoTheGameSceneWithTheLinesInOrder) {
     ASSERT_TRUE(MasterManager::Initialized());
     EXPECT_EQ(world.ActiveScene()->Name(), "Game");
     int last = -1;
-    for (const std::string name : {"LocManager", "RemoteSettingsManager", "AwsManager", "AdManager",
-                                   "AnalyticsManager", "PlayfabAccountManager", "ABTestingManager"}) {
+    for (const std::string name : {"LocManager", "RemoteSettingsManager", "AnalyticsManager", "LevelDataManager",
+                                   "AdManager", "PlayfabAccountManager", "ABTestingManager",
+                                   "RuntimeContentVariables"}) {
         for (const std::string& line : {"[MainSceneLoader] Initialising " + name + ".",
                                         "[MainSceneLoader] Waiting for " + name + " to initialise.",
                                         "[MainSceneLoader] Finished waiting for " + name + " to initialise."}) {
@@ -125,13 +127,13 @@ TEST_F(BootTest, BootsIntoTheGameSceneWithTheLinesInOrder) {
     // The game scene's managers, in the fixed order.
     last = -1;
     for (const std::string line :
-         {"[ProjectilePool] Initialise", "[FlyoutManager] Initialise", "[FTUEManager] Initialise",
-          "[UIManager] Initialise", "[AnimalsContainer] Initialise", "[LevelManager] Initialise",
-          "[ArmyManager] Initialise", "[InventoryManager] Initialise", "[RewardsManager] Initialise",
-          "[MissionManager] Initialise", "[ChallengesContainer] Initialise",
+         {"[ProjectilePool] Initialise", "[FlyoutManager] Initialise",
+          "[UIManager] Initialise", "[AnimalsContainer] Initialise",
+          "[ArmyManager] Initialise", "[RewardsManager] Initialise",
+          "[MissionManager] Initialise",
           "[AnimalPool] Initialise", "[AreaManager] Initialise", "[UI_CurrencyPanel] UpdateCurrencyOnScreen",
           "[DynamicDifficultyManager] New modificators HP: 1, DPS: 1", "[EnergyManager] Initialize", "[DevStatusHandler] Initialise"}) {
-        int at = LineIndex(line);
+        int at = LineIndex(line, last);
         EXPECT_GT(at, last) << line;
         last = at;
     }

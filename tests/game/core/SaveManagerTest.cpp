@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SystemClock.h"
@@ -339,6 +340,42 @@ TEST(SaveManagerOverSqlite, ValuesSurviveANewProcess) {
     EXPECT_FALSE(store.GetBool(SavedValueName::MusicEnabled));
     EXPECT_EQ(*store.GetJson<std::vector<int>>(SavedValueName::UnlockQueue), (std::vector<int>{3, 8}));
     EXPECT_EQ(store.GetInt(SavedValueName::Gems), 0);
+}
+
+// Another program holds the store locked for the whole of a start: the start runs on memory and saves nothing
+// over the player's save, which is intact and in use at the next start once the lock is gone.
+TEST(SaveManagerOverSqlite, AStoreLockedDuringAStartIsUntouchedAndUsedOnceTheLockIsGone) {
+    engine::test_support::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "preferences.sqlite3";
+    std::string guid;
+    {
+        SaveManager store(std::make_shared<engine::SqlitePreferences>(file));
+        guid = store.GetString(SavedValueName::SaveGuid);
+        store.SetInt(SavedValueName::Coins, 42);
+        store.Save();
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        engine::ScopedLogCapture capture;
+        SaveManager store(std::make_shared<engine::SqlitePreferences>(
+            file, engine::SqlitePreferences::OpenOptions{.busyTimeoutMs = 20, .attempts = 2, .retryPauseMs = 1}));
+        store.SetInt(SavedValueName::Coins, 1);
+        store.Save();
+    }
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename(), "preferences.sqlite3");
+        ++files;
+    }
+    EXPECT_EQ(files, 1U);
+    SaveManager store(std::make_shared<engine::SqlitePreferences>(file));
+    EXPECT_EQ(store.GetString(SavedValueName::SaveGuid), guid);
+    EXPECT_EQ(store.GetInt(SavedValueName::Coins), 42);
 }
 
 }  // namespace

@@ -31,13 +31,16 @@ TEST(Variables, MissingNamesAndIndexesThrow) {
 
 TEST(Variables, BadLinesStopTheLoadAndKeepTheNamesBeforeThem) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;  // empty: only the kind of error is checked
     };
     for (const Case& c : {Case{"A\t1\nB\t\nC\t3\n", "No value found for variable B"},
                           Case{"A\t1\nB\n", "No value found for variable B"},
                           Case{"A\t1\nA\t2\n", "Duplicate Entry found for variable A"},
-                          Case{"A\t1\nB\t1,x,3\n", ""}}) {
+                          Case{"A\t1\nB\t1,x,3\n", ""},
+                          // Too large for a float, alone and in a list.
+                          Case{"A\t1\nB\t" + std::string(60, '9') + "\n", ""},
+                          Case{"A\t1\nB\t1,1" + std::string(60, '0') + "\n", ""}}) {
         SCOPED_TRACE(c.text);
         try {
             Variables::ReadFromString(c.text);

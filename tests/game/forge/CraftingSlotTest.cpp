@@ -111,7 +111,7 @@ TEST_F(CraftingSlotTest, RefusedOperationsLogAndChangeNothing) {
                                "Invalid try to start crafting. CurrentState: Free, Index: 0"}}) {
         logs.Sink().Clear();
         c.call();
-        EXPECT_TRUE(logs.Sink().Contains(c.line)) << c.line;
+        EXPECT_TRUE(logs.Sink().Contains("[CraftingSlot] " + c.line)) << c.line;
         EXPECT_EQ(slot->State(), CraftingSlotState::Free);
     }
     EXPECT_TRUE(states.empty());

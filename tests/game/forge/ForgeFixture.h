@@ -14,7 +14,8 @@
 #include "engine/core/Preferences.h"
 #include "game/core/SaveManager.h"
 #include "game/forge/ForgeServices.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
+#include "tests/support/TestRemoteConfig.h"
 #include "game/screens/GameResources.h"
 
 namespace forge_testing {
@@ -87,7 +88,7 @@ protected:
     engine::ScopedLogCapture logs;
     std::shared_ptr<engine::PreferencesDisk> disk = std::make_shared<engine::PreferencesDisk>();
     std::unique_ptr<SaveManager> save = Open();
-    FirebaseRemoteConfigStandIn remote;
+    testing_support::TestRemoteConfig remote;
     engine::DateTime now = engine::DateTime(2026, 6, 1, 9, 0, 0, engine::DateTimeKind::Local);
     std::shared_ptr<GameResourcesDataRegistry> registry = MakeRegistry();
     std::shared_ptr<FakeArmy> army = std::make_shared<FakeArmy>();

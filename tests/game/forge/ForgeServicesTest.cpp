@@ -89,7 +89,7 @@ TEST_F(ForgeServicesTest, BoughtSlotsAreNotCountedSoTheNextEntryStillOpensOne) {
 
 TEST_F(ForgeServicesTest, NoGemsAreSpentWhenNothingWouldHappen) {
     wallet->gems = 100000;
-    remote.SetString(RemoteParameter::Forge_SlotUnlockLevelList, "0, 0,0 ,0,0,0");
+    remote.Set(RemoteParameter::Forge_SlotUnlockLevelList, "0, 0,0 ,0,0,0");
     Build();
     ASSERT_EQ(Unlocked(), 6);
     EXPECT_FALSE(purchases->UnlockNewSlotByGems([] { FAIL(); }));
@@ -103,7 +103,7 @@ TEST_F(ForgeServicesTest, NoGemsAreSpentWhenNothingWouldHappen) {
 }
 
 TEST_F(ForgeServicesTest, FinishPriceIsWholeGemsOfTimeLeftAndAtLeastOne) {
-    remote.SetString(RemoteParameter::Forge_SlotUnlockLevelList, "0");
+    remote.Set(RemoteParameter::Forge_SlotUnlockLevelList, "0");
     settings = std::make_shared<CraftingSettings>(remote, 0, std::vector<int>{1, 2, 4}, 900, 60);
     Build();
     auto& slot = *manager->CraftingSlots()[0];
@@ -125,7 +125,7 @@ TEST_F(ForgeServicesTest, FinishPriceIsWholeGemsOfTimeLeftAndAtLeastOne) {
 }
 
 TEST_F(ForgeServicesTest, AdSpeedUpAddsTheCraftersProgressForTheAdTime) {
-    remote.SetString(RemoteParameter::Forge_SlotUnlockLevelList, "0");
+    remote.Set(RemoteParameter::Forge_SlotUnlockLevelList, "0");
     Build();
     auto& slot = *manager->CraftingSlots()[0];
     slot.StartCrafting(Resource(3), Unit(1, 1));  // capped at 2 a second; power 1 makes 1
@@ -140,7 +140,7 @@ TEST_F(ForgeServicesTest, AdSpeedUpAddsTheCraftersProgressForTheAdTime) {
     int failures = 0;
     purchases->SpeedUpCraftingByAd(slot, {}, [&] { ++failures; });
     EXPECT_EQ(failures, 1);
-    EXPECT_TRUE(logs.Sink().Contains("RV was abandoned before finishing"));
+    EXPECT_TRUE(logs.Sink().Contains("[ForgePurchasesManager] RV was abandoned before finishing"));
 }
 
 TEST_F(ForgeServicesTest, ASavedCraftingSlotSurvivesStartUpWhileTheArmyLoadsLate) {
@@ -164,7 +164,7 @@ TEST_F(ForgeServicesTest, ASavedCraftingSlotSurvivesStartUpWhileTheArmyLoadsLate
 
 TEST_F(ForgeServicesTest, UnreadableSlotListKeepsTheBuiltInOne) {
     for (const std::string text : {"", "50,,100", "fifty"}) {
-        remote.SetString(RemoteParameter::Forge_SlotUnlockLevelList, text);
+        remote.Set(RemoteParameter::Forge_SlotUnlockLevelList, text);
         Build();
         EXPECT_EQ(unlocker->LevelsToUnlockSlots(), (std::vector<int>{50, 100, 250, 500, 750, 1000})) << text;
     }

@@ -41,7 +41,7 @@ TEST_F(GameResourcesTest, SavedIdTheCatalogueLacksIsKeptAside) {
     save->SetSerializedObject(SavedValueName::GameResourcesInventory, R"({"3":1,"99":4})");
     GameResourcesInventory stock(registry, save.get());
     EXPECT_EQ(stock.Inventory().size(), 1u);
-    EXPECT_TRUE(logs.Sink().Contains("Saved resource 99 is not in the catalogue"));
+    EXPECT_TRUE(logs.Sink().Contains("[GameResourcesInventory] Saved resource 99 is not in the catalogue; left aside"));
     stock.AddResources(*Resource(9), 1, GameResourceReceiptSource::Forge);
     EXPECT_EQ(save->GetSerializedObject(SavedValueName::GameResourcesInventory), R"({"3":1,"9":1,"99":4})");
 }
@@ -49,7 +49,7 @@ TEST_F(GameResourcesTest, SavedIdTheCatalogueLacksIsKeptAside) {
 TEST_F(GameResourcesTest, LockerUsesTheLevelOrItsRemoteOverrideAndAnnouncesOnce) {
     auto check = [&](const std::string& overrides, int lockedAt, int unlockedAt) {
         SCOPED_TRACE(overrides);
-        remote.SetString(RemoteParameter::Forge_ResourceUnlockLevelList, overrides);
+        remote.Set(RemoteParameter::Forge_ResourceUnlockLevelList, overrides);
         auto locker = std::make_shared<GameResourceLocker>(remote, registry, campaign);
         locker->Initialize();
         UnlockedGameResourceProvider queue(locker);
@@ -66,7 +66,7 @@ TEST_F(GameResourcesTest, LockerUsesTheLevelOrItsRemoteOverrideAndAnnouncesOnce)
     EXPECT_EQ(check("[]", 39, 40), (std::vector<int>{3, 7}));
     EXPECT_EQ(check(R"([{"id":3,"Name":"Spikes","customUnlockOnLevel":10}])", 9, 10), (std::vector<int>{3}));
     EXPECT_EQ(check("not json", 39, 40), (std::vector<int>{3, 7}));
-    EXPECT_TRUE(logs.Sink().Contains("Forge_ResourceUnlockLevelList is not a list of unlock records"));
+    EXPECT_TRUE(logs.Sink().Contains("[GameResourceLocker] Forge_ResourceUnlockLevelList is not a list of unlock records: not json"));
 }
 
 }  // namespace

@@ -68,7 +68,13 @@ protected:
     }
 
     void FillChest(bool full) const {
-        rewards->CurrentIdleCoinCoffiers = full ? rewards->idleChestCapacity * rewards->CurrentIdleCoinRate : 0;
+        rewards->environment = environment;
+        rewards->developerStatusGuard = [] { return true; };
+        if (full) {
+            rewards->DebugFillIdleChest();
+        } else {
+            rewards->ClaimIdleChest(false);
+        }
     }
     static void ShowScreens(bool mainMenuShown, bool settingsShown) {
         PanelManager::ClearPanelRequests();

@@ -8,7 +8,8 @@
 
 #include "engine/core/Preferences.h"
 #include "game/core/SaveManager.h"
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "game/liveops/RemoteConfig.h"
+#include "tests/support/TestRemoteConfig.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class EnergyManagerTest : public testing_support::WorldFixture {
 protected:
     std::shared_ptr<engine::PreferencesDisk> disk = std::make_shared<engine::PreferencesDisk>();
     std::unique_ptr<SaveManager> save = Open();
-    FirebaseRemoteConfigStandIn remote;
+    testing_support::TestRemoteConfig remote;
     DateTime now = DateTime(2026, 5, 1, 12, 0, 0, engine::DateTimeKind::Local);
     std::unique_ptr<EnergyManager> energy;
     int events = 0;

@@ -71,7 +71,7 @@ TEST_F(PurchaserTest, RefusalsAreAnsweredAtOnce) {
     purchaser->PurchaseProduct(PurchaseTypes::MassiveGemPack, Record());  // not offered
     purchaser->PurchaseProduct("no_such_product", Record());
     EXPECT_EQ(results, (std::vector<std::string>{"2 MassiveGemPack", "2 SmallGemPack"}));
-    EXPECT_TRUE(logs.Sink().Contains("BuyProductID: Failed to purchase product with ID no_such_product, either is not "
+    EXPECT_TRUE(logs.Sink().Contains("[Purchaser] BuyProductID: Failed to purchase product with ID no_such_product, either is not "
                                      "found or is not available for purchase."));
     storeSettings.initializeFails = true;
     StartRun();
@@ -116,7 +116,7 @@ TEST_F(PurchaserTest, ForgedAndUnknownDeliveriesGrantNothingAndStayPending) {
     unknown.transactionId = "LS-x";
     EXPECT_EQ(purchaser->ProcessPurchase(unknown), store::PurchaseProcessingResult::Pending);
     EXPECT_EQ(Gems(), 0);
-    EXPECT_TRUE(logs.Sink().Contains("ProcessPurchase: qor_iap_gem_99_free is not a product of the store; nothing "
+    EXPECT_TRUE(logs.Sink().Contains("[Purchaser] ProcessPurchase: qor_iap_gem_99_free is not a product of the store; nothing "
                                      "granted, the purchase stays pending"));
 }
 
@@ -174,7 +174,7 @@ TEST_F(PurchaserTest, FailedRestoreStillEndsTheSequence) {
     storeManager->RestorePurchases([&] { finished = true; });
     EXPECT_TRUE(finished);
     EXPECT_FALSE(purchaser->HavePurchasesBeenRestored());
-    EXPECT_TRUE(logs.Sink().Contains("Failed to restore purchases: The local store is set to fail restores"));
+    EXPECT_TRUE(logs.Sink().Contains("[Purchaser] Failed to restore purchases: The local store is set to fail restores"));
 }
 
 }  // namespace

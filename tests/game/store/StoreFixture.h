@@ -13,6 +13,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "tests/support/TestRemoteConfig.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "game/core/SaveManager.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
@@ -63,15 +65,13 @@ protected:
 
     void SetUp() override {
         Reopen();
-        RemoteSettingsManager::ResetIntValues();
-        RemoteSettingsManager::ClearCompositeValues();
-        AnalyticsManager::FirebaseRemoteConfig().Clear();
+        testing_support::TestRemoteSettings::Reset();
+        testing_support::FallbackRemote::Clear();
         AnalyticsManager::recordedEvents.clear();
     }
     void TearDown() override {
-        RemoteSettingsManager::ResetIntValues();
-        RemoteSettingsManager::ClearCompositeValues();
-        AnalyticsManager::FirebaseRemoteConfig().Clear();
+        testing_support::TestRemoteSettings::Reset();
+        testing_support::FallbackRemote::Clear();
     }
     virtual std::shared_ptr<engine::IPreferences> MakePreferences() {
         return std::make_shared<engine::InMemoryPreferences>(disk);

@@ -1,6 +1,8 @@
 // The store catalogue: the free-coin ad window and its stages, unit prices, and the soldier-bundle rotation.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestRemoteConfig.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "game/liveops/ABTestingManager.h"
 #include "tests/game/store/StoreFixture.h"
 
@@ -40,11 +42,11 @@ TEST_F(StoreInfoTest, AdCoinsGrowByTheReachedStageTimesTheMultiplier) {
     for (const Case& c : {Case{5, 1.0f, 2500}, Case{30, 1.0f, 2600}, Case{60, 1.0f, 2750}, Case{30, 1.5f, 3900},
                           Case{30, 0.33f, 858}}) {
         cardsBought = c.cards;
-        ABTestingManager::StoreRewardedCoinsMultiplier = c.multiplier;
+        testing_support::TestABValues::Set("StoreRewardedCoinsMultiplier", static_cast<double>(c.multiplier));
         EXPECT_EQ(catalogue->GetStoreAdCoinRewards(), c.expected) << c.cards << " x" << c.multiplier;
     }
-    ABTestingManager::StoreRewardedCoinsMultiplier = 1.0f;
-    RemoteSettingsManager::SetInt("StoreAdRewardBase", -500);  // refused
+    testing_support::TestABValues::Reset();
+    testing_support::TestRemoteSettings::Set("StoreAdRewardBase", "-500");  // refused
     cardsBought = 0;
     EXPECT_EQ(catalogue->GetStoreAdCoinRewards(), 2500);
 }
@@ -62,7 +64,7 @@ TEST_F(StoreInfoTest, WatchingPaysUntilTheWindowIsUsedUp) {
 TEST_F(StoreInfoTest, UnitPricesTakeValidRemoteValuesOrTheCatalogues) {
     EXPECT_EQ(catalogue->GetFeaturedAnimalCost(AnimalRarity::Legendary, false), 0);  // past a two-entry list
     EXPECT_EQ(catalogue->GetFeaturedAnimalCost(AnimalRarity::Epic, true), 180);
-    RemoteSettingsManager::SetCompositeValues("FeatureAnimalPrice", {-1, 99, -40});
+    testing_support::TestRemoteSettings::Set("FeatureAnimalPrice", "-1,99,-40");
     EXPECT_EQ(catalogue->GetFeaturedAnimalCost(AnimalRarity::Normal, true), 60);
     EXPECT_EQ(catalogue->GetFeaturedAnimalCost(AnimalRarity::Epic, true), 99);
     EXPECT_EQ(catalogue->GetFeaturedAnimalCost(AnimalRarity::Legendary, true), 600);  // a negative price is refused
@@ -70,7 +72,7 @@ TEST_F(StoreInfoTest, UnitPricesTakeValidRemoteValuesOrTheCatalogues) {
 }
 
 TEST_F(StoreInfoTest, PremiumBonusWindowTakesOnlyPositiveRemoteLevels) {
-    RemoteSettingsManager::SetInt("PremiumPackBonusEndLevel", 30);
+    testing_support::TestRemoteSettings::Set("PremiumPackBonusEndLevel", "30");
     catalogue->Initialise();
     EXPECT_EQ(catalogue->GetPremiumPackBonusStartLevel(), 19);
     EXPECT_EQ(catalogue->GetPremiumPackBonusEndLevel(), 30);

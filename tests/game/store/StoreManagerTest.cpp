@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/liveops/FirebaseRemoteConfig.h"
+#include "tests/support/TestRemoteConfig.h"
+#include "tests/support/TestRemoteSettings.h"
+#include "game/liveops/RemoteConfig.h"
 #include "tests/game/store/StoreFixture.h"
 
 namespace {
@@ -14,7 +16,6 @@ using store_testing::StoreFixture;
 
 class StoreManagerTest : public StoreFixture {
 protected:
-    FirebaseRemoteConfigStandIn& remote = AnalyticsManager::FirebaseRemoteConfig();
 };
 
 TEST_F(StoreManagerTest, ProductTableHasTheTwentyIdentifiers) {
@@ -41,11 +42,11 @@ TEST_F(StoreManagerTest, GemPackAmountsBonusAndFirstTimeDoubling) {
         SCOPED_TRACE(engine::EnumName(c.type));
         save->SetDefault(SavedValueName::IsGemsPackPurchasedOnce);
         save->SetInt(SavedValueName::Gems, 0);
-        remote.Clear();
-        remote.Set(RemoteParameter::ProductsBonus, c.bonusPercent > 0 ? 1 : 0);
-        remote.Set(RemoteParameter::FirstTimeDouble, c.doubling ? 1 : 0);
-        remote.Set(RemoteParameter::ProductsBonus_TinyGemPack, c.bonusPercent);
-        remote.Set(RemoteParameter::ProductsBonus_NormalGemPack, c.bonusPercent);
+        testing_support::FallbackRemote::Clear();
+        testing_support::FallbackRemote::Set(RemoteParameter::ProductsBonus, c.bonusPercent > 0 ? 1 : 0);
+        testing_support::FallbackRemote::Set(RemoteParameter::FirstTimeDouble, c.doubling ? 1 : 0);
+        testing_support::FallbackRemote::Set(RemoteParameter::ProductsBonus_TinyGemPack, c.bonusPercent);
+        testing_support::FallbackRemote::Set(RemoteParameter::ProductsBonus_NormalGemPack, c.bonusPercent);
         storeManager->AwardProduct(c.type);
         EXPECT_EQ(Gems(), c.first);
         storeManager->AwardProduct(c.type);
@@ -55,7 +56,7 @@ TEST_F(StoreManagerTest, GemPackAmountsBonusAndFirstTimeDoubling) {
 }
 
 TEST_F(StoreManagerTest, RemoteGemAmountReplacesTheQuantityUnlessRefused) {
-    RemoteSettingsManager::SetCompositeValues("GemPackAmountsGiven", {-1, -1, -1, 3000, -7, 99999999});
+    testing_support::TestRemoteSettings::Set("GemPackAmountsGiven", "-1,-1,-1,3000,-7,99999999");
     const auto items = storeManager->AwardProduct(PurchaseTypes::LargeGemPack);
     EXPECT_EQ(items.at("Gems"), "Currency:PREMIUM:3000");
     storeManager->AwardProduct(PurchaseTypes::HugeGemPack);     // -7: refused
@@ -81,7 +82,7 @@ TEST_F(StoreManagerTest, NonConsumableIsGrantedOnceAndRecordedOnlyAfterItsGrant)
     EXPECT_TRUE(granted.empty());
     EXPECT_EQ(disk->flushCount, flushes);
     EXPECT_TRUE(AnalyticsManager::recordedEvents.empty());
-    EXPECT_TRUE(logs.Sink().Contains("Tried to award FPPStarterPack, but this Non-Consumable has already been awarded."));
+    EXPECT_TRUE(logs.Sink().Contains("[StoreManager] Tried to award FPPStarterPack, but this Non-Consumable has already been awarded."));
 
     // A pack the catalogue lacks grants nothing and is not recorded, so it can still be bought.
     catalogue->premiumPacks.clear();
@@ -89,7 +90,7 @@ TEST_F(StoreManagerTest, NonConsumableIsGrantedOnceAndRecordedOnlyAfterItsGrant)
     storeManager->AwardProduct(PurchaseTypes::FPPStarterPackB, &ok);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(storeManager->HasPurchasedItem(PurchaseTypes::FPPStarterPackB));
-    EXPECT_TRUE(logs.Sink().Contains("PurchaseTypes FPPStarterPackB not found."));
+    EXPECT_TRUE(logs.Sink().Contains("[StoreManager] PurchaseTypes FPPStarterPackB not found."));
 }
 
 TEST_F(StoreManagerTest, PremiumBonusWindowIncludesItsStartAndExcludesItsEnd) {
@@ -108,8 +109,8 @@ TEST_F(StoreManagerTest, UltimatePackOpensNoCardPacksAndLogsTheMissingRemoteName
     EXPECT_EQ(army[2], 0);  // no basic packs opened
     EXPECT_EQ(army[6], 2);  // two epic single cards
     EXPECT_EQ(army[17], 1);
-    EXPECT_TRUE(logs.Sink().Contains("Could not find int value for Coins"));
-    EXPECT_TRUE(logs.Sink().Contains("Could not find int value for Gems"));
+    EXPECT_TRUE(logs.Sink().Contains("[RemoteSettingsManager] Could not find int value for Coins"));
+    EXPECT_TRUE(logs.Sink().Contains("[RemoteSettingsManager] Could not find int value for Gems"));
 }
 
 TEST_F(StoreManagerTest, ChestsBundlesAndVip) {

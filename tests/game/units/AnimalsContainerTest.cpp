@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "game/battle/ArmyManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "game/progression/LevelManager.h"
 #include "tests/support/WorldFixture.h"
 
@@ -72,7 +73,7 @@ protected:
         catalogue->Initialise();
         engine::Random::InitState(1234);
     }
-    void TearDown() override { RemoteSettingsManager::ClearCompositeValues(); }
+    void TearDown() override { testing_support::TestRemoteSettings::Reset(); }
 
     void Unlock(std::initializer_list<int> ids) {
         for (int id : ids) army->SetAnimalUnlocked(id);
@@ -261,9 +262,15 @@ protected:
         AnimalsContainerTest::SetUp();
         std::vector<Level> campaign(6);
         for (int i = 0; i < 6; ++i) campaign[static_cast<std::size_t>(i)].levelIndex = i;
-        campaign[2] = {2, true, Animals::Tank};
-        campaign[3] = {3, true, Animals::SpartanArmy};
-        campaign[4] = {4, true, Animals::Tank};
+        campaign[2].levelIndex = 2;
+        campaign[2].unlocksAnimal = true;
+        campaign[2].animalUnlockable = Animals::Tank;
+        campaign[3].levelIndex = 3;
+        campaign[3].unlocksAnimal = true;
+        campaign[3].animalUnlockable = Animals::SpartanArmy;
+        campaign[4].levelIndex = 4;
+        campaign[4].unlocksAnimal = true;
+        campaign[4].animalUnlockable = Animals::Tank;
         levels->SetLevels(std::move(campaign));
         levels->SetCurrentCampaignLevelIndex(1);
         Unlock({10});
@@ -299,10 +306,8 @@ TEST_F(MenuAnimalTest, LookAheadStopsAtTheCampaignsEndAndNeedsAnUnlockingLevel) 
 }
 
 TEST_F(AnimalsContainerTest, NewAnimalsAreTheRemoteListsKnownEntriesOnce) {
-    EXPECT_TRUE(catalogue->GetNewAnimals().empty());
-    EXPECT_TRUE(
-        logs.Sink().Contains("[RemoteSettingsManager] Could not find composite values for NewStoreAnimalsList"));
-    RemoteSettingsManager::SetCompositeValues("NewStoreAnimalsList", {13, 99, 13, 11});
+    EXPECT_TRUE(catalogue->GetNewAnimals().empty());  // the default list holds -1 only
+    testing_support::TestRemoteSettings::Set("NewStoreAnimalsList", "13,99,13,11");
     std::vector<int> ids;
     for (const UnitData* entry : catalogue->GetNewAnimals()) ids.push_back(entry->id);
     EXPECT_EQ(ids, (std::vector<int>{13, 11}));

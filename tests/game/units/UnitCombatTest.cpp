@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/TestRemoteSettings.h"
 #include "game/units/UnitFXController.h"
 #include "game/units/UnitStatsModifiers.h"
 #include "tests/game/units/UnitFixture.h"
@@ -116,19 +117,22 @@ TEST_F(UnitCombatTest, KillCoins) {
         int flyoutCoins;  // 0: no flyout
         int potCoins;
         int killMissions;
+        int coins = 10;
     };
     for (const Case& c : {Case{"rank 1", 1, false, false, 1.0f, 10, 10, 1},
                           Case{"rank 3 with the A/B factor", 3, false, false, 1.5f, 30, 30, 1},
                           Case{"boss pays through its sections", 1, true, false, 1.0f, 1500, 0, 1},
-                          Case{"nothing in the cutscene", 1, false, true, 1.0f, 0, 0, 0}}) {
+                          Case{"nothing in the cutscene", 1, false, true, 1.0f, 0, 0, 0},
+                          Case{"an exact decimal product stays whole (1500 x 1.3)", 1, false, false, 1.3f, 1950, 1950, 1, 1500},
+                          Case{"a real fraction is dropped (12 x 1.3 = 15.6)", 1, false, false, 1.3f, 15, 15, 1, 12}}) {
         SCOPED_TRACE(c.name);
-        missions->SetCurrentTarget(std::nullopt);
+        missions->SetCurrentMissions({});
         inventory->EndRound(nullptr);
-        ABTestingManager::BattleCoinRewardMultiplier = c.abMultiplier;
+        testing_support::TestABValues::Set("BattleCoinRewardMultiplier", static_cast<double>(c.abMultiplier));
         ftue->SetInFTUECutscene(c.cutscene);
         const int flyoutsBefore = static_cast<int>(flyouts->Calls().size());
         const int missionsBefore = static_cast<int>(missions->Calls().size());
-        Unit& enemy = Spawn({.id = 2, .coins = 10}, false, {0, 0, 10}, c.rank, c.boss);
+        Unit& enemy = Spawn({.id = 2, .coins = c.coins}, false, {0, 0, 10}, c.rank, c.boss);
         enemy.DieImmedietly();
         const bool flyout = static_cast<int>(flyouts->Calls().size()) > flyoutsBefore;
         EXPECT_EQ(flyout, c.flyoutCoins > 0);
@@ -142,7 +146,7 @@ TEST_F(UnitCombatTest, KillCoins) {
 
 TEST_F(UnitCombatTest, KillingTheMissionsTargetKindCountsTwice) {
     Unit& enemy = Enemy();
-    missions->SetCurrentTarget(enemy.animalEnum);
+    missions->SetCurrentMissions({Mission{.missionID = Missions::KillSpecificAnimals, .goal = 5, .animal = enemy.animalEnum}});
     enemy.DieImmedietly();
     EXPECT_EQ(missions->CallCount("AddToMissionProgress KillAnimals 1"), 1);
     EXPECT_EQ(missions->CallCount("AddToMissionProgress KillSpecificAnimals 1"), 1);

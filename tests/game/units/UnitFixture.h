@@ -30,6 +30,7 @@
 #include "game/core/Variables.h"
 #include "game/liveops/ABTestingManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
+#include "tests/support/TestRemoteSettings.h"
 #include "game/menu/MenuDiorama.h"
 #include "game/progression/FTUEManager.h"
 #include "game/progression/InventoryManager.h"
@@ -154,9 +155,8 @@ protected:
     void SetUp() override {
         engine::Navigation::Of(world).SetWalkableArea({engine::NavRect{-20.0f, -20.0f, 20.0f, 20.0f}});
         Variables::ReadFromString(UnitTuning);
-        ABTestingManager::ResetValues();
-        ABTestingManager::ResetBattleValues();
-        RemoteSettingsManager::ResetIntValues();
+        testing_support::TestABValues::Reset();
+        testing_support::TestRemoteSettings::Reset();
         PanelManager::ClearPanelRequests();  // no screen shown, so menu units stay silent
         Unit::enemyMaterialInstances.clear();
 
@@ -187,6 +187,9 @@ protected:
         environment->armyManager = army;
         environment->fightArea = fightArea;
         environment->saveManager = save.get();
+        inventory->SetSaveManager(save.get());
+        levels->SetSaveManager(save.get());
+        inventory->Initialise();
         environment->dynamicDifficulty = &difficulty;
         environment->weightHandler = std::make_shared<WeightHandler>();
         environment->meshLibrary = std::make_shared<UnitMeshLibrary>();
@@ -197,9 +200,8 @@ protected:
     }
 
     void TearDown() override {
-        ABTestingManager::ResetValues();
-        ABTestingManager::ResetBattleValues();
-        RemoteSettingsManager::ResetIntValues();
+        testing_support::TestABValues::Reset();
+        testing_support::TestRemoteSettings::Reset();
         Unit::enemyMaterialInstances.clear();
     }
 

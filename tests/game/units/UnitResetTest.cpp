@@ -7,6 +7,7 @@
 #include "game/units/UnitFXController.h"
 #include "game/units/UnitMeshContainer.h"
 #include "tests/game/units/UnitFixture.h"
+#include "tests/support/TestRemoteSettings.h"
 
 namespace {
 
@@ -23,15 +24,15 @@ protected:
         all[10] = campaign;
         levels->SetLevels(all);
         difficulty.hpModificator = 1.2f;
-        ABTestingManager::RegularEnemyHealthMultiplier = 1.1f;
-        ABTestingManager::RegularEnemyDamageOutputMultiplier = 0.9f;
-        ABTestingManager::BossEnemyHealthMultiplier = 3.0f;
-        ABTestingManager::BossEnemyDamageOutputMultiplier = 4.0f;
-        ABTestingManager::InitialPurchaserBossHealthMultiplier = 5.0f;
-        ABTestingManager::InitialPurchaserBossDamageOutputMultiplier = 6.0f;
-        ABTestingManager::PurchaserBossHealthMultiplier = 7.0f;
-        ABTestingManager::PurchaserBossDamageOutputMultiplier = 8.0f;
-        ABTestingManager::PurchaserBossWinsForInitialMultipliers = 2;
+        testing_support::TestABValues::Set("RegularEnemyHealthMultiplier", 1.1);
+        testing_support::TestABValues::Set("RegularEnemyDamageOutputMultiplier", 0.9);
+        testing_support::TestABValues::Set("BossEnemyEnemyHealthMultiplier", 3.0);
+        testing_support::TestABValues::Set("BossEnemyDamageOutputMultiplier", 4.0);
+        testing_support::TestABValues::Set("InitialPurchaserBossHealthMultiplier", 5.0);
+        testing_support::TestABValues::Set("InitialPurchaserBossDamageOutputMultiplier", 6.0);
+        testing_support::TestABValues::Set("PurchaserBossHealthMultiplier", 7.0);
+        testing_support::TestABValues::Set("PurchaserBossDamageOutputMultiplier", 8.0);
+        testing_support::TestABValues::Set("PurchaserBossWinsForInitialMultipliers", std::string("2"));
         battle->damageNerfForLosing = 20.0f;
         battle->maximumDamageNerf = 50.0f;
         battle->AddToNerf(DamageNerfType::Loss);  // a nerf of -20: enemies deal 0.8 of their damage

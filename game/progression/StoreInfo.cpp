@@ -20,6 +20,9 @@
 #include "game/progression/LevelManager.h"
 #include "game/progression/RewardsManager.h"
 #include "game/store/StoreManager.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/Popup.h"
+#include "game/ui/PopupManager.h"
 
 namespace {
 
@@ -433,4 +436,13 @@ void StoreInfo::SetCurrentFppBundleBought() {
     Save().SetString(SavedValueName::SeenFppBundles, JoinSeen(seen));
     Save().SetString(SavedValueName::FppBundleEndTime, TimeText(fppBundleEndTime));
     Save().Save();
+}
+
+std::string StoreInfo::GetActiveStore() {
+    if (!MasterManager::Initialized() || !PanelManager::Initialised()) return "Default";
+    if (const PopupInfo* popup = PopupManager::ActivePopup(); popup != nullptr && popup->popupID == PopupIDs::MiniStore) {
+        return "MiniStorePanel";
+    }
+    if (PanelManager::IsPanelEnabled(PanelID::Store) || PanelManager::IsPanelEnabling(PanelID::Store)) return "StorePanel";
+    return "Default";
 }

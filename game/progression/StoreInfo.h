@@ -194,6 +194,11 @@ struct StoreInfo {
     [[nodiscard]] int GetPremiumPackBonusStartLevel() const { return premiumPackBonusStartLevel; }
     [[nodiscard]] int GetPremiumPackBonusEndLevel() const { return premiumPackBonusEndLevel; }
 
+    // The store placement analytics reports: "MiniStorePanel" while the mini-store popup is shown, else
+    // "StorePanel" while the store screen is enabled or being enabled, else (and before the game scene has
+    // initialised, or without a screen manager) "Default".
+    [[nodiscard]] static std::string GetActiveStore();
+
 private:
     [[nodiscard]] ISaveManager& Save() const;
     [[nodiscard]] engine::DateTime LocalNow() const;

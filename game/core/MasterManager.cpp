@@ -25,6 +25,7 @@
 #include "game/menu/Notifier.h"
 #include "game/menu/UnitPreviewManager.h"
 #include "game/progression/ChallengesContainer.h"
+#include "game/progression/EnergyManager.h"
 #include "game/progression/FTUEManager.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/LevelManager.h"

@@ -48,6 +48,8 @@ public:
     void Save() override;
     void SetWriteProtected(bool value) override { _writeProtected = value; }
     [[nodiscard]] bool WriteProtected() const override { return _writeProtected; }
+    void BeginSaveBatch() override { ++_saveBatchDepth; }
+    void EndSaveBatch() override;
 
     void SetFloat(SavedValueName name, float value) override;
     void SetInt(SavedValueName name, int value) override;
@@ -104,4 +106,6 @@ private:
     std::map<SavedValueName, SavedValueConst> _defaultValues;
     std::set<SavedValueName> _dirtyValues;
     bool _writeProtected = false;
+    int _saveBatchDepth = 0;
+    bool _saveHeld = false;
 };

@@ -128,7 +128,7 @@ TEST_F(SpinWheelTest, TheFreeSpinComesFirstThenAdSpinsUntilTheDaysCountIsUsed) {
     EXPECT_EQ(ticks[0]->sprite, wheel->untickedIcon);
 }
 
-TEST_F(SpinWheelTest, DISABLED_UnitRanksAreClampedAndCoinAmountsFollowTheStoreStage) {
+TEST_F(SpinWheelTest, UnitRanksAreClampedAndCoinAmountsFollowTheStoreStage) {
     struct Case {
         int rank;
         int given;

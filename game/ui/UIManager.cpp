@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/EnumNames.h"
@@ -48,7 +49,13 @@ void UIManager::Initialise() {
     Take(PanelID::YearCounter, yearCounter, missing);
     Take(PanelID::VIP, vipInfo, missing);
     Take(PanelID::Debug, debugPanel, missing);
-    if (!missing.empty()) {
-        Logger::DebugLogError(*this, "These screens are not on their panels in the scene: " + missing);
+    if (missing.empty()) return;
+    const auto& panels = PanelManager::Panels();
+    const bool anyPanel = std::any_of(panels.begin(), panels.end(), [](const auto& p) { return p.Get() != nullptr; });
+    if (!anyPanel) {
+        // A scene without a screen tree (the game before its screens exist, a test): nothing to take.
+        Logger::DebugLog(*this, "The scene has no screens; the registry keeps what it was given.");
+        return;
     }
+    Logger::DebugLogError(*this, "These screens are not on their panels in the scene: " + missing);
 }

@@ -246,4 +246,19 @@ TEST_F(AdManagerTest, ImpressionRevenueGoesToTheConfigServiceAndTheAttribution) 
     EXPECT_NE(lines[1].find(R"("name":"adRevenue")"), std::string::npos);
 }
 
+TEST_F(AdManagerTest, ASilentConsentServiceHoldsTheStartUpNoLongerThanItsTimeOut) {
+    auto consent = std::make_shared<services::ads::ConsentStandIn>();
+    consent->silent = true;
+    services::LiveServices::SetConsent(consent);
+    engine::GameObject* go = world.CreateGameObject("Ads");
+    go->AddComponent<RateMe>();
+    manager = go->AddComponent<AdManager>();
+    manager->Initialise();
+    int frames = 0;
+    for (; frames < 400 && !manager->HasInitialised(); ++frames) Step(0.05f);
+    EXPECT_TRUE(manager->HasInitialised());
+    EXPECT_GT(frames, 190);
+    EXPECT_EQ(ads->CallCount("Initialize"), 1);
+}
+
 }  // namespace

@@ -48,16 +48,14 @@ bool TryBuyCard(InventoryManager& inventory, RewardsManager& rewards) {
     return true;
 }
 
-void PlayLevel(int index, bool& boughtCard) {
+void PlayLevel(int index) {
     LevelManager* levels = MasterManager::LevelManager();
     InventoryManager* inventory = MasterManager::InventoryManager();
-    RewardsManager* rewards = MasterManager::RewardsManager();
     const Level* level = nullptr;
     if (levels != nullptr) {
         levels->SetCurrentLevelIndex(index);
         level = levels->GetLevelByLevelId(index);
     }
-    if (!boughtCard && inventory != nullptr && rewards != nullptr) boughtCard = TryBuyCard(*inventory, *rewards);
     if (auto* battle = MasterManager::BattleManager()) battle->GiveRewardsForLevel(level, false);
     if (inventory == nullptr) return;
     inventory->AddToRewardsThisRound(RewardsManager::CalculateTotalCoinRewardForEnemyTeamKills(level, true),
@@ -84,8 +82,11 @@ void Global::SkipFTUE() {
     InitialiseManagersAgain();
     MarkCutsceneSeen();
 
-    bool boughtCard = false;
-    for (int index = 0; index < kLevelsToPlay; ++index) PlayLevel(index, boughtCard);
+    // One card, bought before the levels pay anything: on the fresh store only when coins cover it.
+    InventoryManager* inventory = MasterManager::InventoryManager();
+    RewardsManager* rewards = MasterManager::RewardsManager();
+    if (inventory != nullptr && rewards != nullptr) (void)TryBuyCard(*inventory, *rewards);
+    for (int index = 0; index < kLevelsToPlay; ++index) PlayLevel(index);
 
     save.SetDefault(SavedValueName::AnimalUnlockFrontingID);
     save.SetInt(SavedValueName::CurrentCampaignLevel, PostFTUELevelId);

@@ -1,5 +1,7 @@
 #include "game/liveops/AdIntegration.h"
 
+#include <exception>
+
 #include "engine/core/Preferences.h"
 #include "game/core/Logger.h"
 #include "services/LiveServices.h"
@@ -27,10 +29,19 @@ void AdIntegration::ResetForTests() {
 }
 
 engine::Task<void> AdIntegration::Init(BannerEventCallbacks, InterstitialEventCallbacks, RewardEventCallbacks) {
-    if (InitStarted) co_return;
-    InitStarted = true;
-    StartAttribution();
-    co_return;
+    // Finished when it returns: no frame is awaited, so the task needs no scheduler.
+    engine::TaskCompletionSource<void> done;
+    if (!InitStarted) {
+        InitStarted = true;
+        try {
+            StartAttribution();
+        } catch (...) {
+            done.TrySetException(std::current_exception());
+            return done.GetTask();
+        }
+    }
+    done.TrySetResult();
+    return done.GetTask();
 }
 
 void AdIntegration::StartAttribution() {

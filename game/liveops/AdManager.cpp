@@ -459,7 +459,7 @@ void AdManager::ShowInterstitial(const std::string& placement) {
 // ---------------------------------------------------------------- rewarded ads
 
 void AdManager::ShowRewarded(const std::string& placement, Callback onSuccess, Callback onFailure) {
-    RewardedRequests().push_back({placement, onSuccess});
+    RewardedRequests().push_back({placement, onSuccess, onFailure});
     _cachedSuccess = std::move(onSuccess);
     _cachedFailure = std::move(onFailure);
     _lastPlacementShown = placement;

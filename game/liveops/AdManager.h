@@ -90,6 +90,7 @@ public:
     struct RewardedRequest {
         std::string placement;
         std::function<void()> onSuccess;
+        std::function<void()> onFailed;
     };
     [[nodiscard]] static std::vector<RewardedRequest>& RewardedRequests() {
         static std::vector<RewardedRequest> requests;

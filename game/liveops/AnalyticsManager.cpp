@@ -468,7 +468,15 @@ void AnalyticsManager::SendDDNAEvent(const std::string& name, const ItemMap& rew
 
 // ---------------------------------------------------------------- other channels
 
+namespace {
+void DesignEvent(std::string_view id) {
+    if (!AnalyticsManager::CanSendAnalytics()) return;
+    Channel(AnalyticsChannel::Design, id, engine::Json::object());
+}
+}  // namespace
+
 void AnalyticsManager::SendDesignEvent(std::string_view id) {
+    recordedEvents.push_back(fmt::format("design {}", id));
     if (!CanSendAnalytics()) return;
     Channel(AnalyticsChannel::Design, id, engine::Json::object());
 }
@@ -481,7 +489,7 @@ void AnalyticsManager::SendDesignEvent(std::string_view id, float value) {
 void AnalyticsManager::SendGameAnalyticEvent(std::string_view name, AnalyticsManager* target) {
     recordedEvents.emplace_back(name);
     if (AnalyticsManager* to = Target(target)) to->Record("design " + std::string(name));
-    SendDesignEvent(name);
+    DesignEvent(name);
 }
 
 void AnalyticsManager::LogAppEvent(std::string_view name) { LogAppEvent(name, std::nullopt, {}); }
@@ -520,18 +528,22 @@ void AnalyticsManager::SendLevelCompleteEvent(int levelNumber) {
     }
 }
 
-void AnalyticsManager::LogStoreItemPurchased(std::string_view productId) {
+void AnalyticsManager::SyncPurchases() {
+    recordedEvents.emplace_back("syncPurchases");
+    Channel(AnalyticsChannel::PurchaseAnalytics, "syncPurchases", engine::Json::object());
+}
+
+void AnalyticsManager::LogStoreItemPurchased(std::string_view productId, std::string_view transactionId) {
+    recordedEvents.push_back(fmt::format("storeItemPurchased {} {}", productId, transactionId));
     Channel(AnalyticsChannel::EngineAnalytics, "purchase",
             engine::Json{{"product", std::string(productId)}, {"purchases_made", 1}, {"play_time", 0.0}});
 }
 
 void AnalyticsManager::LogScreenVisitEvent(std::string_view panelName) {
-    SendDesignEvent("screen_visit:" + std::string(panelName));
+    DesignEvent("screen_visit:" + std::string(panelName));
 }
 
-void AnalyticsManager::OnRewardedAdWatch(std::string_view adKind) {
-    SendDesignEvent("rewarded_ad_watched:" + std::string(adKind));
-}
+void AnalyticsManager::OnRewardedAdWatch(std::string_view adKind) { DesignEvent("rewarded_ad_watched:" + std::string(adKind)); }
 
 // ---------------------------------------------------------------- events built here
 
@@ -544,7 +556,7 @@ void AnalyticsManager::SendIAPEvent(std::string_view id, int amount, float price
     p["iapProductPrice"] = price;
     p["iapProductUnit"] = std::string(currencyCode);
     p["iapStatus"] = completed ? engine::Json("1") : engine::Json();
-    recordedEvents.push_back("iapEvent " + p.dump());
+    recordedEvents.push_back(fmt::format("iap {} {} {} {} {} {}", id, amount, price, currencyCode, completed, name));
     if (auto event = StartEvent("iapEvent", true)) {
         AddParameters(*event, p);
         Emit(std::move(*event));
@@ -596,6 +608,7 @@ void AnalyticsManager::SetLevelDataCSV(const std::string& fileName) {
 }
 
 void AnalyticsManager::SetPurchaseMade() {
+    recordedEvents.emplace_back("purchaseMade");
     if (_hasMadeAPurchase) return;
     _hasMadeAPurchase = true;
     Store().SetBool(SavedValueName::HasMadeAPurchase, true);

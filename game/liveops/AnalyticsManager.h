@@ -101,7 +101,9 @@ public:
         Record(fmt::format("levelComplete {}", levelIndex));
         SendLevelCompleteEvent(levelIndex);
     }
-    static void LogStoreItemPurchased(std::string_view productId);
+    static void LogStoreItemPurchased(std::string_view productId, std::string_view transactionId = {});
+    // The purchase-analytics service is told to read the store's purchases again (after an awarded offer).
+    static void SyncPurchases();
     static void LogScreenVisitEvent(std::string_view panelName);
     static void OnRewardedAdWatch(std::string_view adKind);
 

@@ -17,6 +17,8 @@
 #include "game/ui/PanelManager.h"
 #include "game/units/ProjectilePool.h"
 #include "game/units/ToxicCloud.h"
+#include "game/world/VortexController.h"
+#include "game/world/VortexFirstRunAnimation.h"
 
 FTUEManager::FTUEManager() : ftueToxicCloud(ToxicCloud::Template()) {}
 
@@ -62,6 +64,11 @@ void FTUEManager::EnterFalling() {
     if (::ProjectilePool* projectiles = ProjectilePool::Instance()) projectiles->DisableAll();
     engine::Handle<FTUEManager> self = this;
     if (::AreaManager* areas = MasterManager::AreaManager()) {
+        // The warp has no timed end in the first-run cutscene: its animation ends it.
+        if (VortexController* vortex = areas->vortexController.Get()) {
+            engine::GameObject& warp = vortex->GetGameObject();
+            if (warp.GetComponent<VortexFirstRunAnimation>() == nullptr) warp.AddComponent<VortexFirstRunAnimation>();
+        }
         areas->PlayWarpCutscene(
             [self] {
                 if (FTUEManager* live = self.Get()) live->SetCutsceneState(FtueCutsceneState::BattleTransition);

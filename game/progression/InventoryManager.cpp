@@ -72,8 +72,8 @@ void InventoryManager::Initialise() {
     _chests = {};
     _chests[0] = save.GetInt(SavedValueName::BasicChests);
     _chests[1] = save.GetInt(SavedValueName::EpicChests);
-    _rewardsThisRound = {};
-    _bankedThisRound = {};
+    // The pot starts empty with the component; what a round added before this first call (EndRound
+    // initialising on demand) stays in it to be committed.
     RefreshCurrencyPanel();
     _hasInitialised = true;
 }

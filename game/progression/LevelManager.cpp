@@ -416,18 +416,30 @@ std::map<std::pair<int, bool>, int> LevelManager::GetAnimalsNeededForContainer()
 }
 
 int LevelManager::GetFirstAnimalIDToOccurTargetTimes(int target) {
-    if (!UsesContainers() || _current == nullptr) return -1;
+    // Levels handed in directly walk as one container of every level, in id order.
+    std::shared_ptr<LevelContainer> current = _current;
+    int count = static_cast<int>(campaignLevelContainers.size());
+    int first = current != nullptr ? std::max(0, current->CurrentIndex) : 0;
+    if (!UsesContainers()) {
+        current = std::make_shared<LevelContainer>();
+        for (const auto& [id, level] : levels) current->levels.push_back(level);
+        current->CurrentIndex = 0;
+        count = 1;
+        first = 0;
+    }
+    if (current == nullptr || current->levels.empty()) return -1;
+    auto load = [&](int i) { return i == current->CurrentIndex ? current : LoadContainer(i); };
+
     std::map<int, int> counts;
     int a = _currentCampaignLevelIndex;
     bool previousWasFallback = false;
     bool countedSinceFallback = true;
-    const int count = static_cast<int>(campaignLevelContainers.size());
     // Bounded: every pass either counts an id or is a fallback, and two fallbacks in a row end the search.
     for (int guard = 0; guard < 100000; ++guard) {
         std::shared_ptr<LevelContainer> walked;
         int from = -1;
-        for (int i = std::max(0, _current->CurrentIndex); i < count && walked == nullptr; ++i) {
-            std::shared_ptr<LevelContainer> container = i == _current->CurrentIndex ? _current : LoadContainer(i);
+        for (int i = first; i < count && walked == nullptr; ++i) {
+            std::shared_ptr<LevelContainer> container = load(i);
             if (container != nullptr && container->ContainsIndex(a)) {
                 walked = container;
                 from = container->GetArrayIndex(a);
@@ -436,8 +448,8 @@ int LevelManager::GetFirstAnimalIDToOccurTargetTimes(int target) {
         bool fallback = false;
         if (walked == nullptr) {
             Logger::DebugLog(kTag, "Final level index has been surpassed, returning animals in the final level.");
-            walked = _current;
-            from = std::max(0, _current->GetArrayIndex(_current->GetFinalIndex()));
+            walked = current;
+            from = std::max(0, current->GetArrayIndex(current->GetFinalIndex()));
             fallback = true;
             if (previousWasFallback && !countedSinceFallback) return -1;
             countedSinceFallback = false;

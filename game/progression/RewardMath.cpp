@@ -79,10 +79,10 @@ int ScaleCurrency(int amount, float factor) {
 }
 
 int CardPrice(const CardCostCurve& cost, int cardsBought) {
-    // A stretch of no purchases has no fraction to walk: the price is the final one from the start.
-    const float t = cost.purchasesToReachFinal > 0
-                        ? static_cast<float>(cardsBought) / static_cast<float>(cost.purchasesToReachFinal)
-                        : 1.0f;
+    // A stretch of no purchases has no fraction to walk (and no divisor): the price is the final one
+    // from the start, whatever the curve says.
+    if (cost.purchasesToReachFinal <= 0) return cost.finalCost * cost.purchaseMultiplier;
+    const float t = static_cast<float>(cardsBought) / static_cast<float>(cost.purchasesToReachFinal);
     const float c = cost.curve.Evaluate(t);
     if (c >= 1.0f) return cost.finalCost * cost.purchaseMultiplier;
     const int difference = cost.finalCost - cost.initialCost;

@@ -168,7 +168,9 @@ void RewardsManager::Initialise() {
     _nextSubscriptionRewardTime = RewardTimes::Read(store.GetString(SavedValueName::NextVIPRewardTime));
     _spinWheelRefreshTime = RewardTimes::Read(store.GetString(SavedValueName::SpinWheelRefreshTime));
 
+    // Never saved: a new start begins with no packs shown and nothing banned from a reroll.
     _openedPacksHistory.clear();
+    _rerollBanList.clear();
     _lastChestOpened = ChestInfo{};
 }
 

@@ -1,4 +1,5 @@
 // The developer fast-forward against the game scene's managers.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ protected:
     std::shared_ptr<engine::PreferencesDisk> _disk = std::make_shared<engine::PreferencesDisk>();
 };
 
-TEST_F(SkipFTUETest, DISABLED_PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
+TEST_F(SkipFTUETest, PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelThree) {
     StartGameScene();
     LevelManager& levels = *MasterManager::LevelManager();
     int expectedCoins = 0;
@@ -84,11 +85,15 @@ TEST_F(SkipFTUETest, DISABLED_PlaysTheFirstThreeLevelsOnAFreshSaveAndSavesLevelT
     EXPECT_EQ(guid, MasterManager::SaveManager().GetString(SavedValueName::SaveGuid));
 }
 
-TEST_F(SkipFTUETest, DISABLED_BuysNoCardWhenTheCoinsNeverCoverIt) {
+TEST_F(SkipFTUETest, BuysNoCardWhenTheCoinsNeverCoverIt) {
     StartGameScene();
     Global::SkipFTUE();
     EXPECT_EQ(MasterManager::RewardsManager()->CallCount("BuyCard"), 0);
-    EXPECT_EQ(MasterManager::ArmyManager()->Calls().back(), "Initialise");
+    // No unit joined the army after it started again (the levels' unlocks are not units).
+    const std::vector<std::string>& calls = MasterManager::ArmyManager()->Calls();
+    const auto restart = std::find(calls.rbegin(), calls.rend(), "Initialise");
+    ASSERT_NE(restart, calls.rend());
+    for (auto call = calls.rbegin(); call != restart; ++call) EXPECT_NE(call->rfind("AddToArmy", 0), 0u) << *call;
     // The stored 900 coins went with the wipe: the inventory reads the new store again.
     EXPECT_LT(MasterManager::InventoryManager()->GetAmountOfCurrency(Currency::Coins), 900);
 }

@@ -30,6 +30,8 @@ protected:
     void TearDown() override { MasterManager::ResetProcessState(); }
 
     FTUEManager& StartGameScene() {
+        // Opened again, so what a test put on the disk after the set-up is what the game reads.
+        MasterManager::SetPreferences(std::make_shared<engine::InMemoryPreferences>(disk));
         world.RegisterScene({"Game", 1, [](engine::World& w, engine::Scene&) { BuildGameScene(w); }});
         world.LoadScene("Game");
         StepFrames(2);
@@ -52,7 +54,7 @@ protected:
     std::shared_ptr<engine::PreferencesDisk> disk = std::make_shared<engine::PreferencesDisk>();
 };
 
-TEST_F(FTUEManagerTest, DISABLED_ANewPlayerFallsThroughTheWarpAndLandsOnTheFirstLevelSeeingItOnlyAtTheEnd) {
+TEST_F(FTUEManagerTest, ANewPlayerFallsThroughTheWarpAndLandsOnTheFirstLevelSeeingItOnlyAtTheEnd) {
     FTUEManager& ftue = StartGameScene();
     ASSERT_TRUE(ftue.IsInFTUECutscene());
     EXPECT_EQ(ftue.CutsceneState(), FtueCutsceneState::Battle);
@@ -85,7 +87,7 @@ TEST_F(FTUEManagerTest, DISABLED_ANewPlayerFallsThroughTheWarpAndLandsOnTheFirst
     EXPECT_NE(levels.CurrentCampaignLevel(), &levels.ftueCutsceneArmies[1]);
 }
 
-TEST_F(FTUEManagerTest, DISABLED_APlayerWithCampaignProgressNeverSeesTheSequence) {
+TEST_F(FTUEManagerTest, APlayerWithCampaignProgressNeverSeesTheSequence) {
     disk->values["SavedValue_CurrentCampaignLevel"] = 5;
     FTUEManager& ftue = StartGameScene();
     EXPECT_FALSE(ftue.IsInFTUECutscene());

@@ -193,7 +193,7 @@ TEST_F(InventoryManagerTest, TheFirstChestOfAKindStartsItsTimerAndRemovalChecksT
     EXPECT_EQ(inventory->GetAmountOfChests(ChestTypes::BasicChest), 0);
 }
 
-TEST_F(InventoryManagerTest, DISABLED_EndRoundInitialisesAnInventoryThatWasNotYet) {
+TEST_F(InventoryManagerTest, EndRoundInitialisesAnInventoryThatWasNotYet) {
     InventoryManager* fresh = world.CreateGameObject("Fresh")->AddComponent<InventoryManager>();
     MasterManager::SaveManager().SetInt(SavedValueName::Coins, 30);
     fresh->AddToRewardsThisRound(5, Currency::Coins, false);

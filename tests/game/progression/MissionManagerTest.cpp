@@ -167,7 +167,7 @@ TEST_F(MissionManagerTest, ProgressStaysBetweenZeroAndTheGoal) {
     EXPECT_EQ(missions->CallCount("Save"), 0);
 }
 
-TEST_F(MissionManagerTest, DISABLED_TheKillTargetComesFromTheComingLevelsOrAtRandom) {
+TEST_F(MissionManagerTest, TheKillTargetComesFromTheComingLevelsOrAtRandom) {
     Level level;
     level.levelIndex = 0;
     for (int i = 0; i < 3; ++i) level.levelUnits.emplace_back(Samurai, -1, 1, GridTile{}, GridTile{}, GridType::Enemy, false);

@@ -37,7 +37,7 @@ RewardMath::CardCostCurve Cost(float curveValue, int initial, int final, int mul
     return cost;
 }
 
-TEST(RewardMath, DISABLED_CardPriceMovesInHalfStepsBeforeTheMultiplier) {
+TEST(RewardMath, CardPriceMovesInHalfStepsBeforeTheMultiplier) {
     struct Case {
         std::string name;
         RewardMath::CardCostCurve cost;

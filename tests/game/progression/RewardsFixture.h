@@ -59,6 +59,9 @@ protected:
         rewards->environment = environment;
         rewards->storeInfo = store;
         missions->environment = environment;
+        // The catalogue's unlocked-unit draws ask the fixture's army and campaign, not the registry's.
+        catalogue->armyManager = army;
+        catalogue->levelManager = levels;
         army->Initialise();
     }
 

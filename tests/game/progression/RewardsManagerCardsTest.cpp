@@ -70,7 +70,7 @@ TEST_F(RewardsCardsTest, DeckDealsTheNewestUnlockFirstThenWalksBack) {
     EXPECT_EQ(rewards->ShowAnimalUnlock(), -1);
 }
 
-TEST_F(RewardsCardsTest, DISABLED_FromLevelIndexOneHundredUnlocksQueueForTheDeck) {
+TEST_F(RewardsCardsTest, FromLevelIndexOneHundredUnlocksQueueForTheDeck) {
     rewards->Initialise();
     levels->SetCurrentCampaignLevelIndex(99);
     rewards->UnlockAnimal(Tank);
@@ -106,7 +106,7 @@ TEST_F(RewardsCardsTest, UnlockedUnitsWithOffsetAndTheStoreUnitPool) {
     EXPECT_EQ(rewards->GetIapPoolUnit(AnimalRarity::Legendary, &avoid), Tank);
 }
 
-TEST_F(RewardsCardsTest, DISABLED_PacksAreRecordedAndTheHistoryIncludesTheLastChest) {
+TEST_F(RewardsCardsTest, PacksAreRecordedAndTheHistoryIncludesTheLastChest) {
     rewards->Initialise();
     const std::vector<int> pack = rewards->OpenCardPack(3, std::vector<int>{0, 0, 100}, CardPackTypes::Super, false);
     EXPECT_EQ(pack, (std::vector<int>{Tank, Tank, Tank}));
@@ -121,7 +121,7 @@ TEST_F(RewardsCardsTest, DISABLED_PacksAreRecordedAndTheHistoryIncludesTheLastCh
     EXPECT_FALSE(rewards->TryEnableOpeningPackPanel());
 }
 
-TEST_F(RewardsCardsTest, DISABLED_RerollAvoidsTheBanListAndGivesUpAfterAHundredDraws) {
+TEST_F(RewardsCardsTest, RerollAvoidsTheBanListAndGivesUpAfterAHundredDraws) {
     rewards->Initialise();
     rewards->cardRerollOdds = {100, 0, 0};
     rewards->AddToRerollBanList(Caveman);

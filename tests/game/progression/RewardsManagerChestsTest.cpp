@@ -26,7 +26,7 @@ protected:
 
 // ---------------------------------------------------------------- chest timers
 
-TEST_F(RewardsChestsTest, DISABLED_ASavedEndTimeIsReadOnlyWhileAChestOfThatTypeIsHeld) {
+TEST_F(RewardsChestsTest, ASavedEndTimeIsReadOnlyWhileAChestOfThatTypeIsHeld) {
     save->SetString(SavedValueName::BasicChestEndTime, RewardTimes::Write(Now().AddHours(2)));
     save->SetString(SavedValueName::EpicChestEndTime, RewardTimes::Write(Now().AddHours(2)));
     inventory->AddToChests(1 - inventory->GetAmountOfChests(ChestTypes::BasicChest), ChestTypes::BasicChest);  // a basic chest is held, no epic one
@@ -36,7 +36,7 @@ TEST_F(RewardsChestsTest, DISABLED_ASavedEndTimeIsReadOnlyWhileAChestOfThatTypeI
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::Kingdom), 0);
 }
 
-TEST_F(RewardsChestsTest, DISABLED_TimersRunForTheWaitAndAVipHolderWaitsLess) {
+TEST_F(RewardsChestsTest, TimersRunForTheWaitAndAVipHolderWaitsLess) {
     rewards->Initialise();
     rewards->StartNewChest(ChestTypes::EpicChest);
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::EpicChest), 8 * 3600);
@@ -58,7 +58,7 @@ TEST_F(RewardsChestsTest, DISABLED_TimersRunForTheWaitAndAVipHolderWaitsLess) {
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::BasicChest), 0);
 }
 
-TEST_F(RewardsChestsTest, DISABLED_BuyingVipShortensRunningTimersAndMakesTheRewardDueAtOnce) {
+TEST_F(RewardsChestsTest, BuyingVipShortensRunningTimersAndMakesTheRewardDueAtOnce) {
     rewards->Initialise();
     rewards->StartNewChest(ChestTypes::BasicChest);
     rewards->StartNewChest(ChestTypes::EpicChest);
@@ -100,7 +100,7 @@ TEST_F(RewardsChestsTest, AChestToBeRemovedGivesNothingWhenNoneIsHeld) {
     EXPECT_FALSE(Errors().empty());
 }
 
-TEST_F(RewardsChestsTest, DISABLED_OpeningTakesTheChestRestartsTheTimerAndCountsTheMission) {
+TEST_F(RewardsChestsTest, OpeningTakesTheChestRestartsTheTimerAndCountsTheMission) {
     rewards->Initialise();
     inventory->AddToChests(2 - inventory->GetAmountOfChests(ChestTypes::BasicChest), ChestTypes::BasicChest);
     // The first basic chest ever gives the first default reward unit.
@@ -174,7 +174,7 @@ TEST_F(IdleChestTest, FillsByWholeMinutesAndDropsThePartMinute) {
     EXPECT_EQ(rewards->LastIdleIncrement().Minute(), 2);
 }
 
-TEST_F(IdleChestTest, DISABLED_ReturningAfterTheCapacityFindsTheCoffersFull) {
+TEST_F(IdleChestTest, ReturningAfterTheCapacityFindsTheCoffersFull) {
     rewards->Initialise();
     Advance(engine::TimeSpan::FromHours(5));
     Restart();
@@ -239,7 +239,7 @@ TEST_F(IdleChestTest, AClockSetBackShrinksTheCoffers) {
     EXPECT_EQ(rewards->CurrentIdleCoinCoffiers(), 0);
 }
 
-TEST_F(IdleChestTest, DISABLED_ClaimPaysTriplesCoinsOnlyAndEmptiesTheCoffersInTheSameSave) {
+TEST_F(IdleChestTest, ClaimPaysTriplesCoinsOnlyAndEmptiesTheCoffersInTheSameSave) {
     rewards->Initialise();
     rewards->ClaimIdleChest(true);
     EXPECT_EQ(Balance(Currency::Coins), 0);
@@ -270,7 +270,7 @@ TEST_F(IdleChestTest, DebugFillNeedsDeveloperStatus) {
 
 // ---------------------------------------------------------------- tickets
 
-TEST_F(RewardsChestsTest, DISABLED_TicketRewardsPayInOrderAndCountEachClaim) {
+TEST_F(RewardsChestsTest, TicketRewardsPayInOrderAndCountEachClaim) {
     rewards->Initialise();
     rewards->ticketRewardItems = {
         TicketRewardItem{.ticketUnlockThreshold = 30, .reward = RewardTypes::Currency, .currencyType = Currency::Gems,
@@ -298,7 +298,12 @@ TEST_F(RewardsChestsTest, DISABLED_TicketRewardsPayInOrderAndCountEachClaim) {
 TEST_F(RewardsChestsTest, ATicketCardPackJoinsTheArmyAndOpensThePackScreen) {
     rewards->Initialise();
     army->SetAnimalUnlocked(Samurai);
-    store->cardPacks = {CardPackInfo{CardPackTypes::Super, 2, {0, 100, 0}, 100.0f}};
+    CardPackInfo superPack;
+    superPack.type = CardPackTypes::Super;
+    superPack.cardsRecieved = 2;
+    superPack.rarityOdds = {0, 100, 0};
+    superPack.chanceForRankTwo = 100.0f;
+    store->cardPacks = {superPack};
     const TicketRewardItem pack{.reward = RewardTypes::CardPack, .cardPackType = CardPackTypes::Super};
     rewards->ClaimTicketReward(&pack);
     EXPECT_EQ(Units(Samurai), (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));

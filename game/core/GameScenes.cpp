@@ -28,6 +28,8 @@
 #include "game/liveops/AdManager.h"
 #include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/DevStatusHandler.h"
+#include "game/liveops/LocalNotificationManager.h"
+#include "game/liveops/RateMe.h"
 #include "game/liveops/LevelDataManager.h"
 #include "game/liveops/RemoteSettingsManager.h"
 #include "game/liveops/RuntimeContentVariables.h"
@@ -63,7 +65,12 @@ const std::map<std::string, ManagerFactory>& BootManagerFactories() {
         {"LocManager", [](engine::GameObject& go) { return go.AddComponent<LocManager>(); }},
         {"RemoteSettingsManager", [](engine::GameObject& go) { return go.AddComponent<RemoteSettingsManager>(); }},
         {"LevelDataManager", [](engine::GameObject& go) { return go.AddComponent<LevelDataManager>(); }},
-        {"AdManager", [](engine::GameObject& go) { return go.AddComponent<AdManager>(); }},
+        {"AdManager",
+         [](engine::GameObject& go) {
+             go.AddComponent<RateMe>();
+             go.AddComponent<LocalNotificationManager>();
+             return go.AddComponent<AdManager>();
+         }},
         {"AnalyticsManager", [](engine::GameObject& go) { return go.AddComponent<AnalyticsManager>(); }},
         {"PlayfabAccountManager", [](engine::GameObject& go) { return go.AddComponent<PlayfabAccountManager>(); }},
         {"ABTestingManager", [](engine::GameObject& go) { return go.AddComponent<ABTestingManager>(); }},

@@ -20,6 +20,7 @@
 #include "game/core/Variables.h"
 #include "game/liveops/AdIntegration.h"
 #include "game/liveops/AdManager.h"
+#include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/DevStatusHandler.h"
 #include "game/menu/MenuManager.h"
 #include "game/menu/Notifier.h"
@@ -201,6 +202,9 @@ void MasterManager::ResetProcessState() {
     _quitting = false;
     _forceQuitting = false;
     OnPause.Clear();
+    AnalyticsManager::ResetForNewBoot();
+    AdManager::ResetForNewBoot();
+    AdIntegration::ResetForTests();
 }
 
 // ---------------------------------------------------------------- start-up

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/ExtendedPlayerPrefs.h"
 #include "game/core/Logger.h"
@@ -47,15 +48,13 @@ std::shared_ptr<AsyncResult<bool>> ABTestingHandler::RequestTestDetails(const st
         decisionPoint, [decisionPoint, callback, result](const std::optional<engine::Json>& response) {
             std::optional<TestDetails> details = ConvertTestDetails(response);
             if (details) {
-                Logger::DebugLog("ABTestingHandler",
-                                 fmt::format("{}Request Succeeded for decision point: {}({}). Assigned group is {}",
+                engine::EngineLog::Info(fmt::format("{}Request Succeeded for decision point: {}({}). Assigned group is {}",
                                              HandlerTag, decisionPoint, engine::EnumName(details->testType),
                                              engine::EnumName(details->controlGroup)));
                 Store()[decisionPoint] = *details;
                 result->Complete(true);
             } else {
-                Logger::DebugLog("ABTestingHandler",
-                                 std::string(HandlerTag) + "Request failed for decision point: " + decisionPoint);
+                engine::EngineLog::Info(std::string(HandlerTag) + "Request failed for decision point: " + decisionPoint);
                 result->Complete(false);
             }
             if (callback) callback(details);
@@ -187,7 +186,7 @@ engine::Routine ABTestingManager::RequestInitialDecisionPoints(ABTestingManager*
         waited += engine::Time::UnscaledDeltaTime();
     }
     self->SetInitialised();
-    Logger::DebugLog(*self, fmt::format("Initialised AB Testing Manager for platform: {}", CurrentPlatform()));
+    engine::EngineLog::Info(fmt::format("Initialised AB Testing Manager for platform: {}", CurrentPlatform()));
 }
 
 void ABTestingManager::OnRemoteSettingsUpdated() {

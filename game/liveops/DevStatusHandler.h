@@ -1,33 +1,21 @@
 #pragma once
-// The developer-status check; a stand-in until live operations land.
+// The game's side of developer status: when the manager registry ends its start-up, waits for the
+// remote configuration's fetch (at most 30 s), reads the list of developer device identifiers and runs
+// the package's check, with this handler as the consent dialog (a Yes/No popup).
 
-#include "game/core/StandIn.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Component.h"
+#include "game/liveops/DeveloperStatus/DeveloperStatusManager.h"
 
-class DevStatusHandler final : public StandInManager {
+class DevStatusHandler final : public engine::Component, public TarnWick::DeveloperStatus::IDeveloperStatusDialogProvider {
 public:
-    void Initialise() { Record("Initialise"); }
-};
+    static constexpr float TimeBudgetMilliseconds = 30000.0f;
+    static constexpr float WaitMilliseconds = 250.0f;
 
-// --- added for ui ---
-#include "game/core/HandlerList.h"
-
-// Whether the user holds developer status, and the event raised once when it is accepted.
-class DeveloperStatusManager final {
-public:
-    [[nodiscard]] static bool HasStatus() { return _hasStatus; }
-    static HandlerList<>& OnStatusActivated() { return _onStatusActivated; }
-    // Accepts developer status: the flag, then the event.
-    static void Activate() {
-        if (_hasStatus) return;
-        _hasStatus = true;
-        _onStatusActivated.Run();
-    }
-    static void ResetForTests() {
-        _hasStatus = false;
-        _onStatusActivated.Clear();
-    }
+    // Starts the routine and returns at once.
+    void Initialise();
+    void DisplayDialog(std::function<void(bool)> onDialogCompleted) override;
 
 private:
-    static inline bool _hasStatus = false;
-    static inline HandlerList<> _onStatusActivated;
+    static engine::Routine Run(DevStatusHandler* self);
 };

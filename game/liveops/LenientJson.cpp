@@ -37,14 +37,21 @@ std::string QuoteMemberNames(std::string_view text) {
             i = end;
             continue;
         }
-        if (c == '\'' && atMemberName) {
+        if (c == '\'') {
+            // A single-quoted text, as a member name or a value, becomes a double-quoted one.
             const size_t end = SkipString(text, i, '\'');
-            std::string_view inner = text.substr(i + 1, end - i - 2);
-            if (SkipSpace(text, end) < text.size() && text[SkipSpace(text, end)] == ':') {
+            if (end > i + 1 && text[end - 1] == '\'') {
+                std::string_view inner = text.substr(i + 1, end - i - 2);
                 out += '"';
-                for (char k : inner) {
-                    if (k == '"') out += '\\';
-                    out += k;
+                for (size_t k = 0; k < inner.size(); ++k) {
+                    if (inner[k] == '\\' && k + 1 < inner.size() && inner[k + 1] == '\'') {
+                        out += '\'';
+                        ++k;
+                        continue;
+                    }
+                    if (inner[k] == '"') out += '\\';
+                    out += inner[k];
+                    if (inner[k] == '\\' && k + 1 < inner.size()) out += inner[++k];
                 }
                 out += '"';
                 lastSignificant = '"';

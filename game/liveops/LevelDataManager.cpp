@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/Global.h"
 #include "game/core/MasterManager.h"
@@ -174,8 +175,8 @@ engine::Routine LevelDataManager::GetRequest(std::string url, Callback callback,
 
 bool LevelDataManager::IsDataValid(const services::http::HttpResponse& response, std::string_view logNameForData) {
     if (response.Succeeded()) return true;
-    Logger::DebugLogError("LevelDataManager", "Failed to download " + std::string(logNameForData) + " with error " +
-                                                   response.error + ": " + response.body);
+    engine::EngineLog::Error("Failed to download " + std::string(logNameForData) + " with error " + response.error + ": " +
+                             response.body);
     return false;
 }
 
@@ -184,6 +185,8 @@ std::optional<std::map<int, LevelOverride>> LevelDataManager::ParseTable(std::st
     while (!body.empty() && body.back() == '\n') body.remove_suffix(1);
     std::vector<std::string_view> lines = Split(body, '\n');
     std::optional<size_t> idColumn, healthColumn, damageColumn;
+    // A body that starts with a carriage return has an empty first line: no column is recognised.
+    if (!lines.front().empty() && lines.front().front() == '\r') return std::nullopt;
     const std::vector<std::string_view> header = Split(StripLineEnds(lines.front()), ',');
     for (size_t i = 0; i < header.size(); ++i) {
         const std::string cell = Lower(header[i]);
@@ -216,7 +219,7 @@ void LevelDataManager::ProcessLevelData(const std::string& url, const services::
     std::optional<std::map<int, LevelOverride>> table = ParseTable(response.body);
     if (!table) {
         // An answer that is not the table (a portal page, an empty file) must not wipe the overrides.
-        Logger::DebugLogError("LevelDataManager", "The level data has no level id column; keeping the table in use.");
+        engine::EngineLog::Error("The level data has no level id column");
         AnalyticsManager::SetLevelDataCSV("");
         result.Complete(false);
         return;

@@ -12,6 +12,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
 #include "game/core/Logger.h"
 #include "game/core/MasterManager.h"
 #include "game/core/TimeManager.h"
@@ -87,7 +88,7 @@ std::optional<ConfigValue> RemoteConfig::GetValue(const std::string& key) const 
         auto it = values.find(key);
         if (it != values.end()) return it->second;
     }
-    Logger::DebugLogError(Tag, "Value not found for key: " + key + ", return default");
+    engine::EngineLog::Error("Value not found for key: " + key + ", return default");
     return std::nullopt;
 }
 
@@ -175,7 +176,7 @@ engine::Routine RemoteConfig::InitializeRoutine() {
             }
         }
     }
-    if (!error.empty()) Logger::DebugLogError(Tag, "Error setting up remote config: " + error + "\n");
+    if (!error.empty()) engine::EngineLog::Error("Error setting up remote config: " + error);
     DebugFetchInfo();
     SetSplitTestName();
     _initializeDone = true;
@@ -210,7 +211,7 @@ engine::Routine RemoteConfig::SetUpUserProperties() {
 
 void RemoteConfig::DebugFetchInfo() {
     const services::remoteconfig::FetchInfo info = _service->LastFetch();
-    Logger::DebugLog(Tag, fmt::format("Fetch attempt completed with result: {}", engine::EnumName(info.status)));
+    engine::EngineLog::Info(fmt::format("Fetch attempt completed with result: {}", engine::EnumName(info.status)));
     switch (info.status) {
         case LastFetchStatus::Success: {
             _sessionFetchStatus = RemoteConfigFetchStatuses::FetchSucceeded;
@@ -225,12 +226,12 @@ void RemoteConfig::DebugFetchInfo() {
         case LastFetchStatus::Failure:
             _sessionFetchStatus = RemoteConfigFetchStatuses::FetchFailed;
             if (info.failureReason == services::remoteconfig::FetchFailureReason::Throttled) {
-                Logger::DebugLog(Tag, "Fetch throttled until " + info.throttledEndTime);
+                engine::EngineLog::Info("Fetch throttled until " + info.throttledEndTime);
             } else if (info.failureReason == services::remoteconfig::FetchFailureReason::Error) {
-                Logger::DebugLog(Tag, "Fetch failed for unknown reason");
+                engine::EngineLog::Info("Fetch failed for unknown reason");
             }
             break;
-        case LastFetchStatus::Pending: Logger::DebugLog(Tag, "Latest Fetch call still pending."); break;
+        case LastFetchStatus::Pending: engine::EngineLog::Info("Latest Fetch call still pending."); break;
     }
 }
 

@@ -62,7 +62,8 @@ engine::Routine RuntimeContentVariables::InitRuntimeVariables() {
     const bool useDeveloperFile = MasterManager::SaveManager().GetBool(SavedValueName::InDebugMode);
     auto latest = std::make_shared<int>(0);
     co_await FetchLatestContentVersion(useDeveloperFile, true, latest);
-    if (*latest > 0) SetLastContentVersion(*latest);
+    // The highest version seen stays: a server that answers with an older number does not lower it.
+    if (*latest > 0) SetLastContentVersion(std::max(*latest, LastContentVersion()));
     BuildVersion = std::max(BuildVersion, LastContentVersion());
     SetLastContentVersion(BuildVersion);
     Logger::DebugLog(Tag, "Setting initialised.");

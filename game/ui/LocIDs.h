@@ -1034,6 +1034,7 @@
     X(ItemTab_Locked_Body, 1025) \
     X(Forge_CraftingConfirmationText, 1026) \
     X(Tutorial_Totems_InfoAboutTotemOnGrid, 1027) \
+    X(DeveloperStatus_Title, 1028) \
 
 // clang-format on
 

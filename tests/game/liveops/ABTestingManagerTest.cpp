@@ -65,7 +65,7 @@ TEST_F(ABTestingTest, RepliesAssignGroupsByTheVariantsFirstCharacter) {
     EXPECT_EQ(odd->controlGroup, ControlGroup::A);
 }
 
-TEST_F(ABTestingTest, DISABLED_StartUpStoresTheInterstitialGroupOrGoesOnInGroupAAfterATimeOut) {
+TEST_F(ABTestingTest, StartUpStoresTheInterstitialGroupOrGoesOnInGroupAAfterATimeOut) {
     engagement->answers["InterstitialDelivery"] = Reply("ABTEST", "B");
     auto* manager = world.CreateGameObject("AB")->AddComponent<ABTestingManager>();
     manager->Initialise();

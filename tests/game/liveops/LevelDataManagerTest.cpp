@@ -29,7 +29,7 @@ void ExpectTable(const std::map<int, LevelOverride>& table, const std::vector<Ro
     }
 }
 
-TEST(LevelDataTable, DISABLED_ColumnsAreFoundByNameAndBadCellsLoseOnlyThemselves) {
+TEST(LevelDataTable, ColumnsAreFoundByNameAndBadCellsLoseOnlyThemselves) {
     struct Case { std::string body; std::vector<Row> rows; };
     for (const Case& c : {
              Case{"Level ID,DAMAGE multiplier\n4,1.25\n5,0.5", {{4, std::nullopt, 1.25f}, {5, std::nullopt, 0.5f}}},
@@ -114,7 +114,7 @@ TEST_F(LevelDataManagerTest, DownloadsTheTableWithTheCacheDefeatingQueryAndHeade
     EXPECT_EQ(AnalyticsManager::LevelDataCSVFilename(), "levelData_1.3.335.csv");
 }
 
-TEST_F(LevelDataManagerTest, DISABLED_AFailedOrNonTableAnswerKeepsTheTableInUse) {
+TEST_F(LevelDataManagerTest, AFailedOrNonTableAnswerKeepsTheTableInUse) {
     StartManager();
     struct Case { int status; std::string body; std::string line; };
     for (const Case& c : {Case{500, "oops", "Failed to download Level Data CSV with error HTTP/1.1 500: oops"},

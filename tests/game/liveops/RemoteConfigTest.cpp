@@ -71,7 +71,7 @@ TEST(RemoteParameters, DecimalDefaultsAreRegisteredWithAPointUnderADecimalCommaL
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-TEST(RemoteParameters, DISABLED_RemoteValuesWinTruncateTowardZeroAndMissingKeysFallBack) {
+TEST(RemoteParameters, RemoteValuesWinTruncateTowardZeroAndMissingKeysFallBack) {
     engine::ScopedLogCapture logs;
     testing_support::TestRemoteConfig remote;
     const IRemoteConfig& config = remote;
@@ -95,7 +95,7 @@ TEST(RemoteParameters, DISABLED_RemoteValuesWinTruncateTowardZeroAndMissingKeysF
     EXPECT_EQ(logs.Sink().Lines(engine::LogLevel::Error).size(), 2u);
 }
 
-TEST(RemoteParameters, DISABLED_JsonValuesReadLenientlyAndABadRemoteTextFallsBackToTheDefault) {
+TEST(RemoteParameters, JsonValuesReadLenientlyAndABadRemoteTextFallsBackToTheDefault) {
     engine::ScopedLogCapture logs;
     testing_support::TestRemoteConfig remote;
     const IRemoteConfig& config = remote;
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<ConfigServiceInstaller> _installer;
 };
 
-TEST_F(RemoteConfigStartUpTest, DISABLED_FirstStartSetsTheUserPropertiesOnceAndASuccessfulFetchIsRead) {
+TEST_F(RemoteConfigStartUpTest, FirstStartSetsTheUserPropertiesOnceAndASuccessfulFetchIsRead) {
     service->fetchOutcome = FetchOutcome::Succeed;
     service->serverValues = {{"EnergySystem_MaxEnergy", "70"}, {"split_test_name", "spring"}};
     ConfigServiceInstaller& installer = RunInstaller();
@@ -182,10 +182,10 @@ TEST_F(RemoteConfigStartUpTest, ARestoredSaveSendsItsSavedPropertiesAndLaterStar
     EXPECT_TRUE(second->UserProperties().empty());
 }
 
-TEST_F(RemoteConfigStartUpTest, DISABLED_FailedThrottledPendingAndSilentFetchesAllEndTheStartUp) {
+TEST_F(RemoteConfigStartUpTest, FailedThrottledPendingAndSilentFetchesAllEndTheStartUp) {
     struct Case { FetchOutcome outcome; RemoteConfigFetchStatuses status; std::string line; };
     for (const Case& c : {Case{FetchOutcome::Fail, RemoteConfigFetchStatuses::FetchFailed, "Fetch failed for unknown reason"},
-                          Case{FetchOutcome::Throttle, RemoteConfigFetchStatuses::FetchFailed, "Fetch throttled until "},
+                          Case{FetchOutcome::Throttle, RemoteConfigFetchStatuses::FetchFailed, "Fetch throttled until 01/01/2026 01:00:00"},
                           Case{FetchOutcome::StayPending, RemoteConfigFetchStatuses::FetchPending, "Latest Fetch call still pending."},
                           Case{FetchOutcome::NeverAnswer, RemoteConfigFetchStatuses::FetchPending,
                                "Error setting up remote config: Fetch did not answer within 10 s."}}) {

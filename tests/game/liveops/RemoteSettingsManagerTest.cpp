@@ -1,5 +1,7 @@
 #include "game/liveops/RemoteSettingsManager.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game/core/MasterManager.h"
@@ -77,7 +79,7 @@ TEST_F(RemoteSettingsManagerTest, DatesReadMonthFirstAndConvertZoneOffsetsToUniv
     EXPECT_EQ(RemoteSettingsManager::GetDateTime("ArcticDateTimeEnd"), engine::DateTime::MinValue());
 }
 
-TEST_F(RemoteSettingsManagerTest, DISABLED_FirstAnswerInitialisesARestartAtOnceAndASilentServiceTimesOut) {
+TEST_F(RemoteSettingsManagerTest, FirstAnswerInitialisesARestartAtOnceAndASilentServiceTimesOut) {
     struct Case { bool restarted; bool silent; int framesUntilReady; };
     for (const Case& c : {Case{false, false, 0}, Case{true, true, 0}, Case{false, true, 101}}) {
         SCOPED_TRACE(testing::Message() << c.restarted << c.silent);
@@ -95,7 +97,11 @@ TEST_F(RemoteSettingsManagerTest, DISABLED_FirstAnswerInitialisesARestartAtOnceA
         engine::World::Destroy(&manager->GetGameObject());
         Step();
     }
-    EXPECT_TRUE(logs.Sink().Contains("Remote Settings Completed. Was updated from server: False, Settings Changed: False, "));
+    // The line goes on with a line break and the debug text of every table.
+    const std::vector<std::string> lines = logs.Sink().Lines(engine::LogLevel::Info);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("Remote Settings Completed. Was updated from server: False, Settings Changed: False, \n\n\n RemoteBools \n");
+    }));
 }
 
 TEST_F(RemoteSettingsManagerTest, DebugTextListsTheTablesInOrderWithoutDates) {

@@ -64,7 +64,7 @@ TEST_F(RuntimeContentVariablesTest, PlaceholdersResolveToTheVersionWithoutTheBui
               "https://cdn.example/1.3.335/x");
 }
 
-TEST_F(RuntimeContentVariablesTest, DISABLED_TheVersionFilesDecideTheVersionAndTheHighestOneStays) {
+TEST_F(RuntimeContentVariablesTest, TheVersionFilesDecideTheVersionAndTheHighestOneStays) {
     services::LiveServices::Settings().contentBaseUrl = server.BaseUrl() + "/content";
     struct Case { std::string name; std::map<std::string, std::pair<int, std::string>> files; bool debug; int saved;
                   int buildVersion; };

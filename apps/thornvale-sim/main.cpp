@@ -3,6 +3,7 @@
 // each side, the mean and spread of the battle length and the mean survivors. The same scenario and seed give
 // the same output on every run.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -167,6 +168,14 @@ void PrintSeries(const std::string& name, std::pair<int, int> seeds, const Battl
     std::printf("survivors: mean %.2f player, %.2f enemy\n", series.meanPlayerSurvivors, series.meanEnemySurvivors);
 }
 
+// Ends the process at once: the last battle's world goes with it unfreed, as freeing it object by object
+// costs as much as a fifth of a battle of a hundred units a side.
+int EndProcess(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,7 +249,7 @@ int main(int argc, char** argv) {
             }
             PrintSeries(scenario.name, *options.seeds, series, options.json);
         }
-        return 0;
+        return EndProcess(0);
     }
 
     const int seed = options.seed.value_or(1);
@@ -259,5 +268,5 @@ int main(int argc, char** argv) {
         PrintReport(scenario.name, report, options.json);
         allFinished = allFinished && report.finished;
     }
-    return allFinished ? 0 : 3;
+    return EndProcess(allFinished ? 0 : 3);
 }

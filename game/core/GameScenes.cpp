@@ -47,6 +47,7 @@
 #include "game/units/AnimalsContainer.h"
 #include "game/units/ProjectilePool.h"
 #include "game/units/UnitEnvironment.h"
+#include "game/forge/ForgeInstaller.h"
 #include "game/units/buffs/BuffInstaller.h"
 #include "game/units/totems/TotemInstallers.h"
 
@@ -139,11 +140,13 @@ void BuildGameScene(engine::World& world) {
     engine::GameObject* camera = world.CreateGameObject("UICamera");
     camera->SetTag("UICamera");
 
-    // The scene's services (buffs, delayed deaths, totems, resources, unit states), woken before the
+    // The scene's services (buffs, delayed deaths, resources, the forge, totems, unit states), woken before the
     // managers so that they can resolve them.
     auto* context = world.CreateGameObject("SceneContext")->AddComponent<GlobalSceneContext>();
     context->installers = {std::make_shared<BuffInstaller>(), std::make_shared<BattleDispatchersInstaller>(),
-                           std::make_shared<GameResourcesInstaller>(), std::make_shared<TotemsSystemInstaller>(),
+                           std::make_shared<GameResourcesInstaller>(nullptr, nullptr, &MasterManager::SaveManager()),
+                           std::make_shared<ForgeInstaller>(),
+                           std::make_shared<TotemsSystemInstaller>(),
                            std::make_shared<UnitStatesInstaller>()};
 
     // The effect pool the units play their effects from.
@@ -174,7 +177,7 @@ void BuildGameScene(engine::World& world) {
     registry->animalsContainer = AddManager<AnimalsContainer>(world, root, "AnimalsContainer");
     registry->levelManager = AddManager<LevelManager>(world, root, "LevelManager");
     registry->missionManager = AddManager<MissionManager>(world, root, "MissionManager");
-    registry->storeInfo = std::make_shared<StoreInfo>();
+    registry->storeInfo = StoreInfo::Load();
     registry->challengesContainer = AddManager<ChallengesContainer>(world, root, "ChallengesContainer");
     registry->areaManager = AddManager<AreaManager>(world, root, "AreaManager");
     registry->leaderboardAchievementManager =

@@ -82,6 +82,11 @@ public:
 
     virtual void Save() = 0;
 
+    // A batch holds every Save made inside it and runs one Save when the outermost batch ends, so that a
+    // change spread over several owners (a store purchase's grant) reaches the device whole or not at all.
+    virtual void BeginSaveBatch() {}
+    virtual void EndSaveBatch() {}
+
     virtual void SetFloat(SavedValueName name, float value) = 0;
     virtual void SetInt(SavedValueName name, int value) = 0;
     virtual void SetBool(SavedValueName name, bool value) = 0;

@@ -1,5 +1,7 @@
 #include "game/core/MasterManager.h"
 
+#include <cstdint>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/battle/AnimalPool.h"
@@ -23,6 +25,7 @@
 #include "game/menu/Notifier.h"
 #include "game/menu/UnitPreviewManager.h"
 #include "game/progression/ChallengesContainer.h"
+#include "game/progression/EnergyManager.h"
 #include "game/progression/FTUEManager.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/LevelManager.h"
@@ -70,10 +73,30 @@ T* Field(engine::Handle<T> MasterManager::*field) {
 
 // ---------------------------------------------------------------- accessors
 
+namespace {
+
+// Every MasterManager made so far, and the world and count of the last search that found none: a scan
+// of the scene costs as much as the battle step of a hundred units, and the units ask for the registry
+// on every kill.
+std::uint64_t masterManagersMade = 0;
+struct Miss {
+    const engine::World* world = nullptr;
+    std::uint64_t made = 0;
+    bool valid = false;
+};
+Miss lastMiss;
+
+}  // namespace
+
+MasterManager::MasterManager() { ++masterManagersMade; }
+
 MasterManager* MasterManager::Instance() {
     if (MasterManager* live = _instance.Get()) return live;
+    const engine::World* world = engine::World::Current();
+    if (lastMiss.valid && lastMiss.world == world && lastMiss.made == masterManagersMade) return nullptr;
     MasterManager* found = Global::FindObjectOfType<MasterManager>();
     _instance = found;
+    lastMiss = found != nullptr ? Miss{} : Miss{world, masterManagersMade, true};
     return found;
 }
 
@@ -159,6 +182,7 @@ void MasterManager::ResetProcessState() {
     engine::PlayerPrefs::Set(nullptr);
     ExtendedPlayerPrefs::UsePreferences(nullptr);
     _instance.Reset();
+    lastMiss = {};
     Paused = false;
     Restarted = false;
     _initialized = false;

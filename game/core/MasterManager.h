@@ -73,7 +73,11 @@ public:
     float defaultMusicVolume = 0.8f, defaultSFXVolume = 1.0f, defaultAmbienceVolume = 0.6f, defaultPerksVolume = 1.0f,
           defaultUIVolume = 1.0f, defaultUpgradesVolume = 1.0f;
 
+    MasterManager();
+
     // --- static accessors ---
+    // The one of the process's registry; without one, the active scene is searched, and a search that
+    // found none is not repeated until another MasterManager is made or the current world changes.
     [[nodiscard]] static MasterManager* Instance();
     [[nodiscard]] static ::FTUEManager* FTUEManager();
     [[nodiscard]] static ::LevelManager* LevelManager();

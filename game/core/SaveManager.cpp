@@ -286,7 +286,18 @@ void SaveManager::WriteToPreferences(SavedValueName name) {
     }
 }
 
+void SaveManager::EndSaveBatch() {
+    if (_saveBatchDepth == 0) return;
+    if (--_saveBatchDepth > 0 || !_saveHeld) return;
+    _saveHeld = false;
+    Save();
+}
+
 void SaveManager::Save() {
+    if (_saveBatchDepth > 0) {
+        _saveHeld = true;
+        return;
+    }
     if (_dirtyValues.empty()) return;
     for (SavedValueName name : _dirtyValues) WriteToPreferences(name);
     if (!_preferences->Save()) {

@@ -46,6 +46,8 @@ public:
     // Writes the changed members and flushes once. Nothing changed: nothing written, no OnSaved. A flush
     // that fails keeps the members changed, so the next Save writes them again, and raises no OnSaved.
     void Save() override;
+    void BeginSaveBatch() override { ++_saveBatchDepth; }
+    void EndSaveBatch() override;
 
     void SetFloat(SavedValueName name, float value) override;
     void SetInt(SavedValueName name, int value) override;
@@ -101,4 +103,6 @@ private:
     std::map<SavedValueName, SavedValueType> _savedValueTypes;
     std::map<SavedValueName, SavedValueConst> _defaultValues;
     std::set<SavedValueName> _dirtyValues;
+    int _saveBatchDepth = 0;
+    bool _saveHeld = false;
 };

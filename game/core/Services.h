@@ -1,6 +1,7 @@
 #pragma once
 // The services the registry makes once per process: dynamic difficulty, energy and save migration.
-// Dynamic difficulty is game/battle/DynamicDifficultyManager.h and the migration game/saves/MigrationManager.h;
+// Dynamic difficulty is game/battle/DynamicDifficultyManager.h, energy game/progression/EnergyManager.h and the
+// migration game/saves/MigrationManager.h;
 // the others are stand-ins until their subsystems land, each recording its calls.
 
 #include <functional>
@@ -9,8 +10,6 @@
 #include <vector>
 
 #include "engine/core/EnumNames.h"
-
-struct EnergySettings {};
 
 // One result in the rolling record of dynamic difficulty; saved as its number.
 #define THORNVALE_DIFFICULTY_EVENT_RECORDS(X) X(None, 0) X(Win, 1) X(Lose, 2) X(Purchase, 3)
@@ -51,11 +50,7 @@ public:
     virtual void PushRecord(DifficultyEventRecord record, int campaignLevelIndex) = 0;
 };
 
-class IEnergyManager {
-public:
-    virtual ~IEnergyManager() = default;
-    virtual void Initialize(std::shared_ptr<EnergySettings> settings) = 0;
-};
+class IEnergyManager;  // game/progression/EnergyManager.h
 
 class IMigrationManager {
 public:
@@ -84,11 +79,6 @@ protected:
 
 private:
     std::vector<std::string> _calls;
-};
-
-class EnergyManager final : public IEnergyManager, public RecordingService {
-public:
-    void Initialize(std::shared_ptr<EnergySettings>) override { Record("Initialize"); }
 };
 
 class ISaveManager;

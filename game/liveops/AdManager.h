@@ -20,13 +20,20 @@ public:
     struct RewardedRequest {
         std::string placement;
         std::function<void()> onSuccess;
+        std::function<void()> onFailed;  // --- added for forge ---
     };
     static void ShowRewarded(const std::string& placement, std::function<void()> onSuccess) {
-        RewardedRequests().push_back({placement, std::move(onSuccess)});
+        RewardedRequests().push_back({placement, std::move(onSuccess), {}});
     }
     [[nodiscard]] static std::vector<RewardedRequest>& RewardedRequests() {
         static std::vector<RewardedRequest> requests;
         return requests;
     }
     // --- end of the part added for rewards ---
+    // --- added for forge ---
+    // With a failure callback, which a test runs for an abandoned ad.
+    static void ShowRewarded(const std::string& placement, std::function<void()> onSuccess,
+                             std::function<void()> onFailed) {
+        RewardedRequests().push_back({placement, std::move(onSuccess), std::move(onFailed)});
+    }
 };

@@ -93,6 +93,21 @@ public:
     }
     // --- end of the part added for rewards ---
 
+    // --- added for store ---
+    // Each recorded in the process-wide list as its name and arguments.
+    static void LogStoreItemPurchased(std::string_view productId, std::string_view transactionId) {
+        recordedEvents.push_back(fmt::format("storeItemPurchased {} {}", productId, transactionId));
+    }
+    static void SendDesignEvent(std::string_view text) { recordedEvents.push_back(fmt::format("design {}", text)); }
+    static void SendIAPEvent(std::string_view productId, int amount, float price, std::string_view currency,
+                             bool completed, std::string_view productName) {
+        recordedEvents.push_back(
+            fmt::format("iap {} {} {} {} {} {}", productId, amount, price, currency, completed, productName));
+    }
+    static void SetPurchaseMade() { recordedEvents.emplace_back("purchaseMade"); }
+    static void SyncPurchases() { recordedEvents.emplace_back("syncPurchases"); }
+    // --- end of the part added for store ---
+
 private:
     static AnalyticsManager* Target(AnalyticsManager* target) {
         if (target != nullptr) return target;

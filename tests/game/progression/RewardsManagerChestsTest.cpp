@@ -315,7 +315,12 @@ TEST_F(RewardsChestsTest, TicketRewardsPayInOrderAndCountEachClaim) {
 TEST_F(RewardsChestsTest, ATicketCardPackJoinsTheArmyAndOpensThePackScreen) {
     rewards->Initialise();
     army->SetAnimalUnlocked(Samurai);
-    store->cardPacks = {CardPackInfo{CardPackTypes::Super, 2, {0, 100, 0}, 100.0f}};
+    CardPackInfo superPack;
+    superPack.type = CardPackTypes::Super;
+    superPack.cardsRecieved = 2;
+    superPack.rarityOdds = {0, 100, 0};
+    superPack.chanceForRankTwo = 100.0f;
+    store->cardPacks = {superPack};
     const TicketRewardItem pack{.reward = RewardTypes::CardPack, .cardPackType = CardPackTypes::Super};
     rewards->ClaimTicketReward(&pack);
     EXPECT_EQ(Units(Samurai), (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));

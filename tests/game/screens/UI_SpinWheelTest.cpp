@@ -139,7 +139,8 @@ TEST_F(SpinWheelTest, UnitRanksAreClampedAndCoinAmountsFollowTheStoreStage) {
         EXPECT_EQ(prize.unitId, Samurai);
         EXPECT_EQ(prize.rank, c.given);
     }
-    store->currentStoreCoinsRewardStage = 5;
+    store->StoreAdCoinIncreaseStages = {{1, 100}, {2, 100}, {3, 100}, {4, 100}, {5, 100}};
+    store->context.numberOfCardsBought = [] { return 5; };  // past all five stages
     testing_support::TestABValues::Set("SpinWheelCoinsMultiplier", 1.5f);
     rewards->GetSpinWheelReward(CoinWedge(1.0f, {100, 200, 400}));
     EXPECT_EQ(Balance(Currency::Coins), 600);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs every seeded battle of tests/game/battle/seeded-battle-hashes.txt in the simulator of the given
+# preset (default: release) and compares its physics steps and event hash with the table. The dev tests
+# check the smaller sizes too; this one also covers the largest, too slow for the sanitizer build.
+# Exit status 0 when every battle matches.
+set -euo pipefail
+preset="${1:-release}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+sim="$root/build/$preset/apps/thornvale-sim"
+table="$root/tests/game/battle/seeded-battle-hashes.txt"
+[[ -x "$sim" ]] || { echo "no simulator at $sim: build the $preset preset first" >&2; exit 2; }
+failed=0
+while read -r units seed steps hash; do
+    [[ -z "$units" || "$units" == \#* ]] && continue
+    out="$("$sim" --units "$units" --seed "$seed")"
+    got_steps="$(sed -n 's/^physics steps: //p' <<<"$out")"
+    got_hash="$(sed -n 's/^event hash: //p' <<<"$out")"
+    if [[ "$got_steps" == "$steps" && "$got_hash" == "$hash" ]]; then
+        echo "ok    $units a side, seed $seed: $steps steps, $hash"
+    else
+        echo "FAIL  $units a side, seed $seed: $got_steps steps, $got_hash (pinned: $steps steps, $hash)"
+        failed=1
+    fi
+done <"$table"
+exit "$failed"

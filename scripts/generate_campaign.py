@@ -93,9 +93,7 @@ def enemy_pool(units, level):
     pool = [u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] <= level
             and u["unlockCondition"] != "CardPacks"]
     if len(pool) < 2:
-        # An era whose own kinds are still locked fields the kinds the player unlocked last (every kind
-        # unlocked so far brought the earlier eras' legendaries against an army of newer normal kinds).
-        pool = player_units(units, max(level, 1))[-6:]
+        pool = [u for u in units if u["levelUnlockedAt"] <= max(level, 1) and u["unlockCondition"] != "CardPacks"]
     pool.sort(key=lambda u: (u["levelUnlockedAt"], u["id"]))
     return pool
 

@@ -11,6 +11,8 @@ packages=(
     libcurl4-openssl-dev
     libcpp-httplib-dev
     libsodium-dev
+    fonts-noto-core
+    fonts-noto-cjk
 )
 
 missing=()

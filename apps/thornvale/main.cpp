@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -25,6 +27,9 @@
 #include "game/battle/DevelopmentBattle.h"
 #include "game/core/GameScenes.h"
 #include "game/core/MasterManager.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/UIScene.h"
+#include "game/ui/UIScriptDriver.h"
 
 namespace {
 
@@ -36,6 +41,7 @@ struct Options {
     std::optional<int> frames;
     std::optional<std::string> screenshot;
     bool battle = false;
+    std::optional<std::string> script;
 };
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -46,13 +52,15 @@ constexpr double MaxSeconds = static_cast<double>(MaxFrames / 60);
 constexpr int UnboundedFrameLimit = 60 * 60 * 60;
 
 constexpr const char* Usage =
-    "usage: thornvale [--headless] [--seconds S | --frames N] [--screenshot FILE] [--battle]\n"
+    "usage: thornvale [--headless] [--seconds S | --frames N] [--screenshot FILE] [--battle] [--script FILE]\n"
     "  --headless         run without a window on a stepped clock, the log on standard output\n"
     "  --seconds S        stop after S seconds (of game time headless, of real time in the window);\n"
     "                     S is a decimal number from 0 to 35791394\n"
     "  --frames N         stop after N frames, N a whole number from 0 to 2147483647\n"
     "  --screenshot FILE  when the run ends, draw the last frame offscreen and write it as a PNG\n"
     "  --battle           development: once the game has started, set up the current level and fight it\n"
+    "  --script FILE      headless: once the game has started, run the UI script FILE (- reads standard\n"
+    "                     input) and print what it asks for; the log goes to standard error\n"
     "  --help             print this text\n"
     "Without --headless the game opens a window where there is a display, and runs headless otherwise.\n"
     "Without a bound the headless run ends once the game scene has started, or with --battle once the\n"
@@ -81,7 +89,37 @@ engine::CommandLine MakeCommandLine(Options& options) {
         return std::nullopt;
     });
     line.Flag("--battle", [&options] { options.battle = true; });
+    line.Option("--script", "FILE", [&options](std::string_view value) -> std::optional<std::string> {
+        if (value.empty()) return "the file name is empty";
+        options.script = std::string(value);
+        options.headless = true;
+        return std::nullopt;
+    });
     return line;
+}
+
+// Warnings and errors on standard error, so that standard output holds only what a script prints.
+class ErrorStreamLogSink final : public engine::ILogSink {
+public:
+    void Write(const engine::LogEntry& entry) override {
+        if (entry.level != engine::LogLevel::Info) std::cerr << entry.text << '\n';
+    }
+};
+
+// Runs a UI script on the started game: the screens' tree is built when the scene has none. The number of
+// steps that failed.
+int RunScript(engine::World& world, const std::string& file) {
+    if (world.FindObjectOfType<PanelManager>() == nullptr) {
+        (void)UIScene::Build(world);
+    }
+    UIScriptDriver driver(world, std::cout, FrameSeconds);
+    if (file == "-") return driver.Run(std::cin);
+    std::ifstream in(file);
+    if (!in) {
+        engine::EngineLog::Error("Could not open the script " + file);
+        return 1;
+    }
+    return driver.Run(in);
 }
 
 int RunHeadless(engine::World& world, const Options& options, const DevelopmentBattle* battle) {
@@ -141,7 +179,11 @@ int main(int argc, char** argv) {
         return engine::CommandLine::ExitStatus(read);
     }
 
-    engine::EngineLog::AddSink(std::make_shared<engine::ConsoleLogSink>());
+    if (options.script) {
+        engine::EngineLog::AddSink(std::make_shared<ErrorStreamLogSink>());
+    } else {
+        engine::EngineLog::AddSink(std::make_shared<engine::ConsoleLogSink>());
+    }
     const auto dataFolder = engine::PlayerDataFolder();
     if (!engine::Resources::UseProgramContent(dataFolder)) return 1;
     const auto seed = std::chrono::system_clock::now().time_since_epoch().count();
@@ -163,11 +205,12 @@ int main(int argc, char** argv) {
         battle = DevelopmentBattle::Create(world, windowed ? WindowSetUpSeconds : DevelopmentBattle::DefaultSetUpSeconds);
     }
     const int frames = windowed ? window.Run(options) : RunHeadless(world, options, battle);
+    const int failedSteps = options.script ? RunScript(world, *options.script) : 0;
     const bool shot = !options.screenshot || TakeScreenshot(world, *options.screenshot);
     window.Close();
     world.SetApplicationFocus(false);  // the game saves when it loses focus
     world.Quit();
     const char* where = windowed ? " frames in the window." : " frames headless.";
     engine::EngineLog::Info("Ran " + std::to_string(frames) + where);
-    return shot ? 0 : 1;
+    return shot && failedSteps == 0 ? 0 : 1;
 }

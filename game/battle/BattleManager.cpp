@@ -215,8 +215,8 @@ void BattleManager::RemoveFromCurrentAnimals(const std::vector<Unit*>& animals, 
 void BattleManager::UpdateUnitCounts() {
     ::UIManager* ui = UI();
     if (ui == nullptr) return;
-    if (UI_HUD* hud = ui->hud.Get()) hud->UpdateUnitNumbers();
-    if (UI_BattlefieldSetUp* setUp = ui->battlefieldSetUp.Get()) {
+    if (UI_HUD* hud = ui->uiHud.Get()) hud->UpdateUnitNumbers();
+    if (UI_BattlefieldSetUp* setUp = ui->battleFieldSetup.Get()) {
         setUp->UpdateUnitNumbers();
         setUp->UpdateBarracksCount();
     }

@@ -1,3 +1,5 @@
+#include "engine/core/ui/Canvas.h"
+#include "engine/core/ui/RectTransform.h"
 #include "game/core/GameScenes.h"
 
 #include <functional>
@@ -44,6 +46,7 @@
 #include "game/ui/FlyoutManager.h"
 #include "game/ui/LocManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIScene.h"
 #include "game/units/AnimalsContainer.h"
 #include "game/units/ProjectilePool.h"
 #include "game/units/UnitEnvironment.h"
@@ -156,6 +159,11 @@ void BuildGameScene(engine::World& world) {
 
     // What the window shows of the game.
     world.CreateGameObject("BattlefieldView")->AddComponent<BattlefieldView>();
+    // The full-screen fade and touch blocker over every screen.
+    engine::GameObject* overlays = world.CreateGameObject("Overlays");
+    overlays->AddComponent<engine::RectTransform>();
+    overlays->AddComponent<engine::UICanvas>();
+    UIScene::BuildOverlays(world, *overlays);
 
     engine::GameObject* root = world.CreateGameObject("MasterManager");
     root->SetActive(false);  // wired first, woken once every reference is set

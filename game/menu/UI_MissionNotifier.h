@@ -1,7 +1,9 @@
 #pragma once
 // The daily-mission progress notifier; a stand-in until the menu screens land.
 
-class UI_MissionNotifier final {
+#include "game/core/StandIn.h"
+
+class UI_MissionNotifier final : public StandInManager {
 public:
     // Hides the current notifier's progress and completion displays.
     static void DisableCurrent() { ++_disables; }

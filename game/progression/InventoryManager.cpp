@@ -186,7 +186,7 @@ void InventoryManager::AddToRewardsThisRound(int amount, Currency currency, bool
     }
     if (showRewards && PanelManager::IsPanelEnabled(PanelID::HUD)) {
         if (::UIManager* ui = MasterManager::UIManager()) {
-            if (UI_HUD* hud = ui->hud.Get()) hud->UpdateCoins();
+            if (UI_HUD* hud = ui->uiHud.Get()) hud->UpdateCoins();
         }
     }
 }

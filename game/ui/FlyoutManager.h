@@ -1,61 +1,84 @@
 #pragma once
-// Pooled floating numbers; a stand-in until the UI framework lands. It records the currency flyouts
-// and keeps every damage flyout it handed out, in order.
+// The floating numbers over the battlefield: pooled coin amounts, damage and heal numbers and merge stars,
+// and the rank stars over the player's units (made and destroyed each time), all under one parent object
+// of the UI. World points are mapped into the reference rectangle through the battle-area camera.
 
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "engine/core/EnumNames.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "game/core/StandIn.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/ui/Canvas.h"
+#include "game/ui/CurrencyFlyout.h"
+#include "game/ui/StarsFlyout.h"
 #include "game/ui/UI_AnimalRankFlyout.h"
 #include "game/ui/UI_DamageFlyout.h"
 #include "game/units/CurrencyAndType.h"
 
-class FlyoutManager final : public StandInManager {
+class UnitData;
+
+class FlyoutManager final : public engine::Component {
 public:
-    void Initialise() { Record("Initialise"); }
-    void ClearAllFlyouts() { Record("ClearAllFlyouts"); }
-    void ToggleAllFlyouts(bool isActive) { Record(isActive ? "ToggleAllFlyouts on" : "ToggleAllFlyouts off"); }
+    FlyoutManager() { SkipFrameCallbacks(); }
 
-    // Shows the next currency flyout for the amount over the target.
-    void ShowCurrencyFlyout(const engine::Transform& target, Currency type, int amount) {
-        Record(fmt::format("ShowCurrencyFlyout {} {} {}", target.GetGameObject().Name(), engine::EnumName(type), amount));
-    }
+    static inline engine::Handle<FlyoutManager> instance;
 
-    // A damage flyout, activated; never fails.
-    UI_DamageFlyout& GetNewDamageFlyout() {
-        _damageFlyouts.push_back(std::make_unique<UI_DamageFlyout>());
-        return *_damageFlyouts.back();
-    }
-    [[nodiscard]] const std::vector<std::unique_ptr<UI_DamageFlyout>>& DamageFlyouts() const { return _damageFlyouts; }
+    // Editor data. Empty templates take the built-in ones; an unset parent is an object of the manager's own.
+    engine::Handle<engine::GameObject> flyoutParent;
+    engine::Prefab currencyFlyoutPrefab;
+    engine::Prefab damageFlyoutPrefab;
+    engine::Prefab animalRankFlyoutPrefab;
+    engine::Prefab mergeStarsPrefab;
+    int currencyFlyoutPoolSize = 5;
+    int damageFlyoutsPoolSize = 20;
+    int mergeStarsPoolSize = 3;
+
+    std::vector<engine::Handle<CurrencyFlyout>> currencyFlyoutPool;
+    std::vector<engine::Handle<engine::GameObject>> currencyFlyoutTargets;
+    int currencyFlyoutIndex = 0;
+    std::vector<engine::Handle<StarsFlyout>> starsFlyoutPool;
+    std::map<const StarsFlyout*, engine::Handle<engine::GameObject>> starsFlyoutTargets;
+    int starsFlyoutIndex = 0;
+    std::vector<engine::Handle<UI_DamageFlyout>> damageFlyoutsPool;  // a stack: the back is the top
+    bool damageAndLevelsIsOn = false;
+    engine::Handle<engine::UICanvas> parentCanvas;
+    std::vector<engine::Handle<StarsFlyout>> currentMergePreviewFlyouts;
+    engine::Vector2 CurrencySpawnPoint{};
+
+    void Awake() override;
+
+    void Initialise();
+    StarsFlyout& AddToStarsPool();
+    UI_DamageFlyout& GetNewDamageFlyout();
+    void ReturnDamageFlyout(UI_DamageFlyout& flyout);
+    UI_AnimalRankFlyout& GetNewAnimalRankFlyout();
+    StarsFlyout& GetStarsFlyout();
+    void ShowCurrencyFlyout(const engine::Transform& target, Currency type, int amount);
+    void ShowStarsFlyout(const engine::Transform& target, int rank, int unitId, const UnitData& data);
+    void ShowMergePreview(const engine::Transform& target, int rank, int unitId, const UnitData& data);
+    void ClearMergeFlyouts();
+    void ToggleAllFlyouts(bool isActive);
+    void ClearAllFlyouts();
+    void UpdateFlyoutPositions();
+
+    // A world point as a position in the flyout parent (the reference rectangle, its centre at 0).
+    [[nodiscard]] static engine::Vector3 CanvasPosition(engine::Vector3 world);
+
+    // What the manager was asked to do, for diagnostics: "ShowCurrencyFlyout <target> Coins 5", ...
+    [[nodiscard]] const std::vector<std::string>& Calls() const { return _calls; }
+    [[nodiscard]] int CallCount(const std::string& call) const;
+    // Every damage flyout handed out since the last ClearAllFlyouts, in order.
+    [[nodiscard]] const std::vector<engine::Handle<UI_DamageFlyout>>& DamageFlyouts() const { return _handedOut; }
 
 private:
-    std::vector<std::unique_ptr<UI_DamageFlyout>> _damageFlyouts;
+    engine::GameObject& Parent();
+    engine::GameObject& Make(const engine::Prefab& prefab, const engine::Prefab& fallback);
+    UI_DamageFlyout& MakeDamageFlyout();
+    void Note(std::string call);
 
-public:
-    // --- added for army ---
-    // The rank stars over a squad after a merge on the grid.
-    void ShowStarsFlyout(const engine::Transform& target, int rank, int unitId, const class UnitData& data) {
-        (void)data;
-        Record(fmt::format("ShowStarsFlyout {} {} {}", target.GetGameObject().Name(), rank, unitId));
-    }
-
-    // --- added for battle flow ---
-public:
-    // A rank label on an object of its own under the flyout manager's.
-    UI_AnimalRankFlyout& GetNewAnimalRankFlyout() {
-        Record("GetNewAnimalRankFlyout");
-        engine::GameObject* label = GetWorld().CreateGameObject("RankFlyout", &GetGameObject());
-        return *label->AddComponent<UI_AnimalRankFlyout>();
-    }
-
-    // --- added for battlefield camera ---
-public:
-    // Re-places the flyouts over their targets after the camera moved or zoomed.
-    void UpdateFlyoutPositions() { Record("UpdateFlyoutPositions"); }
+    std::vector<std::string> _calls;
+    std::vector<engine::Handle<UI_DamageFlyout>> _handedOut;
 };

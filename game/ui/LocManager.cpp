@@ -81,6 +81,20 @@ std::string SaveSystem::GetString(std::string_view key, std::string_view default
 void SaveSystem::SetString(std::string_view key, std::string_view value) { ExtendedPlayerPrefs::SetString(key, value); }
 void SaveSystem::Save() { ExtendedPlayerPrefs::Save(); }
 
+namespace LocalisationOverrides {
+
+void Debug::LogInfo(std::string_view message, const engine::Object* context) {
+    engine::EngineLog::Write(engine::LogLevel::Info, message, context);
+}
+void Debug::LogWarning(std::string_view message, const engine::Object* context) {
+    engine::EngineLog::Write(engine::LogLevel::Warning, message, context);
+}
+void Debug::LogError(std::string_view message, const engine::Object* context) {
+    engine::EngineLog::Write(engine::LogLevel::Error, message, context);
+}
+
+}  // namespace LocalisationOverrides
+
 }  // namespace Tarnwick
 
 namespace {
@@ -227,7 +241,7 @@ void LocManager::Initialise() {
         allText = GetLanguageStrings();
     } catch (const Tarnwick::LocTableError& error) {
         // The game still starts: every text stays empty and the labels say so.
-        Logger::DebugLogError(*this, error.what(), true);
+        Tarnwick::LocalisationOverrides::Debug::LogError(error.what(), this);
         allText.clear();
     }
     SetLanguage(language);
@@ -269,7 +283,7 @@ void LocManager::LoadFontOverrides() {
         if (!settings && entry.value != LocLanguages::English) missing += ", " + std::string(entry.name);
         fontOverrides[static_cast<std::size_t>(entry.value)] = settings;
     }
-    if (!missing.empty()) engine::EngineLog::Warning("No FontOverride found for " + missing);
+    if (!missing.empty()) Tarnwick::LocalisationOverrides::Debug::LogWarning("No FontOverride found for " + missing);
 }
 
 void LocManager::SetLanguage(LocLanguages language) {
@@ -291,8 +305,7 @@ void LocManager::RefreshAllLocalizedTextAsync() {
         try {
             label->Refresh();
         } catch (const std::exception& error) {
-            Logger::DebugLogError(*this, "Refreshing the label on '" + label->GetGameObject().Name() +
-                                             "' failed: " + error.what());
+            Tarnwick::LocalisationOverrides::Debug::LogError(error.what(), label);
         }
     }
 }

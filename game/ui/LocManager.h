@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "game/core/HandlerList.h"
 #include "game/core/Manager.h"
 #include "game/ui/LocIDs.h"
@@ -51,6 +52,19 @@ class LocTableError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+namespace LocalisationOverrides {
+
+// The localisation's own log lines: straight to the engine's log at their level with the context object
+// attached, without a tag.
+class Debug final {
+public:
+    static void LogInfo(std::string_view message, const engine::Object* context = nullptr);
+    static void LogWarning(std::string_view message, const engine::Object* context = nullptr);
+    static void LogError(std::string_view message, const engine::Object* context = nullptr);
+};
+
+}  // namespace LocalisationOverrides
 
 }  // namespace Tarnwick
 

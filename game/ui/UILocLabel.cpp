@@ -41,7 +41,7 @@ void UILocLabelBase::TryInit() {
     try {
         Init();
     } catch (const std::exception& error) {
-        Logger::DebugLogError(*this, error.what());
+        Tarnwick::LocalisationOverrides::Debug::LogError(error.what(), this);
     }
 }
 
@@ -58,8 +58,10 @@ void UILocLabelBase::Refresh() {
     const LocManager* loc = LocManager::Current();
     if (loc == nullptr) return;  // before the text service has started: left as designed
     if (csvLineNo < 1 || csvLineNo > loc->LineCount()) {
-        engine::EngineLog::Error(GetGameObject().Name() + ": You are trying to use CSV Line No " +
-                                 std::to_string(csvLineNo) + ". However, this Line No does not exist");
+        Tarnwick::LocalisationOverrides::Debug::LogError(GetGameObject().Name() + ": You are trying to use CSV Line No " +
+                                                             std::to_string(csvLineNo) +
+                                                             ". However, this Line No does not exist",
+                                                         this);
         return;
     }
     std::string text = loc->Get(csvLineNo);

@@ -11,6 +11,8 @@
 #include "engine/core/ui/Graphic.h"
 #include "engine/core/ui/RectTransform.h"
 #include "engine/core/ui/Selectable.h"
+#include "game/ui/FullscreenBlocker.h"
+#include "game/ui/FullscreenTransition.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/Popup.h"
@@ -144,6 +146,34 @@ Popup* UIScene::BuildPopup(engine::World& world, engine::GameObject& parent, Pop
     return popup;
 }
 
+void UIScene::BuildOverlays(engine::World& world, engine::GameObject& parent) {
+    engine::GameObject* fade = Child(world, parent, "FullscreenTransition");
+    fade->AddComponent<engine::RectTransform>()->StretchToParent();
+    auto* fadeCanvas = fade->AddComponent<engine::UICanvas>();
+    fadeCanvas->overrideSorting = true;
+    fadeCanvas->sortingOrder = 900;
+    fadeCanvas->SetEnabled(false);
+    auto* fadeGroup = fade->AddComponent<engine::CanvasGroup>();
+    fadeGroup->alpha = 0.0f;
+    fadeGroup->blocksRaycasts = false;
+    auto* screen = fade->AddComponent<engine::Image>();
+    screen->raycastTarget = false;
+    auto* transition = fade->AddComponent<FullscreenTransition>();
+    transition->canvas = fadeCanvas;
+    transition->canvasGroup = fadeGroup;
+    transition->transitionScreen = screen;
+
+    engine::GameObject* block = Child(world, parent, "FullscreenBlocker");
+    block->AddComponent<engine::RectTransform>()->StretchToParent();
+    auto* blockCanvas = block->AddComponent<engine::UICanvas>();
+    blockCanvas->overrideSorting = true;
+    blockCanvas->sortingOrder = 1000;
+    block->AddComponent<engine::GraphicRaycaster>();
+    block->AddComponent<engine::Image>()->color = engine::Color{0.0f, 0.0f, 0.0f, 0.0f};  // catches every touch
+    blockCanvas->SetEnabled(false);
+    block->AddComponent<FullscreenBlocker>()->canvas = blockCanvas;
+}
+
 UISceneHandles UIScene::Build(engine::World& world, const UISceneOptions& options) {
     UISceneHandles handles;
     engine::GameObject* root = world.CreateGameObject(RootName);
@@ -185,5 +215,6 @@ UISceneHandles UIScene::Build(engine::World& world, const UISceneOptions& option
         const int buttons = id == PopupIDs::YesNo || id == PopupIDs::SellConfirmation ? 2 : id == PopupIDs::Default ? 3 : 1;
         BuildPopup(world, *popups, id, buttons, options.clipSeconds);
     }
+    BuildOverlays(world, *root);
     return handles;
 }

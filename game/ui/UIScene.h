@@ -45,6 +45,8 @@ public:
     // A popup with a title, a body, an image and `buttons` buttons "Button0", "Button1", ...
     static Popup* BuildPopup(engine::World& world, engine::GameObject& parent, PopupIDs id, int buttons,
                              float clipSeconds);
+    // The full-screen colour fade and the touch blocker, above every panel and popup; both start off.
+    static void BuildOverlays(engine::World& world, engine::GameObject& parent);
 };
 
 // Fades a UI entity's canvas group with its animator's state: in over "On", out over "Off".

@@ -8,7 +8,7 @@
 namespace engine {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, RenderSettings settings)
-    : _settings(std::move(settings)), _painter(renderer, _settings.fontPath) {}
+    : _settings(std::move(settings)), _painter(renderer, _settings.fontPath), _renderer(renderer) {}
 
 void SceneRenderer::Draw(World& world, int width, int height) {
     DrawList& list = DrawList::Of(world);
@@ -18,6 +18,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     const ViewProjection view = ViewProjection::Main(width, height, _settings.defaultViewHalfHeight);
     _projector.Project(list, view, _canvas);
     _painter.Paint(_canvas, _settings.background);
+    _ui.Draw(world, _renderer, width, height);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // One frame's drawing, the same for the window and for offscreen screenshots: the world's draw list
 // is cleared, filled by the default scene view (unless the game switched it off) and by the game's
-// callbacks, projected through the main camera and painted.
+// callbacks, projected through the main camera and painted; the UI tree is drawn over it.
 
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "engine/hosts/sdl/DefaultSceneView.h"
 #include "engine/hosts/sdl/DrawProjector.h"
 #include "engine/hosts/sdl/SdlPainter.h"
+#include "engine/hosts/sdl/UiPainter.h"
 
 struct SDL_Renderer;
 
@@ -37,6 +38,8 @@ private:
     DrawProjector _projector;
     Canvas _canvas;
     SdlPainter _painter;
+    SDL_Renderer* _renderer;
+    UiPainter _ui;
 };
 
 }  // namespace engine

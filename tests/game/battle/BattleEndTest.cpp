@@ -308,7 +308,8 @@ TEST_F(BattleEndTest, TheFirstRunBattleEndsOnceWhenSeveralUnitsFindNoTarget) {
     EXPECT_TRUE(analytics->Events().empty());
     EXPECT_TRUE(difficulty.pushed.empty());
 
-    StepFrames(159, Frame);  // just short of the 1.5 s delay and the 1 s fade
+    // The 1.5 s delay and the 1 s fade end at frame 160; the fade's callback runs one frame after its end.
+    StepFrames(160, Frame);
     EXPECT_EQ(ftue->CutsceneState(), FtueCutsceneState::Battle);
     StepFrames(1, Frame);
     EXPECT_EQ(ftue->CutsceneState(), FtueCutsceneState::Falling);

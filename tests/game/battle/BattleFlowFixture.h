@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/ui/Canvas.h"
+#include "engine/core/ui/RectTransform.h"
 #include "game/battle/AnimalPool.h"
 #include "game/battle/BattleTimeManager.h"
 #include "game/battle/BattlefieldCamera.h"
@@ -23,6 +25,7 @@
 #include "game/ui/FullscreenTransition.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIScene.h"
 #include "tests/game/units/UnitFixture.h"
 
 namespace testing_support {
@@ -53,9 +56,13 @@ protected:
         pool = scene->AddComponent<AnimalPool>();
         camera = scene->AddComponent<BattlefieldCamera>();
         leaderboard = scene->AddComponent<LeaderboardAchievementManager>();
+        engine::GameObject* overlays = world.CreateGameObject("Overlays");
+        overlays->AddComponent<engine::RectTransform>();
+        overlays->AddComponent<engine::UICanvas>();
+        UIScene::BuildOverlays(world, *overlays);
         ui = scene->AddComponent<UIManager>();
         hud = scene->AddComponent<UI_HUD>();
-        ui->hud = hud;
+        ui->uiHud = hud;
         analytics = scene->AddComponent<AnalyticsManager>();
         ads = scene->AddComponent<AdManager>();
         pool->environment = environment;

@@ -50,8 +50,8 @@ TEST_F(BattleManagerTest, StartingActivatesBothArmiesAndSwitchesToTheBattleScree
     }
     EXPECT_EQ(input->Calls(), Calls{"ChangeState BattlefieldCombat"});
     EXPECT_EQ(PanelManager::Calls(), Calls{"SwitchToScreen BattlefieldSetUp HUD"});
-    EXPECT_EQ(CallCount(*flyouts, "ClearAllFlyouts"), 1);
-    EXPECT_EQ(CallCount(*flyouts, "ToggleAllFlyouts on"), 1);
+    EXPECT_EQ(flyouts->CallCount("ClearAllFlyouts"), 1);
+    EXPECT_EQ(flyouts->CallCount("ToggleAllFlyouts on"), 1);
 }
 
 TEST_F(BattleManagerTest, TheStartMusicFollowsTheCampaignLevelAndTheFirstRun) {
@@ -87,7 +87,7 @@ TEST_F(BattleManagerTest, TheStartMusicFollowsTheCampaignLevelAndTheFirstRun) {
 TEST_F(BattleManagerTest, UnitCountsReachTheScreensOnEveryChange) {
     Unit& unit = Spawn({.id = 1}, true, {0, 0, -10});
     auto* setUp = world.CreateGameObject("SetUp")->AddComponent<UI_BattlefieldSetUp>();
-    ui->battlefieldSetUp = setUp;
+    ui->battleFieldSetup = setUp;
     battle->RemoveFromCurrentAnimals(&unit, true, false);  // no refresh asked for
     battle->AddToCurrentAnimals(std::vector<Unit*>{&unit}, true);
     EXPECT_EQ(hud->CallCount("UpdateUnitNumbers"), 2);  // the spawn and the list
@@ -264,7 +264,7 @@ TEST_F(BattleManagerTest, RankLabelsFollowTheSavedSwitch) {
     Spawn({.id = 1}, true, {3, 0, 0});
     save->SetBool(SavedValueName::LevelToggleOn, true);
     battle->OnAnimalRankToggled();
-    EXPECT_EQ(CallCount(*flyouts, "GetNewAnimalRankFlyout"), 2);
+    EXPECT_EQ(flyouts->CallCount("GetNewAnimalRankFlyout"), 2);
     EXPECT_EQ(flyouts->GetGameObject().GetComponentsInChildren<UI_AnimalRankFlyout>().size(), 2u);
     save->SetBool(SavedValueName::LevelToggleOn, false);
     battle->OnAnimalRankToggled();

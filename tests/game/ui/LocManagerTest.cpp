@@ -113,14 +113,19 @@ TEST_F(LocTableTest, HeaderMapping) {
     EXPECT_EQ(loc->Get(LocIDs::Confirm_Yes), "Confirm_Yes-0");
 }
 
-TEST_F(LocTableTest, DISABLED_AMissingTableIsLoggedAndTheGameStillStarts) {
+TEST_F(LocTableTest, AMissingTableIsLoggedAndTheGameStillStarts) {
     loc = world.CreateGameObject("LocManager")->AddComponent<LocManager>();
     engine::Resources::Register("Loc_Strings", "");
     engine::Resources::ClearOverrides();
     engine::Resources::SetDataRoot("/nonexistent-data-root");
     loc->Initialise();
     engine::Resources::SetDataRoot({});
-    EXPECT_TRUE(logs.Sink().Contains("Could not open CSV file Resources/Loc_Strings."));
+    // The error names the file, then tells the editors how to mend it.
+    int errors = 0;
+    for (const auto& line : logs.Sink().Lines(engine::LogLevel::Error)) {
+        errors += line.starts_with("Could not open CSV file Resources/Loc_Strings. ") ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 1);
     EXPECT_TRUE(loc->HasInitialised());
     EXPECT_EQ(loc->Get(LocIDs::Confirm_Yes), "");
 }
@@ -239,7 +244,7 @@ TEST_F(LocLabelTest, RightToLeftOnlyForNonAsciiTextsOfARightToLeftLanguage) {
     EXPECT_FALSE(label->textMesh()->isRightToLeftText);
 }
 
-TEST_F(LocLabelTest, DISABLED_OneFailingLabelDoesNotStopTheLanguageSwitch) {
+TEST_F(LocLabelTest, OneFailingLabelDoesNotStopTheLanguageSwitch) {
     class Failing final : public UILocLabelBase {
     public:
         [[nodiscard]] bool IsTextInitialised() const override { return true; }
@@ -261,7 +266,7 @@ TEST_F(LocLabelTest, DISABLED_OneFailingLabelDoesNotStopTheLanguageSwitch) {
     EXPECT_TRUE(logs.Sink().Contains("broken label"));
 }
 
-TEST_F(LocLabelTest, DISABLED_ALabelWithoutTextLogsAndStaysUninitialised) {
+TEST_F(LocLabelTest, ALabelWithoutTextLogsAndStaysUninitialised) {
     auto* label = world.CreateGameObject("Bare")->AddComponent<UILocLabelText>();
     EXPECT_FALSE(label->IsTextInitialised());
     EXPECT_TRUE(logs.Sink().Contains("Could not find Text component attached to 'Bare'"));

@@ -246,7 +246,7 @@ TEST_F(PanelManagerTest, DeveloperStatusHeldAtStartOpensTheDebugPanelWithTheOthe
     EXPECT_EQ(PanelManager::EnabledPanels(), (std::vector<PanelID>{PanelID::MainMenu, PanelID::Debug}));
 }
 
-TEST_F(PanelManagerTest, DISABLED_APanelThatCannotReportItsEndCompletesAtOnceAndLocksNothing) {
+TEST_F(PanelManagerTest, APanelThatCannotReportItsEndCompletesAtOnceAndLocksNothing) {
     Build();
     Settle();
     for (PanelID id : {PanelID::Store, PanelID::Settings}) {
@@ -264,7 +264,8 @@ TEST_F(PanelManagerTest, DISABLED_APanelThatCannotReportItsEndCompletesAtOnceAnd
     PanelManager::SwitchToScreen(PanelID::Store, PanelID::Settings);
     EXPECT_EQ(PanelManager::EnabledPanels(), (std::vector<PanelID>{PanelID::Settings}));
     EXPECT_EQ(PanelManager::CurrentTransitionState(), State::Idle);
-    EXPECT_TRUE(logs.Sink().Contains("'Store' has no animation that reports its end"));
+    EXPECT_TRUE(logs.Sink().Contains("[Panel] Panel 'Store' has no animation that reports its end; it turns on at once."));
+    EXPECT_TRUE(logs.Sink().Contains("[Panel] Panel 'Store' has no animation that reports its end; it turns off at once."));
     PanelManager::EnablePanel(PanelID::Missions, false, false);
     Settle();
     EXPECT_TRUE(Shown(PanelID::Missions));

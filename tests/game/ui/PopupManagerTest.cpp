@@ -101,7 +101,7 @@ TEST_F(PopupManagerTest, TheDarkenatorStaysUpAcrossPopupsThatWantIt) {
     EXPECT_EQ(DarkenatorState(), "OffIdle");
 }
 
-TEST_F(PopupManagerTest, DISABLED_ButtonsRunTheirActionThenClose) {
+TEST_F(PopupManagerTest, ButtonsRunTheirActionThenClose) {
     std::vector<std::string> ran;
     PopupInfo info(PopupIDs::Default, LocIDs::None, LocIDs::None,
                    std::vector<PopupInfo::Action>{[&] { ran.push_back("one"); }, [&] { ran.push_back("two"); }});
@@ -115,8 +115,10 @@ TEST_F(PopupManagerTest, DISABLED_ButtonsRunTheirActionThenClose) {
     EXPECT_FALSE(PopupManager::PopupActive());
     Settle();
 
-    // The third button only closes.
+    // A third button without an action that stays on only closes.
+    Pop(PopupIDs::Default).popupButtonInfo[2].behaviourWhenNull = Popup::NullActionBehaviours::ButtonStaysOn;
     PopupManager::ShowOrEnqueuePopup(info, false);
+    EXPECT_TRUE(ButtonObject(PopupIDs::Default, 2).ActiveSelf());
     PopupManager::PressButton(2);
     EXPECT_EQ(ran.size(), 1u);
     EXPECT_FALSE(PopupManager::PopupActive());
@@ -160,15 +162,15 @@ TEST_F(PopupManagerTest, TheBackKeyClosesThePopupAndRunsOnlyItsCloseCallback) {
     EXPECT_FALSE(PopupManager::PopupActive());
 }
 
-TEST_F(PopupManagerTest, DISABLED_AMissingPopupIsDroppedAndTheQueueGoesOn) {
+TEST_F(PopupManagerTest, AMissingPopupIsDroppedAndTheQueueGoesOn) {
     PopupManager::ShowOrEnqueuePopup(Request(PopupIDs::Rate, "missing"), false);
     PopupManager::ShowOrEnqueuePopup(Request(PopupIDs::OkClose, "next"), false);
-    EXPECT_TRUE(logs.Sink().Contains("Popup 'Rate' is not in the scene; its request is dropped."));
+    EXPECT_TRUE(logs.Sink().Contains("[PopupManager] Popup 'Rate' is not in the scene; its request is dropped."));
     ASSERT_TRUE(PopupManager::IsPopupActive(PopupIDs::OkClose));
     EXPECT_EQ(Body(), "next");
 }
 
-TEST_F(PopupManagerTest, DISABLED_APopupThatCannotReportItsClosingClosesAtOnce) {
+TEST_F(PopupManagerTest, APopupThatCannotReportItsClosingClosesAtOnce) {
     engine::World::Destroy(Pop(PopupIDs::OkClose).GetGameObject().GetComponent<PopupTransitionNotifier>());
     Frames(1);
     PopupManager::ShowOrEnqueuePopup(Request(PopupIDs::OkClose, "1"), false);
@@ -176,7 +178,7 @@ TEST_F(PopupManagerTest, DISABLED_APopupThatCannotReportItsClosingClosesAtOnce) 
     PopupManager::CloseActivePopup();
     ASSERT_TRUE(PopupManager::IsPopupActive(PopupIDs::YesNo));
     EXPECT_EQ(DarkenatorState(), "On");
-    EXPECT_TRUE(logs.Sink().Contains("'OkClose' has no closing animation that reports its end"));
+    EXPECT_TRUE(logs.Sink().Contains("[Popup] Popup 'OkClose' has no closing animation that reports its end; it closes at once."));
 }
 
 class PopupManagerStartTest : public UiFixture {};

@@ -1,0 +1,6 @@
+#pragma once
+// The missions screen; a stand-in until its screen lands. It records the calls made on it.
+
+#include "game/core/StandIn.h"
+
+class UI_MissionsScreen final : public StandInManager {};

@@ -87,7 +87,11 @@ def reference_army(units, level):
 
 def enemy_pool(units, level):
     era = era_of(level)
-    pool = [u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] <= level + 10]
+    # Kinds of the era the player can own by now: an enemy army of kinds still locked outclassed the
+    # reference army in the simulation.
+    # Store-only kinds are left out too: a player who does not buy packs never owns them.
+    pool = [u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] <= level
+            and u["unlockCondition"] != "CardPacks"]
     if len(pool) < 2:
         pool = [u for u in units if u["levelUnlockedAt"] <= max(level, 1) and u["unlockCondition"] != "CardPacks"]
     pool.sort(key=lambda u: (u["levelUnlockedAt"], u["id"]))
@@ -101,7 +105,7 @@ def enemy_army(units, level, boss):
     rank = player_rank(level)
     # A small step up inside each stretch of ten, a step back after each boss.
     step = level % PER_CONTAINER
-    count = max(1, player - 2 + (1 if step >= 5 else 0))
+    count = max(1, player - 3 - player // 8 + (1 if step >= 5 else 0))
     if level < 3:
         count = 2
     enemy_rank = max(1, rank - 1) if step < 7 else rank
@@ -119,7 +123,9 @@ def enemy_army(units, level, boss):
                      "anchorTile": {"x": 0, "y": 0}, "pivotTile": {"x": x, "y": y}, "GridType": 1, "isBoss": True})
         count = max(1, count - 2)
     for i in range(count):
-        unit = pool[(i * 3 + level) % len(pool)]
+        # Consecutive kinds of the pool: a stride that shares a factor with the pool's size (3 of 3)
+        # filled whole armies with one kind.
+        unit = pool[(i + level) % len(pool)]
         x, y = tiles[i]
         army.append({"unitID": unit["id"], "armyID": -1, "unitRank": enemy_rank,
                      "anchorTile": {"x": 0, "y": 0}, "pivotTile": {"x": x, "y": y}, "GridType": 1, "isBoss": False})

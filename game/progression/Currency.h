@@ -2,9 +2,6 @@
 // The game's currencies, where currency was earned or spent, and the one rule for turning a scaled
 // amount of currency into whole units.
 
-#include <cmath>
-#include <cstdint>
-
 #include "engine/core/EnumNames.h"
 
 #define THORNVALE_CURRENCIES(X) X(Coins, 0) X(Gems, 1) X(StableExpansion, 2)
@@ -21,22 +18,11 @@ THORNVALE_ENUM(CurrencyPlacement, int, THORNVALE_CURRENCY_PLACEMENTS)
 
 namespace CurrencyMath {
 
-// amount × factor truncated toward zero, with the factor read to six decimals first. Factors come from
-// tuning as single-precision numbers, so 1.3 arrives as 1.29999995: a plain product would pay 1949 for
-// 1500 × 1.3. Reading the factor as the decimal it was written as keeps exact products whole
-// (1500 × 1.3 = 1950) while a fractional one still truncates (12 × 1.3 = 15.6 gives 15).
-[[nodiscard]] inline int WholeProduct(int amount, double factor) {
-    if (!std::isfinite(factor)) return 0;
-    constexpr double Limit = 1.0e9;  // far past any tuning value; keeps the micro-units within 64 bits
-    const double clamped = factor > Limit ? Limit : (factor < -Limit ? -Limit : factor);
-    const auto micros = static_cast<std::int64_t>(std::llround(clamped * 1'000'000.0));
-    // amount × micros ÷ 10^6 in two pieces that each fit in 64 bits; both share a sign, so truncating the
-    // fractional piece truncates the sum toward zero.
-    const std::int64_t product = static_cast<std::int64_t>(amount) * (micros / 1'000'000) +
-                                 static_cast<std::int64_t>(amount) * (micros % 1'000'000) / 1'000'000;
-    if (product > INT32_MAX) return INT32_MAX;
-    if (product < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(product);
-}
+// amount × factor truncated toward zero, with the factor taken as the short decimal it was written as.
+// Factors come from tuning as single-precision numbers, so 1.3 arrives as 1.29999995: a plain product
+// would pay 1949 for 1500 × 1.3. Here exact decimal products stay whole (1500 × 1.3 = 1950) while a
+// fractional one still truncates (12 × 1.3 = 15.6 gives 15). A factor that is not finite gives 0;
+// results beyond the int range are clamped to it.
+[[nodiscard]] int WholeProduct(int amount, float factor);
 
 }  // namespace CurrencyMath

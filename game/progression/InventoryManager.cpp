@@ -95,18 +95,37 @@ void InventoryManager::StoreBalance(Currency currency) { Save().SetInt(BalanceKe
 
 void InventoryManager::AddToCurrencies(int amount, Currency currency, CurrencyPlacement placement,
                                        bool updateOnScreen, const std::string& audioToPlay, bool delayAnalytics) {
-    if (amount == 0 || !Valid(currency)) return;
-    _currencies[Index(currency)] += amount;
-    // The lifetime totals are saved values: stored before the save below, so one save holds both.
-    // delayAnalytics only moves the send in the original flow; here it changes nothing that can be observed
-    // apart from the order of events, so the totals stay with the balance.
+    // delayAnalytics only moves the send by a frame; the lifetime totals it updates are saved values, so
+    // they stay with the balance and go out in the same save.
     (void)delayAnalytics;
+    if (Earn(amount, currency, placement)) {
+        Save().Save();
+        if (updateOnScreen && !MasterManager::Quitting()) {
+            PlayAndRefresh(!audioToPlay.empty() ? audioToPlay : currencyGetSounds[Index(currency)]);
+        }
+    }
+}
+
+void InventoryManager::AddToCurrencies(std::initializer_list<CurrencyAndType> amounts, CurrencyPlacement placement,
+                                       bool updateOnScreen) {
+    std::string sound;
+    bool earned = false;
+    for (const CurrencyAndType& entry : amounts) {
+        if (!Earn(entry.amount, entry.type, placement)) continue;
+        earned = true;
+        if (sound.empty()) sound = currencyGetSounds[Index(entry.type)];
+    }
+    if (!earned) return;
+    Save().Save();
+    if (updateOnScreen && !MasterManager::Quitting()) PlayAndRefresh(sound);
+}
+
+bool InventoryManager::Earn(int amount, Currency currency, CurrencyPlacement placement) {
+    if (amount == 0 || !Valid(currency)) return false;
+    _currencies[Index(currency)] += amount;
     SendLifetimeAnalytics(amount, currency, placement, true);
     StoreBalance(currency);
-    Save().Save();
-    if (updateOnScreen && !MasterManager::Quitting()) {
-        PlayAndRefresh(!audioToPlay.empty() ? audioToPlay : currencyGetSounds[Index(currency)]);
-    }
+    return true;
 }
 
 bool InventoryManager::RemoveFromCurrencies(int amount, Currency currency, CurrencyPlacement placement) {

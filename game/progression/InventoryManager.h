@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // Nothing for 0; otherwise the balance grows by amount and is saved.
     void AddToCurrencies(int amount, Currency currency, CurrencyPlacement placement, bool updateOnScreen = true,
                          const std::string& audioToPlay = "", bool delayAnalytics = false);
+    // Several amounts earned at one placement, as AddToCurrencies each, written by one save: a claim that
+    // pays coins and gems reaches the device whole or not at all.
+    void AddToCurrencies(std::initializer_list<CurrencyAndType> amounts, CurrencyPlacement placement,
+                         bool updateOnScreen = true);
     // False and no change when short, and for an amount that is not positive (a negative price would
     // credit currency).
     bool RemoveFromCurrencies(int amount, Currency currency, CurrencyPlacement placement);
@@ -89,6 +94,8 @@ private:
     [[nodiscard]] static bool Valid(Currency currency);
     void StoreBalance(Currency currency);
     void Credit(int amount, Currency currency, CurrencyPlacement placement);
+    // The earn without its save; false when there was nothing to earn.
+    bool Earn(int amount, Currency currency, CurrencyPlacement placement);
     void SendLifetimeAnalytics(int amount, Currency currency, CurrencyPlacement placement, bool earned);
     void PlayAndRefresh(const std::string& sound);
 

@@ -1,7 +1,24 @@
 #include "game/progression/Level.h"
 
 #include "game/liveops/ABTestingManager.h"
+#include "game/liveops/LevelDataManager.h"
 #include "game/progression/Currency.h"
+
+float Level::HealthMultiplier() const {
+    LevelOverride downloaded;
+    if (LevelDataManager::CheckForLevelOverride(levelIndex, downloaded) && downloaded.newHealthMultiplier) {
+        return *downloaded.newHealthMultiplier;
+    }
+    return healthMultiplier;
+}
+
+float Level::DamageMultiplier() const {
+    LevelOverride downloaded;
+    if (LevelDataManager::CheckForLevelOverride(levelIndex, downloaded) && downloaded.newDamageMultiplier) {
+        return *downloaded.newDamageMultiplier;
+    }
+    return damageMultiplier;
+}
 
 int Level::ActualBaseCoinReward() const {
     return CurrencyMath::WholeProduct(baseCoinReward, ABTestingManager::BattleCoinRewardMultiplier());

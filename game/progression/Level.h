@@ -43,8 +43,9 @@ struct Level {
     // What killing the whole enemy army pays, as authored; the kill-coin reckoning may use its own figure.
     int enemyKillCoins = 0;
 
-    [[nodiscard]] float HealthMultiplier() const { return healthMultiplier; }
-    [[nodiscard]] float DamageMultiplier() const { return damageMultiplier; }
+    // The downloaded level data's value for this level index when it has one, else the level's own.
+    [[nodiscard]] float HealthMultiplier() const;
+    [[nodiscard]] float DamageMultiplier() const;
     // baseCoinReward × the A/B coin multiplier, truncated toward zero.
     [[nodiscard]] int ActualBaseCoinReward() const;
     // A copy of currencyRewards (lengthened with zeros to every currency) after the A/B gem removals and,

@@ -10,10 +10,7 @@
 
 namespace RewardMath {
 
-// amount × factor truncated toward zero, with the factor taken as the short decimal it was written as.
-// A float factor of 1.3 is 1.29999995 in binary, so a plain float product pays 1949 for 1500 × 1.3; here
-// the product is exact (1950), and a product with a real fraction still drops it (12 × 1.3 = 15.6 gives
-// 15). A factor that is not finite gives 0; results beyond the int range are clamped to it.
+// The one currency scaling rule of the game (CurrencyMath::WholeProduct): exact decimal products stay whole.
 [[nodiscard]] int ScaleCurrency(int amount, float factor);
 
 // The designers' card price curve.

@@ -226,8 +226,7 @@ void RewardsManager::CollectVIPRewards() {
     ISaveManager& store = Store();
     store.SetString(SavedValueName::NextVIPRewardTime, RewardTimes::Write(_nextSubscriptionRewardTime));
     if (InventoryManager* inventory = Inventory()) {
-        inventory->AddToCurrencies(coins, Currency::Coins, CurrencyPlacement::vipRewards, true, "", false);
-        inventory->AddToCurrencies(gems, Currency::Gems, CurrencyPlacement::vipRewards, true, "", false);
+        inventory->AddToCurrencies({{coins, Currency::Coins}, {gems, Currency::Gems}}, CurrencyPlacement::vipRewards);
     }
     store.Save();
 }

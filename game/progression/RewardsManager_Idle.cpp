@@ -118,13 +118,15 @@ void RewardsManager::ClaimIdleChest(bool addMultiplier) {
     const int capacity = idleChestCapacity * _currentIdleCoinRate;
     ISaveManager& store = Store();
     InventoryManager* inventory = Inventory();
-    // Each coffer is emptied in the save that pays it, so no save holds a paid coffer still full.
+    // Both coffers are emptied in the one save that pays them, so no save holds a paid coffer still full
+    // nor a balance without both of its payments.
     _currentIdleCoinCoffiers = 0;
-    store.SetInt(SavedValueName::CurrentCoinCoffiers, 0);
-    if (inventory != nullptr) inventory->AddToCurrencies(coins, Currency::Coins, CurrencyPlacement::idleChest, true, "", false);
     _currentIdleGemCoffiers = 0;
+    store.SetInt(SavedValueName::CurrentCoinCoffiers, 0);
     store.SetInt(SavedValueName::CurrentGemCoffiers, 0);
-    if (inventory != nullptr) inventory->AddToCurrencies(gems, Currency::Gems, CurrencyPlacement::idleChest, true, "", false);
+    if (inventory != nullptr) {
+        inventory->AddToCurrencies({{coins, Currency::Coins}, {gems, Currency::Gems}}, CurrencyPlacement::idleChest);
+    }
     store.Save();
     if (MissionManager* missions = Missions()) missions->AddToMissionProgress(Missions::CoinsFromIdle, coins, true);
     engine::Audio::Player().Play("UI_MMChestCollect");

@@ -15,6 +15,8 @@
 #include "game/core/MasterManager.h"
 #include "game/core/SaveManager.h"
 #include "game/liveops/AnalyticsManager.h"
+#include "game/liveops/LevelDataManager.h"
+#include "services/http/HttpTypes.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -229,6 +231,33 @@ TEST_F(LevelManagerTest, TheShippedCampaignHoldsEveryIndexOnceInContainerOrder) 
     EXPECT_GT(bosses, 0);
     EXPECT_GT(unlocks, 0);
     EXPECT_FALSE(logs.Sink().Contains("Skipped"));
+}
+
+}  // namespace
+
+namespace {
+
+// The downloaded level data overrides each multiplier on its own, by the level's index.
+TEST(LevelMultipliers, TheDownloadedLevelDataWinsWhereItHasAValue) {
+    engine::ScopedLogCapture quiet;
+    services::http::HttpResponse response;
+    response.status = 200;
+    response.body = "level id,health multiplier,damage multiplier\n3,2,\n4,,1.5\n";
+    AsyncResult<bool> done;
+    LevelDataManager::ProcessLevelData("/levelData_test.csv", response, done);
+    ASSERT_TRUE(LevelDataManager::Table().contains(3));
+
+    struct Case { int index; float health; float damage; };
+    for (const Case& c : {Case{3, 2.0f, 0.8f}, Case{4, 1.2f, 1.5f}, Case{5, 1.2f, 0.8f}}) {
+        SCOPED_TRACE(c.index);
+        Level level;
+        level.levelIndex = c.index;
+        level.healthMultiplier = 1.2f;
+        level.damageMultiplier = 0.8f;
+        EXPECT_FLOAT_EQ(level.HealthMultiplier(), c.health);
+        EXPECT_FLOAT_EQ(level.DamageMultiplier(), c.damage);
+    }
+    LevelDataManager::ClearTable();
 }
 
 }  // namespace

@@ -70,7 +70,11 @@ TEST_F(RewardsChestsTest, BuyingVipShortensRunningTimersAndMakesTheRewardDueAtOn
     EXPECT_EQ(rewards->GetTimeRemaining(ChestTypes::EpicChest), 4 * 3600);
     EXPECT_TRUE(rewards->TimeToGetPremiumRewards());
 
+    int saves = 0;
+    const ISaveManager::HandlerId counting = save->AddOnSaved([&saves] { ++saves; });
     rewards->CollectVIPRewards();
+    save->RemoveOnSaved(counting);
+    EXPECT_EQ(saves, 1) << "the coins, the gems and the next reward time go out in one save";
     EXPECT_EQ(Balance(Currency::Coins), store->coinsForVIP);
     EXPECT_EQ(Balance(Currency::Gems), store->gemsForVIP);
     EXPECT_FALSE(rewards->TimeToGetPremiumRewards());
@@ -247,7 +251,20 @@ TEST_F(IdleChestTest, ClaimPaysTriplesCoinsOnlyAndEmptiesTheCoffersInTheSameSave
 
     Advance(engine::TimeSpan::FromHours(3));
     rewards->UpdateIdleChest();
+    // What the device holds after the claim's first save: the coins, the gems and the emptied coffers all
+    // at once, so a kill after it neither loses a payment nor pays a coffer again.
+    std::vector<int> firstSave;
+    const ISaveManager::HandlerId watching = save->AddOnSaved([&] {
+        if (!firstSave.empty()) return;
+        SaveManager device(std::make_shared<engine::InMemoryPreferences>(disk), [] { return std::string("guid"); });
+        for (SavedValueName name : {SavedValueName::Coins, SavedValueName::Gems, SavedValueName::CurrentCoinCoffiers,
+                                    SavedValueName::CurrentGemCoffiers}) {
+            firstSave.push_back(device.GetInt(name));
+        }
+    });
     rewards->ClaimIdleChest(true);
+    save->RemoveOnSaved(watching);
+    EXPECT_EQ(firstSave, (std::vector<int>{360, 12, 0, 0}));
     EXPECT_EQ(Balance(Currency::Coins), 360);
     EXPECT_EQ(Balance(Currency::Gems), 12);
     EXPECT_EQ(missions->CallCount("AddToMissionProgress CoinsFromIdle 360 saved"), 1);

@@ -93,9 +93,27 @@ def enemy_pool(units, level):
     pool = [u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] <= level
             and u["unlockCondition"] != "CardPacks"]
     if len(pool) < 2:
-        pool = [u for u in units if u["levelUnlockedAt"] <= max(level, 1) and u["unlockCondition"] != "CardPacks"]
+        pool = fallback_pool(units, level)
     pool.sort(key=lambda u: (u["levelUnlockedAt"], u["id"]))
     return pool
+
+
+def fallback_pool(units, level):
+    """For an era whose own kinds are still locked: the kinds of the latest earlier era with two or more
+    kinds owned by now, the kinds the player fields there. Every kind unlocked so far mixed the earlier
+    eras' strongest kinds into one army, which outclassed the reference army."""
+    owned = [u for u in units if u["levelUnlockedAt"] <= max(level, 1) and u["unlockCondition"] != "CardPacks"]
+    for name in reversed([e for e, _ in ERAS][:era_order(era_of(level))]):
+        pool = [u for u in owned if u["areas"] and name in u["areas"]]
+        if len(pool) >= 2:
+            return pool
+    return owned
+
+
+def uses_fallback(units, level):
+    era = era_of(level)
+    return len([u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] <= level
+                and u["unlockCondition"] != "CardPacks"]) < 2
 
 
 def enemy_army(units, level, boss):
@@ -106,6 +124,9 @@ def enemy_army(units, level, boss):
     # A small step up inside each stretch of ten, a step back after each boss.
     step = level % PER_CONTAINER
     count = max(1, player - 3 - player // 8 + (1 if step >= 5 else 0))
+    if uses_fallback(units, level):
+        # The era's own kinds are still locked: one squad fewer while the enemy borrows earlier kinds.
+        count = max(1, count - 1)
     if level < 3:
         count = 2
     enemy_rank = max(1, rank - 1) if step < 7 else rank

@@ -89,8 +89,9 @@ def enemy_pool(units, level):
     era = era_of(level)
     # Kinds of the era the player can own by now: an enemy army of kinds still locked outclassed the
     # reference army in the simulation.
-    # Store-only kinds are left out too: a player who does not buy packs never owns them.
-    pool = [u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] <= level
+    # Store-only kinds are left out too: a player who does not buy packs never owns them; so is the kind
+    # unlocked by this very level, whose first card the player has only just been given.
+    pool = [u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] < level
             and u["unlockCondition"] != "CardPacks"]
     if len(pool) < 2:
         pool = fallback_pool(units, level)
@@ -102,7 +103,7 @@ def fallback_pool(units, level):
     """For an era whose own kinds are still locked: the kinds of the latest earlier era with two or more
     kinds owned by now, the kinds the player fields there. Every kind unlocked so far mixed the earlier
     eras' strongest kinds into one army, which outclassed the reference army."""
-    owned = [u for u in units if u["levelUnlockedAt"] <= max(level, 1) and u["unlockCondition"] != "CardPacks"]
+    owned = [u for u in units if u["levelUnlockedAt"] < max(level, 2) and u["unlockCondition"] != "CardPacks"]
     for name in reversed([e for e, _ in ERAS][:era_order(era_of(level))]):
         pool = [u for u in owned if u["areas"] and name in u["areas"]]
         if len(pool) >= 2:
@@ -112,7 +113,7 @@ def fallback_pool(units, level):
 
 def uses_fallback(units, level):
     era = era_of(level)
-    return len([u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] <= level
+    return len([u for u in units if u["areas"] and era in u["areas"] and u["levelUnlockedAt"] < level
                 and u["unlockCondition"] != "CardPacks"]) < 2
 
 
@@ -125,11 +126,11 @@ def enemy_army(units, level, boss):
     step = level % PER_CONTAINER
     count = max(1, player - 3 - player // 8 + (1 if step >= 5 else 0))
     if uses_fallback(units, level):
-        # The era's own kinds are still locked: one squad fewer while the enemy borrows earlier kinds.
-        count = max(1, count - 1)
+        # The era's own kinds are still locked: two squads fewer while the enemy borrows earlier kinds.
+        count = max(1, count - 2)
     if level < 3:
         count = 2
-    enemy_rank = max(1, rank - 1) if step < 7 else rank
+    enemy_rank = max(1, rank - 1) if step < 9 else rank
     if level < 10:
         enemy_rank = 1
     army = []

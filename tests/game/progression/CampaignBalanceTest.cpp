@@ -62,7 +62,7 @@ std::map<int, std::vector<SquadPlacement>> ReferenceArmies(const std::map<int, L
     return armies;
 }
 
-TEST(CampaignBalance, DISABLED_EveryCheckedLevelIsWonByThePlausibleArmy) {
+TEST(CampaignBalance, EveryCheckedLevelIsWonByThePlausibleArmy) {
     engine::ScopedLogCapture quiet;
     const std::map<int, Level> levels = CampaignLevels();
     ASSERT_GE(levels.size(), 60u);

@@ -129,7 +129,18 @@ bool UIScriptDriver::RunLine(std::string_view raw) {
             _out << "no popup " << id << "\n";
             return false;
         }
-        PopupManager::ShowOrEnqueuePopup(PopupInfo(*popup, "", Trim(body)), false);
+        body = Trim(body);
+        // "@Name": the body is the table's text Name in the current language.
+        if (body.size() > 1 && body[0] == '@') {
+            const auto text = engine::EnumFromName<LocIDs>(std::string_view(body).substr(1));
+            if (!text) {
+                _out << "no text " << body.substr(1) << "\n";
+                return false;
+            }
+            PopupManager::ShowOrEnqueuePopup(PopupInfo(*popup, LocIDs::None, *text), false);
+            return true;
+        }
+        PopupManager::ShowOrEnqueuePopup(PopupInfo(*popup, "", body), false);
         return true;
     }
     if (command == "panels") {

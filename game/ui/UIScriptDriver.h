@@ -7,6 +7,7 @@
 //   seconds S           S seconds of frames
 //   open PANEL          asks the screen manager to open a panel
 //   popup ID [TEXT]     asks the popup manager for a popup, with TEXT as its body
+//                       (@Name: the table's text Name, in the current language)
 //   panels              prints the shown panels, the shown popup and the queued ones
 //   saved NAME          prints a saved value
 //   # ...               a comment; blank lines are skipped

@@ -1,6 +1,8 @@
 // The two programs as a player or a designer starts them: from a folder outside the source tree, with
 // the content found beside the program, and with the command lines checked.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +16,12 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Json.h"
+#include "engine/storage/SqlitePreferences.h"
+#include "game/ui/LocLanguages.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace {
@@ -29,6 +35,79 @@ struct Finished {
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// An RGBA image as the screenshot writer stores it (one IDAT, rows unfiltered); empty when it is not one.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    [[nodiscard]] std::array<int, 3> At(int x, int y) const {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {rgba[at], rgba[at + 1], rgba[at + 2]};
+    }
+};
+
+std::uint32_t U32(const std::string& bytes, std::size_t at) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+Image ReadScreenshot(const std::string& png) {
+    Image image;
+    std::string packed;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = U32(png, at);
+        const std::string type = png.substr(at + 4, 4);
+        if (at + 12 + length > png.size()) return {};
+        if (type == "IHDR") {
+            image.width = static_cast<int>(U32(png, at + 8));
+            image.height = static_cast<int>(U32(png, at + 12));
+        }
+        if (type == "IDAT") packed += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    if (image.width <= 0 || image.height <= 0) return {};
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> raw((row + 1) * static_cast<std::size_t>(image.height));
+    uLongf size = raw.size();
+    if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK ||
+        size != raw.size()) {
+        return {};
+    }
+    for (int y = 0; y < image.height; ++y) {
+        const auto begin = raw.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * (row + 1) + 1);
+        image.rgba.insert(image.rgba.end(), begin, begin + static_cast<std::ptrdiff_t>(row));
+    }
+    return image;
+}
+
+// The pixels that differ plainly from the popup's light frame, in the band of the frame that holds its body
+// text (below the title, above the buttons); -1 when no frame is found.
+int BodyInk(const Image& image) {
+    auto frame = [](std::array<int, 3> c) { return c[0] >= 245 && c[1] >= 240 && c[2] >= 230; };
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (!frame(image.At(x, y))) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right - left < 20 || bottom - top < 20) return -1;
+    const int height = bottom - top;
+    int ink = 0;
+    for (int y = top + height * 22 / 100; y <= top + height * 66 / 100; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const auto c = image.At(x, y);
+            if (c[0] + c[1] + c[2] < 255 * 3 - 200) ++ink;
+        }
+    }
+    return ink;
 }
 
 class ProgramsTest : public ::testing::Test {
@@ -189,6 +268,34 @@ TEST_F(ProgramsTest, TheSimulatorRefusesUnknownUnitsAndSpeaksJson) {
                      1.0);
     EXPECT_TRUE(series.contains("gameTimeSpread"));
     EXPECT_TRUE(series.contains("meanEnemySurvivors"));
+}
+
+// A screenshot in the stored language shows the popup's body text of the table: ink in the body's band, and a
+// different picture in each language.
+TEST_F(ProgramsTest, AScreenshotShowsATextOfTheTableInTheStoredLanguage) {
+    const std::string script = std::string(THORNVALE_SOURCE_DIR) + "/tests/apps/scripts/popup_in_language.txt";
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const LocLanguages language :
+         {LocLanguages::English, LocLanguages::Japanese, LocLanguages::Russian, LocLanguages::Thai}) {
+        const std::string name(engine::EnumName(language));
+        const std::filesystem::path player = _home.Path() / "player";
+        std::filesystem::remove_all(player);
+        std::filesystem::create_directories(player);
+        {
+            engine::SqlitePreferences preferences(player / engine::SqlitePreferences::FileName);
+            preferences.SetInt("CurrentLanguage", static_cast<int>(language));
+            ASSERT_TRUE(preferences.Save());
+        }
+        const std::filesystem::path shot = _home.Path() / (name + ".png");
+        const Finished run = Run("thornvale", {"--headless", "--script", script, "--screenshot", shot.string()}, Outside());
+        ASSERT_EQ(run.status, 0) << name << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find("popup: OkClose"), std::string::npos) << run.out;
+        const Image image = ReadScreenshot(ReadAll(shot));
+        ASSERT_GT(image.width, 0) << name << ": the screenshot could not be read";
+        EXPECT_GT(BodyInk(image), 40) << name << ": no text in the popup's body";
+        for (const auto& earlier : pictures) EXPECT_NE(earlier, image.rgba) << name << " looks like another language";
+        pictures.push_back(image.rgba);
+    }
 }
 
 }  // namespace

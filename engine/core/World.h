@@ -118,6 +118,12 @@ public:
     [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
     [[nodiscard]] bool InEndOfFramePhase() const { return _inEndOfFramePhase; }
 
+    // --- drawing ---
+    // Whether anything draws this world (set unless a host that never draws clears it): work that only
+    // a picture needs, such as a shadow finding the ground, is skipped while nothing is drawn.
+    void SetDrawn(bool drawn) { _drawn = drawn; }
+    [[nodiscard]] bool IsDrawn() const { return _drawn; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -200,6 +206,7 @@ private:
     double _fixedAccumulator = 0.0;
     int _buildDepth = 0;  // while > 0, new objects wait to be woken until the build is over
     bool _quitRequested = false;
+    bool _drawn = true;
     bool _tearingDown = false;
 };
 

@@ -183,6 +183,7 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     battle->save = std::make_unique<SaveManager>(std::make_shared<engine::InMemoryPreferences>());
     battle->world = std::make_unique<engine::World>();
     engine::World& world = *battle->world;
+    world.SetDrawn(_drawWorld);
     engine::Random::InitState(seed);
     float half = MinimumFieldHalfWidth;
     for (const auto* side : {&scenario.player, &scenario.enemy}) {
@@ -408,6 +409,8 @@ engine::Json BattleSimulation::SeriesJson(const BattleSeries& series) {
     json["meanEnemySurvivors"] = series.meanEnemySurvivors;
     return json;
 }
+
+engine::World* BattleSimulation::BattleWorld() const { return _battle ? _battle->world.get() : nullptr; }
 
 const BattleEventLog& BattleSimulation::EventLog() const {
     static const BattleEventLog empty;

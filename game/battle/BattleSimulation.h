@@ -24,6 +24,10 @@
 class BattleEventLog;
 struct BattleEvent;
 
+namespace engine {
+class World;
+}
+
 struct SquadPlacement {
     int unitId = 0;
     int rank = 1;
@@ -114,8 +118,13 @@ public:
     bool Step();
     [[nodiscard]] BattleReport Report() const;
     [[nodiscard]] const BattleEventLog& EventLog() const;
+    // The world of the battle started last, for benchmarks that draw it; null before the first.
+    [[nodiscard]] engine::World* BattleWorld() const;
     // Keeps every event of the next battles, for comparisons.
     void KeepEvents(bool keep) { _keepEvents = keep; }
+    // Nothing draws a simulated battle, so its world skips what only a picture needs; a test sets this to
+    // run the picture's work as well and show that the battle comes out the same.
+    void DrawWorld(bool drawn) { _drawWorld = drawn; }
 
 private:
     struct Battle;
@@ -125,4 +134,5 @@ private:
     std::vector<UnitData> _roster;
     std::unique_ptr<Battle> _battle;
     bool _keepEvents = false;
+    bool _drawWorld = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/animation/Animator.h"
 #include "engine/core/audio/AudioPlayer.h"
 #include "engine/core/di/Container.h"
@@ -218,9 +219,10 @@ void Unit::SampleSpeed() {
     ++moveSpeedSampleIndex;
 }
 
+// The shadow is only seen: no rule reads where it stands, so it is left alone while nothing is drawn.
 void Unit::UpdateShadow() {
     AnimalShadow* s = shadow.Get();
-    if (s == nullptr) return;
+    if (s == nullptr || !GetWorld().IsDrawn()) return;
     const bool flying = AnimalType == UnitTypes::Flying;
     if (!IsBoss() && !flying) return;
     s->UpdatePostition(Position(), flying);

@@ -75,6 +75,24 @@ TEST_P(SeededBattleHashTest, EndsAfterThePinnedStepsWithThePinnedHash) {
     EXPECT_EQ(logs.Sink().Lines(engine::LogLevel::Error), std::vector<std::string>{});
 }
 
+// The simulator's world is not drawn and skips what only a picture needs (the shadows' ground probes): a
+// drawn world, which does all of it, fights the same battles.
+TEST(SeededBattleDrawnWorld, FightsThePinnedBattles) {
+    for (const int units : {25, 50, 100}) {
+        for (const int seed : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(units) + " a side, seed " + std::to_string(seed));
+            const std::optional<PinnedBattle> pinned = Pinned(units, seed);
+            ASSERT_TRUE(pinned.has_value());
+            engine::ScopedLogCapture logs;
+            BattleSimulation simulation(Roster());
+            simulation.DrawWorld(true);
+            const BattleReport report = simulation.Run(BattleScenario::Generate(Roster(), units, seed), seed, 250000);
+            EXPECT_EQ(report.physicsSteps, pinned->steps);
+            EXPECT_EQ(report.eventHash, pinned->hash) << std::hex << "got " << report.eventHash;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SeededBattleHashTest,
                          ::testing::Combine(::testing::Values(25, 50, 100, 200, 400), ::testing::Range(1, 4)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& param) {

@@ -391,6 +391,13 @@ public:
     [[nodiscard]] engine::Animator* AnimalAnimator() const { return animalAnimator.Get(); }
     [[nodiscard]] engine::Vector3 Position() const { return GetTransform().Position(); }
 
+    // What FindTarget compares of each enemy, read once per search.
+    struct TargetCandidate {
+        float distance = 0.0f;
+        bool targetable = false;
+        bool flies = false;
+    };
+
 protected:
     // Effect shortcuts that write the warning a unit without an effect controller owes.
     void ToggleFXOrWarn(AnimalPFX type, bool on);
@@ -431,12 +438,6 @@ private:
     std::shared_ptr<IUnitDeathOverrider> _deathOverrider;
     std::shared_ptr<UnitEnvironment> _environment;
     std::shared_ptr<engine::di::Container> _meshDiContainer;
-    // What FindTarget compares of each enemy, read once per search.
-    struct TargetCandidate {
-        float distance = 0.0f;
-        bool targetable = false;
-        bool flies = false;
-    };
     std::vector<TargetCandidate> _targetScratch;
     float _speedShown = -1.0f;  // the animator's "Speed" as last set
     float _cosineAngle = -1.0f;  // the attack angle whose cosine is kept

@@ -1,7 +1,9 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -31,6 +33,50 @@ bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b)
         }
     }
     return true;
+}
+
+// Quaternion::AngleAxis about the up axis, whose normal is exact: the same value without normalising it.
+engine::Quaternion TurnAboutUp(float degrees) {
+    const float half = degrees * engine::mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(half);
+    return {0.0f * s, s, 0.0f * s, std::cos(half)};
+}
+
+// Quaternion::Slerp(current, target, t) with t from Quaternion::Angle and maxDegrees, as the turn takes
+// them one after the other, but with their shared dot product and arc cosine taken once. The results are
+// the same to the bit: both reduce the dot product to the same |dot| before the arc cosine.
+engine::Quaternion TurnToward(engine::Quaternion a, engine::Quaternion b, float dot, float maxDegrees) {
+    const float magnitude = std::min(std::fabs(dot), 1.0f);
+    const bool straight = magnitude > 1.0f - 1e-6f;
+    const float theta = straight ? 0.0f : std::acos(magnitude);
+    const float remaining = straight ? 0.0f : theta * 2.0f * engine::mathf::Rad2Deg;
+    float t = remaining > 0.0f ? std::min(1.0f, maxDegrees / remaining) : 1.0f;
+    t = engine::mathf::Clamp01(t);
+    float d = dot;
+    if (d < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    if (d > 0.9995f) return engine::Quaternion::Lerp(a, b, t);
+    // Here d = |dot| <= 0.9995, so the clamp of the slerp leaves it and theta is its arc cosine.
+    const float s = std::sin(theta);
+    const float wa = std::sin((1.0f - t) * theta) / s;
+    const float wb = std::sin(t * theta) / s;
+    return engine::Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
+}
+
+// For the checks of debug builds: the same bits, NaN included.
+[[maybe_unused]] bool SameBits(engine::Quaternion a, engine::Quaternion b) {
+    return std::memcmp(&a, &b, sizeof(engine::Quaternion)) == 0;
+}
+
+// The turn as the quaternion helpers take it.
+[[maybe_unused]] bool SameTurn(engine::Quaternion turned, engine::Quaternion current, engine::Quaternion target,
+                               float maxDegrees) {
+    const float remaining = engine::Quaternion::Angle(current, target);
+    const float t = remaining > 0.0f ? std::min(1.0f, maxDegrees / remaining) : 1.0f;
+    return SameBits(turned, engine::Quaternion::Slerp(current, target, t));
 }
 
 }  // namespace
@@ -215,7 +261,10 @@ void Unit::LookUpdate() {
     const engine::Vector3 at = target->Position();
     const float flatX = at.x - own.x;
     const float flatZ = at.z - own.z;
-    const engine::Vector3 forward = GetTransform().Forward();
+    // One read of the rotation serves the facing and the turn: nothing in between moves the unit.
+    engine::Transform& transform = GetTransform();
+    const engine::Quaternion current = transform.Rotation();
+    const engine::Vector3 forward = current * engine::Vector3::Forward();
     const float flatLength = std::sqrt(flatX * flatX + flatZ * flatZ);
     const float forwardLength = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     // The angle between facing and target against attackAngle, by their cosines; a zero-length pair
@@ -234,13 +283,13 @@ void Unit::LookUpdate() {
     // Already turned (the rotations' dot product above 0.999999 is an angle below about 0.16 degrees).
     if (cosine > 0.999996f || flatLength <= 0.0f) return;
 
-    targetRotation = engine::Quaternion::AngleAxis(std::atan2(flatX, flatZ) * engine::mathf::Rad2Deg,
-                                                   engine::Vector3::Up());
-    const engine::Quaternion current = GetTransform().Rotation();
-    if (std::fabs(engine::Quaternion::Dot(current, targetRotation)) > 0.999999f) return;
+    const float degrees = std::atan2(flatX, flatZ) * engine::mathf::Rad2Deg;
+    targetRotation = TurnAboutUp(degrees);
+    assert(SameBits(targetRotation, engine::Quaternion::AngleAxis(degrees, engine::Vector3::Up())));
+    const float dot = engine::Quaternion::Dot(current, targetRotation);
+    if (std::fabs(dot) > 0.999999f) return;
     const float maxDegrees = (facingTarget ? inAngleLookSpeed : lookSpeed) * engine::Time::DeltaTime();
-    const float remaining = engine::Quaternion::Angle(current, targetRotation);
-    const float t = remaining > 0.0f ? std::min(1.0f, maxDegrees / remaining) : 1.0f;
-    currentRotation = engine::Quaternion::Slerp(current, targetRotation, t);
-    GetTransform().SetRotation(currentRotation);
+    currentRotation = TurnToward(current, targetRotation, dot, maxDegrees);
+    assert(SameTurn(currentRotation, current, targetRotation, maxDegrees));
+    transform.SetRotation(currentRotation);
 }

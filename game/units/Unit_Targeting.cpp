@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <cmath>
 
 #include "engine/core/navigation/Navigation.h"
 #include "game/battle/BattleDrive.h"
@@ -15,6 +17,63 @@ float DistanceBetween(const Unit& a, const Unit& b) { return engine::Vector3::Di
 bool IsUsable(const Unit* target) {
     return target != nullptr && target->GetGameObject().ActiveInHierarchy() && target->Targetable();
 }
+
+// The target search over the enemies as read for one seeker. A is better than b, in this order: a
+// targetable one; for a melee seeker outside the first-run cutscene, a ground unit over a flying one; the
+// strictly nearer one. Each pass takes the best enemy left; one in attack range is kept as the baseline
+// for the next pass, one that stands on the navigation area is the target, any other is left out of the
+// later passes. When no pass finds one, the last baseline is the target.
+struct TargetSearch {
+    const Unit& seeker;
+    const std::vector<Unit*>& enemies;
+    const std::vector<Unit::TargetCandidate>& candidates;
+    bool groundFirst;
+
+    [[nodiscard]] bool Better(int a, int b) const {
+        const Unit::TargetCandidate& ca = candidates[static_cast<std::size_t>(a)];
+        const Unit::TargetCandidate& cb = candidates[static_cast<std::size_t>(b)];
+        if (ca.targetable != cb.targetable) return ca.targetable;
+        if (groundFirst && ca.flies != cb.flies) return !ca.flies;
+        return ca.distance < cb.distance;
+    }
+
+    // With stopInRange, a best enemy in attack range ends the search at once: under a strict weak order
+    // no enemy beats it, so every later pass would find it again, in range again, and it would be the
+    // last baseline.
+    [[nodiscard]] int Pick(bool stopInRange) const {
+        const int count = static_cast<int>(enemies.size());
+        const int passes = std::min(count, Unit::findTargetMaxChecks);
+        int baselineIndex = 0;
+        int rememberedIndex = 0;
+        std::array<int, Unit::findTargetMaxChecks> excluded{};
+        int excludedCount = 0;
+        for (int pass = 0; pass < passes; ++pass) {
+            int bestIndex = baselineIndex;
+            for (int i = 0; i < count; ++i) {
+                if (pass > 0 && std::find(excluded.begin(), excluded.begin() + excludedCount, i) !=
+                                    excluded.begin() + excludedCount) {
+                    continue;
+                }
+                if (i != bestIndex && Better(i, bestIndex)) {
+                    bestIndex = i;
+                    rememberedIndex = i;
+                }
+            }
+            const Unit& best = *enemies[static_cast<std::size_t>(bestIndex)];
+            if (seeker.IsInAttackRange(best)) {
+                baselineIndex = bestIndex;
+                if (stopInRange) break;
+                continue;
+            }
+            engine::NavMeshHit hit;
+            if (engine::NavMesh::SamplePosition(best.Position(), hit, best.AnimalRadius + seeker.AnimalRadius)) {
+                return bestIndex;
+            }
+            excluded[static_cast<std::size_t>(excludedCount++)] = rememberedIndex;
+        }
+        return baselineIndex;
+    }
+};
 
 }  // namespace
 
@@ -52,56 +111,22 @@ Unit* Unit::FindTarget() {
     const std::vector<Unit*>& enemies = battle->EnemiesView(isPlayer);
     if (enemies.empty()) return nullptr;
 
-    // A is better than b, in this order: a targetable one; for a melee seeker outside the first-run
-    // cutscene, a ground unit over a flying one; the strictly nearer one. What is compared is read
-    // once per enemy: nothing in the search changes it.
+    // What is compared is read once per enemy: nothing in the search changes it.
     const engine::Vector3 own = Position();
     _targetScratch.resize(enemies.size());
+    bool comparable = true;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const Unit& enemy = *enemies[i];
-        _targetScratch[i] = {engine::Vector3::Distance(own, enemy.Position()), enemy.Targetable(),
-                             enemy.AnimalType == UnitTypes::Flying};
+        const float distance = engine::Vector3::Distance(own, enemy.Position());
+        comparable = comparable && !std::isnan(distance);
+        _targetScratch[i] = {distance, enemy.Targetable(), enemy.AnimalType == UnitTypes::Flying};
     }
     const bool groundFirst = AnimalType == UnitTypes::Meelee && !Environment().InFTUECutscene();
-    const auto better = [&](int a, int b) {
-        const TargetCandidate& ca = _targetScratch[static_cast<std::size_t>(a)];
-        const TargetCandidate& cb = _targetScratch[static_cast<std::size_t>(b)];
-        if (ca.targetable != cb.targetable) return ca.targetable;
-        if (groundFirst && ca.flies != cb.flies) return !ca.flies;
-        return ca.distance < cb.distance;
-    };
-
-    const int passes = std::min(static_cast<int>(enemies.size()), findTargetMaxChecks);
-    int baselineIndex = 0;
-    int rememberedIndex = 0;
-    std::array<int, findTargetMaxChecks> excluded{};
-    int excludedCount = 0;
-    Unit* chosen = nullptr;
-    for (int pass = 0; pass < passes && chosen == nullptr; ++pass) {
-        int bestIndex = baselineIndex;
-        for (int i = 0; i < static_cast<int>(enemies.size()); ++i) {
-            if (pass > 0 && std::find(excluded.begin(), excluded.begin() + excludedCount, i) !=
-                                excluded.begin() + excludedCount) {
-                continue;
-            }
-            if (i != bestIndex && better(i, bestIndex)) {
-                bestIndex = i;
-                rememberedIndex = i;
-            }
-        }
-        Unit* best = enemies[static_cast<std::size_t>(bestIndex)];
-        if (IsInAttackRange(*best)) {
-            baselineIndex = bestIndex;
-            continue;
-        }
-        engine::NavMeshHit hit;
-        if (engine::NavMesh::SamplePosition(best->Position(), hit, best->AnimalRadius + AnimalRadius)) {
-            chosen = best;
-            break;
-        }
-        excluded[static_cast<std::size_t>(excludedCount++)] = rememberedIndex;
-    }
-    if (chosen == nullptr) chosen = enemies[static_cast<std::size_t>(baselineIndex)];
+    const TargetSearch search{*this, enemies, _targetScratch, groundFirst};
+    // Without a NaN distance the order is a strict weak one, and a best enemy in range ends the search.
+    const int chosenIndex = search.Pick(comparable);
+    assert(!comparable || chosenIndex == search.Pick(false));
+    Unit* chosen = enemies[static_cast<std::size_t>(chosenIndex)];
     // In the first-run cutscene an enemy's chosen target is made targetable.
     if (!isPlayer && Environment().InFTUECutscene() && !chosen->Targetable()) chosen->SetTargetable(true);
     return chosen;

@@ -163,6 +163,26 @@ void UseWriteAheadLog(sqlite3* db, bool brandNew) {
     Execute(db, "PRAGMA journal_mode=DELETE");
 }
 
+void QuickCheck(sqlite3* db) {
+    Statement check = Prepare(db, "PRAGMA quick_check");
+    const int checked = sqlite3_step(check.get());
+    if (checked != SQLITE_ROW) Check(db, checked, "the integrity check");
+    if (ColumnText(check.get(), 0) != "ok") throw SqlError{"integrity check failed", SQLITE_CORRUPT};
+}
+
+// The file as a URI that opens it as unchanging: read without locks, a journal or the log's index.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 bool HasPreferencesTable(sqlite3* db) {
     Statement table = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences'");
     return sqlite3_step(table.get()) == SQLITE_ROW;
@@ -254,11 +274,21 @@ std::unique_ptr<SqlitePreferences::Database> SqlitePreferences::Database::Open(c
     database->readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!database->readOnly) UseWriteAheadLog(db, brandNew);
 
-    Statement check = Prepare(db, "PRAGMA quick_check");
-    const int checked = sqlite3_step(check.get());
-    if (checked != SQLITE_ROW) Check(db, checked, "the integrity check");
-    if (ColumnText(check.get(), 0) != "ok") throw SqlError{"integrity check failed", SQLITE_CORRUPT};
-    check.reset();
+    try {
+        QuickCheck(db);
+    } catch (const SqlError& error) {
+        // A file in the log's form that we may only read, in a folder we may not write either: the log's index
+        // cannot be made beside it, so the file is read as it stands (nothing is written to it anyway).
+        if (!database->readOnly || (error.code != SQLITE_READONLY && error.code != SQLITE_CANTOPEN)) throw;
+        database->connection.reset();
+        raw = nullptr;
+        const int reopened = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                             nullptr);
+        database->connection.reset(raw);
+        Check(raw, reopened, "open");
+        db = raw;
+        QuickCheck(db);
+    }
 
     if (database->readOnly) {
         if (!HasPreferencesTable(db)) throw SqlError{"the file is read-only", SQLITE_READONLY};

@@ -336,7 +336,8 @@ TEST_F(SqlitePreferencesTest, ALockedFileIsTriedAgainThenLeftAloneAndReadOnceThe
 // file opens read-only.
 class FaultyFileSystem {
 public:
-    enum class Fault { DiskFull, ReadOnly };
+    // ReadOnlyFolder: the database opens read-only and nothing can be made beside it (no log, no journal).
+    enum class Fault { DiskFull, ReadOnly, ReadOnlyFolder };
 
     explicit FaultyFileSystem(Fault fault) {
         _real = sqlite3_vfs_find(nullptr);
@@ -357,8 +358,12 @@ public:
 private:
     static int Write(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_FULL; }
     static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        if (_fault == Fault::ReadOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+        const bool readOnly = _fault == Fault::ReadOnly || _fault == Fault::ReadOnlyFolder;
+        if (readOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        if (_fault == Fault::ReadOnlyFolder && (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0) {
+            return SQLITE_CANTOPEN;
         }
         const int result = _real->xOpen(_real, name, file, flags, outFlags);
         if (result == SQLITE_OK && _fault == Fault::DiskFull && file->pMethods != nullptr) {
@@ -387,7 +392,8 @@ TEST_F(SqlitePreferencesTest, AFullDiskOrAReadOnlyFileKeepsTheFile) {
     for (const Case& c : {Case{"full disk at the first start", FaultyFileSystem::Fault::DiskFull, false},
                           Case{"full disk", FaultyFileSystem::Fault::DiskFull, true},
                           Case{"read-only, new", FaultyFileSystem::Fault::ReadOnly, false},
-                          Case{"read-only", FaultyFileSystem::Fault::ReadOnly, true}}) {
+                          Case{"read-only", FaultyFileSystem::Fault::ReadOnly, true},
+                          Case{"read-only in a read-only folder", FaultyFileSystem::Fault::ReadOnlyFolder, true}}) {
         SCOPED_TRACE(c.name);
         // A folder of its own for each case: a file of an earlier case is not reused.
         const std::filesystem::path file = _folder.Path() / std::string(c.name) / "preferences.sqlite3";
@@ -407,7 +413,7 @@ TEST_F(SqlitePreferencesTest, AFullDiskOrAReadOnlyFileKeepsTheFile) {
             prefs.SetInt("SavedValue_Coins", 7);
             EXPECT_FALSE(prefs.Save());
             // A full disk fails the save of a store that opened; the other cases open none for writing.
-            if (c.fault == FaultyFileSystem::Fault::ReadOnly || !c.storedBefore) {
+            if (c.fault != FaultyFileSystem::Fault::DiskFull || !c.storedBefore) {
                 EXPECT_FALSE(prefs.IsPersistent());
             }
             for (const std::string& line : capture.Sink().Lines(LogLevel::Error)) {

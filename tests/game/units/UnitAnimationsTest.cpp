@@ -144,12 +144,12 @@ TEST_F(UnitAnimationsTest, WhatTheFormLeavesOutIsReportedForEachBody) {
                                          "': clip 'Bad' needs a positive length"));
     }
 
-    constexpr const char* tiny = R"({"Speck": {"Attack": {"length": 1e-60, "hit": 0}}})";
+    constexpr const char* tiny = R"({"Mote": {"Attack": {"length": 1e-60, "hit": 0}}})";
     UnitAnimations tinyAnimations(form, tiny);
-    const auto speck = tinyAnimations.ControllerFor("Speck");
-    ExpectSameController(*speck, *LoadedForm(form, tiny, "Speck"));
-    EXPECT_EQ(speck->FindClip("Attack"), nullptr);
-    EXPECT_TRUE(logs.Sink().Contains("Animator controller 'Speck': clip 'Attack' needs a positive length"));
+    const auto mote = tinyAnimations.ControllerFor("Mote");
+    ExpectSameController(*mote, *LoadedForm(form, tiny, "Mote"));
+    EXPECT_EQ(mote->FindClip("Attack"), nullptr);
+    EXPECT_TRUE(logs.Sink().Contains("Animator controller 'Mote': clip 'Attack' needs a positive length"));
 }
 
 TEST_F(UnitAnimationsTest, FurtherEventsJoinTheClipInTimeOrderAndBadOnesKeepTheControllersTimings) {

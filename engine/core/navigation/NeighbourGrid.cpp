@@ -23,17 +23,32 @@ void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize,
     const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
 
     const std::size_t n = points.size();
+    // Counts per cell, summed into each cell's end; placing the points from the last one back, each at
+    // its cell's end moved down by one, leaves every cell's start there and keeps the given order.
     _cellStart.assign(cells + 1, 0);
     _cellOf.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto cell = static_cast<std::uint32_t>(Row(points[i].y) * _columns + Column(points[i].x));
         _cellOf[i] = cell;
-        ++_cellStart[cell + 1];
+        ++_cellStart[cell];
     }
-    for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
-    _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
+    std::uint32_t* start = _cellStart.data();
+    std::uint32_t running = 0;
+    std::size_t c = 0;
+    for (; c + 4 <= cells; c += 4) {
+        const std::uint32_t a = running + start[c];
+        const std::uint32_t b = a + start[c + 1];
+        const std::uint32_t d = b + start[c + 2];
+        running = d + start[c + 3];
+        start[c] = a;
+        start[c + 1] = b;
+        start[c + 2] = d;
+        start[c + 3] = running;
+    }
+    for (; c < cells; ++c) start[c] = running += start[c];
+    start[cells] = static_cast<std::uint32_t>(n);
     _sorted.resize(n);
-    for (std::size_t i = 0; i < n; ++i) _sorted[_cursor[_cellOf[i]]++] = static_cast<std::int32_t>(i);
+    for (std::size_t i = n; i-- > 0;) _sorted[--start[_cellOf[i]]] = static_cast<std::int32_t>(i);
 }
 
 }  // namespace engine

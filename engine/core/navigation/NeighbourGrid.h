@@ -20,19 +20,32 @@ public:
     void Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds);
     [[nodiscard]] float CellSize() const { return _cellSize; }
 
-    // Visits the index of every point in the cells that the square of half-side reach around p
-    // touches: every point within reach of p, and some further away.
-    template <typename Visit>
-    void ForEachWithin(Vector2 p, float reach, Visit&& visit) const {
+    // The point indices in cell order: the order every query visits them in.
+    [[nodiscard]] const std::vector<std::int32_t>& Sorted() const { return _sorted; }
+
+    // Calls visitRange(begin, end) with the positions in Sorted() of the points in the cells that the
+    // square of half-side reach around p touches, one range per row of cells, rows from low to high.
+    template <typename VisitRange>
+    void ForEachRangeWithin(Vector2 p, float reach, VisitRange&& visitRange) const {
         if (_columns == 0) return;
         const int x0 = Column(p.x - reach);
         const int x1 = Column(p.x + reach);
         const int z1 = Row(p.y + reach);
         for (int z = Row(p.y - reach); z <= z1; ++z) {
             const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(_columns);
+            const std::uint32_t begin = _cellStart[row + static_cast<std::size_t>(x0)];
             const std::uint32_t end = _cellStart[row + static_cast<std::size_t>(x1) + 1];
-            for (std::uint32_t e = _cellStart[row + static_cast<std::size_t>(x0)]; e < end; ++e) visit(_sorted[e]);
+            if (begin < end) visitRange(begin, end);
         }
+    }
+
+    // Visits the index of every point in the cells that the square of half-side reach around p
+    // touches: every point within reach of p, and some further away.
+    template <typename Visit>
+    void ForEachWithin(Vector2 p, float reach, Visit&& visit) const {
+        ForEachRangeWithin(p, reach, [&](std::uint32_t begin, std::uint32_t end) {
+            for (std::uint32_t e = begin; e < end; ++e) visit(_sorted[e]);
+        });
     }
 
 private:
@@ -51,7 +64,6 @@ private:
     int _rows = 0;
     std::vector<std::uint32_t> _cellStart;  // cell c holds sorted entries [start[c], start[c + 1])
     std::vector<std::uint32_t> _cellOf;
-    std::vector<std::uint32_t> _cursor;
     std::vector<std::int32_t> _sorted;
 };
 

@@ -148,6 +148,7 @@ private:
     std::vector<Vector2> _push;
     std::vector<float> _sortedX;
     std::vector<float> _sortedZ;
+    std::vector<std::int32_t> _sortedIndex;
     std::vector<float> _distancesSq;  // of the cells' range being looked at
     std::vector<SortedAgent> _sortedAgents;
     float _maxLiveRadius = 0.0f;

@@ -202,16 +202,19 @@ void NavigationSystem::InteractWithNeighbours() {
     // Room past the end for the last group of lanes, whose extra lanes are not read back.
     _sortedX.resize(count + Lanes);
     _sortedZ.resize(count + Lanes);
+    _sortedIndex.resize(count + Lanes);
     _sortedAgents.resize(count);
     _distancesSq.resize(count + Lanes);
     for (std::size_t e = 0; e < count; ++e) {
         const LiveAgent& agent = _liveAgents[static_cast<std::size_t>(sorted[e])];
         _sortedX[e] = agent.position.x;
         _sortedZ[e] = agent.position.y;
+        _sortedIndex[e] = sorted[e];
         _sortedAgents[e] = {agent.velocity, agent.radius, agent.priority, sorted[e]};
     }
     const float* xs = _sortedX.data();
     const float* zs = _sortedZ.data();
+    const std::int32_t* indices = _sortedIndex.data();
     const SortedAgent* agents = _sortedAgents.data();
     float* distancesSq = _distancesSq.data();
     Vector2* push = _push.data();
@@ -255,6 +258,7 @@ void NavigationSystem::InteractWithNeighbours() {
         const Floats px = Floats{} + self.position.x;
         const Floats pz = Floats{} + self.position.y;
         const Floats limit = Floats{} + reachSq;
+        const Ints self4 = Ints{} + selfIndex;
         // The neighbours in the grid's order; the ones out of reach, and itself, count for nothing.
         _grid.ForEachRangeWithin(self.position, reach, [&](std::uint32_t begin, std::uint32_t end) {
             // Copies in registers: the pushes below write floats that the captured ones might be.
@@ -269,6 +273,7 @@ void NavigationSystem::InteractWithNeighbours() {
                 const std::uint32_t length = std::min<std::uint32_t>(64, end - chunk);
                 const float* rangeX = xs + chunk;
                 const float* rangeZ = zs + chunk;
+                const std::int32_t* rangeIndex = indices + chunk;
                 std::uint64_t near = 0;
                 for (std::uint32_t k = 0; k < length; k += Lanes) {
                     Floats x;
@@ -279,7 +284,11 @@ void NavigationSystem::InteractWithNeighbours() {
                     const Floats dz = z - pz;
                     const Floats distanceSq = dx * dx + dz * dz;
                     std::memcpy(distancesSq + k, &distanceSq, sizeof distanceSq);
-                    near |= static_cast<std::uint64_t>(~LaneBits(distanceSq >= limit) & 0xFu) << k;
+                    Ints index;
+                    std::memcpy(&index, rangeIndex + k, sizeof index);
+                    // Itself never counts; a standing agent looks only at the agents after it.
+                    const Ints wanted = standing ? index > self4 : index != self4;
+                    near |= static_cast<std::uint64_t>(~LaneBits(distanceSq >= limit) & LaneBits(wanted)) << k;
                 }
                 if (length < 64) near &= (std::uint64_t{1} << length) - 1;
                 const SortedAgent* rangeAgents = agents + chunk;
@@ -288,7 +297,6 @@ void NavigationSystem::InteractWithNeighbours() {
                     for (; near != 0; near &= near - 1) {
                         const auto k = static_cast<std::uint32_t>(std::countr_zero(near));
                         const SortedAgent& other = rangeAgents[k];
-                        if (other.index <= selfIndex) continue;
                         const float distanceSq = distancesSq[k];
                         const float reachSum = selfRadius + other.radius;
                         if (distanceSq >= reachSum * reachSum) continue;
@@ -299,7 +307,6 @@ void NavigationSystem::InteractWithNeighbours() {
                 for (; near != 0; near &= near - 1) {
                     const auto k = static_cast<std::uint32_t>(std::countr_zero(near));
                     const SortedAgent& other = rangeAgents[k];
-                    if (other.index == selfIndex) continue;
                     const float distanceSq = distancesSq[k];
                     const Vector2 offset{rangeX[k] - selfX, rangeZ[k] - selfZ};
                     const float reachSum = selfRadius + other.radius;

@@ -27,14 +27,16 @@ public:
     // square of half-side reach around p touches, one range per row of cells, rows from low to high.
     template <typename VisitRange>
     void ForEachRangeWithin(Vector2 p, float reach, VisitRange&& visitRange) const {
-        if (_columns == 0) return;
+        if (_columns == 0 || _end == 0) return;
         const int x0 = Column(p.x - reach);
         const int x1 = Column(p.x + reach);
         const int z1 = Row(p.y + reach);
         for (int z = Row(p.y - reach); z <= z1; ++z) {
             const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(_columns);
-            const std::uint32_t begin = _cellStart[row + static_cast<std::size_t>(x0)];
-            const std::uint32_t end = _cellStart[row + static_cast<std::size_t>(x1) + 1];
+            const std::size_t from = row + static_cast<std::size_t>(x0);
+            if (from >= _end) return;  // no point lies further on
+            const std::uint32_t begin = _cellStart[from];
+            const std::uint32_t end = _cellStart[std::min<std::size_t>(row + static_cast<std::size_t>(x1) + 1, _end)];
             if (begin < end) visitRange(begin, end);
         }
     }
@@ -62,7 +64,10 @@ private:
     float _originZ = 0.0f;
     int _columns = 0;
     int _rows = 0;
-    std::vector<std::uint32_t> _cellStart;  // cell c holds sorted entries [start[c], start[c + 1])
+    std::vector<std::uint32_t> _cellStart;  // cell c < _end holds sorted entries [start[c], start[c + 1])
+    std::size_t _end = 0;                   // the cell after the last one holding a point
+    std::size_t _firstWritten = 0;          // the cells of _cellStart that may not be 0
+    std::size_t _written = 0;
     std::vector<std::uint32_t> _cellOf;
     std::vector<std::int32_t> _sorted;
 };

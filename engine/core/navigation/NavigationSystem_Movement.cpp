@@ -48,6 +48,18 @@ Vector2 ClampMagnitude(Vector2 v, float maxLength) {
 
 }  // namespace
 
+// These two here, beside the step that calls them for every agent, so that they can be inlined there.
+float NavigationSystem::ScaledRadius(float radius, const Transform& transform) {
+    const Vector3 scale = transform.LossyScale();
+    return std::max(0.0f, radius) * std::max(std::fabs(scale.x), std::fabs(scale.z));
+}
+
+void NavigationSystem::Constrain(AgentSlot& slot) {
+    if (_geometry.IsWalkable(slot.position, slot.radius, NavDiscs::All)) return;
+    Vector2 nearest;
+    if (_geometry.NearestWalkable(slot.position, slot.radius, NavDiscs::All, nearest)) slot.position = nearest;
+}
+
 void NavigationSystem::Step(float deltaSeconds) {
     if (!(deltaSeconds > 0.0f)) return;
     RefreshObstacles();
@@ -137,19 +149,27 @@ void NavigationSystem::ResolvePaths() {
 }
 
 void NavigationSystem::CollectLive() {
-    _live.clear();
-    _liveAgents.clear();
-    _points.clear();
-    _maxLiveRadius = 0.0f;
+    // Sized for every agent first and cut to the live ones after: plain stores, no growth checks.
+    const std::size_t registered = _order.size();
+    _live.resize(registered);
+    _liveAgents.resize(registered);
+    _points.resize(registered);
+    std::size_t count = 0;
+    float maxRadius = 0.0f;
     for (std::int32_t index : _order) {
         const AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
         if (!slot.state.onNavMesh) continue;
-        _live.push_back(index);
-        _liveAgents.push_back({slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority});
-        _points.push_back(slot.position);
-        _maxLiveRadius = std::max(_maxLiveRadius, slot.radius);
+        _live[count] = index;
+        _liveAgents[count] = {slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority};
+        _points[count] = slot.position;
+        maxRadius = std::max(maxRadius, slot.radius);
+        ++count;
     }
-    _push.assign(_live.size(), Vector2{});
+    _live.resize(count);
+    _liveAgents.resize(count);
+    _points.resize(count);
+    _maxLiveRadius = maxRadius;
+    _push.assign(count, Vector2{});
 }
 
 float NavigationSystem::NeighbourCellSize() const {

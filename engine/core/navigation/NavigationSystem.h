@@ -105,6 +105,7 @@ private:
     void CollectLive();
     void SteerAlongPaths();
     void InteractWithNeighbours();
+    void InteractOneByOne();
     void Integrate(float deltaSeconds);
     void Publish(float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);

@@ -28,6 +28,8 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // A few floats side by side, worked on lane by lane with the compiler's vector operations.
 constexpr std::uint32_t Lanes = 4;
+// Below this many agents a cell holding any, the neighbour pass takes them one at a time.
+constexpr std::size_t SparseAgentsPerCell = 2;
 using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
 using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
 
@@ -216,6 +218,12 @@ void NavigationSystem::SteerAlongPaths() {
 // important one (the higher priority number), equal ones share it.
 void NavigationSystem::InteractWithNeighbours() {
     _grid.Build(_points, NeighbourCellSize(), _geometry.Bounds());
+    // With about one agent a cell the lanes below cost more than they save; both ways visit the
+    // same neighbours in the same order and give the same results.
+    if (_live.size() < SparseAgentsPerCell * _grid.OccupiedCells()) {
+        InteractOneByOne();
+        return;
+    }
     // The agents copied in the grid's order, so that a query reads its cells' agents side by side.
     const std::vector<std::int32_t>& sorted = _grid.Sorted();
     const std::size_t count = sorted.size();
@@ -351,6 +359,68 @@ void NavigationSystem::InteractWithNeighbours() {
         if (bent.SqrMagnitude() > 1e-8f) slot.desired = bent.Normalized() * speed;
     }
 }
+
+// The same as the pass above, for sparse crowds: each neighbour in the grid's order, one at a time.
+void NavigationSystem::InteractOneByOne() {
+    const float cellSize = _grid.CellSize();  // the look ahead stays within one ring of cells
+    const float horizon = _settings.avoidanceHorizonSeconds;
+    const bool steers = _settings.avoidanceSteering > 0.0f;
+    Vector2* push = _push.data();
+    for (std::size_t i = 0; i < _live.size(); ++i) {
+        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        const LiveAgent self = _liveAgents[i];
+        const float speed = slot.desired.Magnitude();
+        const bool moving = steers && speed >= MinSpeed;
+        const Vector2 forward = moving ? slot.desired / speed : Vector2{};
+        // Beyond this no neighbour matters: not for a push, nor (moving) for the look ahead.
+        const float reach = moving ? std::min(cellSize, speed * horizon + self.radius + _maxLiveRadius)
+                                   : self.radius + _maxLiveRadius;
+        const float reachSq = reach * reach;
+        Vector2 steer{};
+        auto avoid = [&](Vector2 offset, float reachSum, Vector2 velocity, float lookAheadLimit) {
+            const float ahead = Vector2::Dot(offset, forward);
+            const float lateral = Cross(forward, offset);
+            const float lookAhead = std::min(lookAheadLimit, speed * horizon + reachSum);
+            if (ahead <= 0.0f || ahead >= lookAhead || std::fabs(lateral) >= reachSum) return;
+            if (Vector2::Dot(slot.desired - velocity, forward) <= 0.0f) return;  // not closing in
+            const float weight = (1.0f - ahead / lookAhead) * (1.0f - std::fabs(lateral) / reachSum);
+            // Away from the side it is on: to the right of forward when on the left or dead ahead.
+            steer += Vector2{forward.y, -forward.x} * (lateral >= 0.0f ? weight : -weight);
+        };
+        _grid.ForEachWithin(self.position, reach, [&](std::int32_t jIndex) {
+            const auto j = static_cast<std::size_t>(jIndex);
+            if (j == i) return;
+            const LiveAgent& other = _liveAgents[j];
+            const Vector2 offset = other.position - self.position;
+            const float distanceSq = offset.SqrMagnitude();
+            if (distanceSq >= reachSq) return;
+            const float reachSum = self.radius + other.radius;
+            if (moving && other.priority <= self.priority && reachSum > 0.0f) {
+                avoid(offset, reachSum, other.velocity, cellSize);
+            }
+            if (j < i || distanceSq >= reachSum * reachSum) return;  // each pair is pushed apart once
+            const float distance = std::sqrt(distanceSq);
+            const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
+            const float overlap = reachSum - distance;
+            const float shareSelf =
+                self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
+            push[i] -= away * (overlap * shareSelf);
+            push[j] += away * (overlap * (1.0f - shareSelf));
+        });
+        if (!moving) continue;
+        // Obstacles that cut no hole stand in the way like agents that never move.
+        for (const NavDisc& disc : _geometry.Discs()) {
+            const float reachSum = self.radius + disc.radius;
+            if (!disc.carving && reachSum > 0.0f) {
+                avoid(disc.center - self.position, reachSum, Vector2{}, std::numeric_limits<float>::infinity());
+            }
+        }
+        if (steer.SqrMagnitude() == 0.0f) continue;
+        const Vector2 bent = forward + steer * _settings.avoidanceSteering;
+        if (bent.SqrMagnitude() > 1e-8f) slot.desired = bent.Normalized() * speed;
+    }
+}
+
 
 void NavigationSystem::Integrate(float deltaSeconds) {
     for (std::size_t i = 0; i < _live.size(); ++i) {

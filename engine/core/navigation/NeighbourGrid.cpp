@@ -32,16 +32,18 @@ void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize,
         std::fill_n(_cellStart.begin() + static_cast<std::ptrdiff_t>(_firstWritten), _written, 0u);
     }
     _cellOf.resize(n);
+    std::size_t occupied = 0;
     std::uint32_t first = static_cast<std::uint32_t>(cells);
     std::uint32_t last = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const auto cell = static_cast<std::uint32_t>(Row(points[i].y) * _columns + Column(points[i].x));
         _cellOf[i] = cell;
-        ++_cellStart[cell];
+        if (++_cellStart[cell] == 1) ++occupied;
         first = std::min(first, cell);
         last = std::max(last, cell);
     }
     _sorted.resize(n);
+    _occupied = occupied;
     if (n == 0) {
         _end = 0;
         _firstWritten = 0;

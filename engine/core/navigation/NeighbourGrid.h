@@ -19,6 +19,8 @@ public:
     // cells grow when the bounds would need many more cells than there are points.
     void Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds);
     [[nodiscard]] float CellSize() const { return _cellSize; }
+    // How many cells hold at least one point.
+    [[nodiscard]] std::size_t OccupiedCells() const { return _occupied; }
 
     // The point indices in cell order: the order every query visits them in.
     [[nodiscard]] const std::vector<std::int32_t>& Sorted() const { return _sorted; }
@@ -68,6 +70,7 @@ private:
     std::size_t _end = 0;                   // the cell after the last one holding a point
     std::size_t _firstWritten = 0;          // the cells of _cellStart that may not be 0
     std::size_t _written = 0;
+    std::size_t _occupied = 0;
     std::vector<std::uint32_t> _cellOf;
     std::vector<std::int32_t> _sorted;
 };

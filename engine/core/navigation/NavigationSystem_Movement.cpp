@@ -29,7 +29,7 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 // A few floats side by side, worked on lane by lane with the compiler's vector operations.
 constexpr std::uint32_t Lanes = 4;
 // Below this many agents a cell holding any, the neighbour pass takes them one at a time.
-constexpr std::size_t SparseAgentsPerCell = 2;
+constexpr std::size_t SparseAgentsPerCell = 3;
 using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
 using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
 

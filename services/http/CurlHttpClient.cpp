@@ -1,11 +1,15 @@
 #include "services/http/CurlHttpClient.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <string>
 #include <utility>
 
+// The calls go through the pointers below, so the compile-time option checks of the header do not apply.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <fmt/format.h>
@@ -13,9 +17,59 @@
 namespace services::http {
 namespace {
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded on the first request rather than when a program starts: it brings some thirty
+// libraries with it, and most runs (the simulator, tests, a game that stays offline) never make a request.
+struct CurlApi {
+    bool loaded = false;
+    std::string error;
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
+    void (*slist_free_all)(curl_slist*) = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& target) {
+    target = reinterpret_cast<F>(dlsym(library, name));
+    return target != nullptr;
+}
+
+CurlApi LoadCurl() {
+    CurlApi api;
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        api.error = fmt::format("The HTTP library could not be loaded: {}", why != nullptr ? why : "libcurl.so.4");
+        return api;
+    }
+    const bool bound = Bind(library, "curl_global_init", api.global_init) &&
+                       Bind(library, "curl_easy_init", api.easy_init) &&
+                       Bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                       Bind(library, "curl_easy_setopt", api.easy_setopt) &&
+                       Bind(library, "curl_easy_perform", api.easy_perform) &&
+                       Bind(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                       Bind(library, "curl_easy_strerror", api.easy_strerror) &&
+                       Bind(library, "curl_slist_append", api.slist_append) &&
+                       Bind(library, "curl_slist_free_all", api.slist_free_all);
+    if (!bound) {
+        api.error = "The HTTP library lacks a function this client needs.";
+        return api;
+    }
+    api.global_init(CURL_GLOBAL_DEFAULT);
+    api.loaded = true;
+    return api;
+}
+
+// Loaded once, on first use (from any thread); the library stays loaded for the rest of the process.
+// A failure to load reaches every request as its network error, which the caller reports.
+const CurlApi& Curl() {
+    static const CurlApi api = LoadCurl();
+    return api;
 }
 
 size_t WriteBody(char* data, size_t size, size_t count, void* target) {
@@ -45,11 +99,12 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* target) {
 }
 
 struct CurlHandle {
-    CURL* curl = curl_easy_init();
+    const CurlApi& api = Curl();
+    CURL* curl = api.loaded ? api.easy_init() : nullptr;
     curl_slist* headers = nullptr;
     ~CurlHandle() {
-        curl_slist_free_all(headers);
-        if (curl != nullptr) curl_easy_cleanup(curl);
+        if (headers != nullptr) api.slist_free_all(headers);
+        if (curl != nullptr) api.easy_cleanup(curl);
     }
 };
 
@@ -67,7 +122,7 @@ std::string HttpResponse::Header(std::string_view name) const {
     return {};
 }
 
-CurlHttpClient::CurlHttpClient() { InitCurlOnce(); }
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     std::vector<Worker> workers;
@@ -99,50 +154,50 @@ void CurlHttpClient::JoinFinished() {
 }
 
 HttpResponse CurlHttpClient::Perform(const HttpRequest& request) {
-    InitCurlOnce();
     HttpResponse response;
     CurlHandle handle;
     if (handle.curl == nullptr) {
         response.networkError = true;
-        response.error = "Could not create a web request.";
+        response.error = handle.api.loaded ? "Could not create a web request." : handle.api.error;
         return response;
     }
+    const CurlApi& api = handle.api;
     CURL* curl = handle.curl;
     char errorText[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     const long timeoutMs = static_cast<long>(std::max(0.001, request.timeoutSeconds) * 1000.0);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
+    api.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
+    api.easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
     for (const auto& [name, value] : request.headers) {
-        handle.headers = curl_slist_append(handle.headers, fmt::format("{}: {}", name, value).c_str());
+        handle.headers = api.slist_append(handle.headers, fmt::format("{}: {}", name, value).c_str());
     }
-    if (handle.headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, handle.headers);
+    if (handle.headers != nullptr) api.easy_setopt(curl, CURLOPT_HTTPHEADER, handle.headers);
     if (request.method == "GET") {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        api.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        api.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        api.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = api.easy_perform(curl);
     if (result != CURLE_OK) {
         response.networkError = true;
-        response.error = errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(result));
+        response.error = errorText[0] != '\0' ? std::string(errorText) : std::string(api.easy_strerror(result));
         response.status = 0;
         return response;
     }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     if (response.IsHttpError()) response.error = fmt::format("HTTP/1.1 {}", response.status);
     return response;
 }

@@ -336,6 +336,10 @@ void PhysicsScene::Sync() {
         _gridChanged = false;
         _gridBoundsDue = true;
     }
+    DropEmptyCells();
+}
+
+void PhysicsScene::DropEmptyCells() {
     // Moving colliders leave empty cells behind; drop them once they outnumber the colliders.
     if (_cells.size() > 4 * static_cast<std::size_t>(_liveCount) + 64) {
         for (auto it = _cells.begin(); it != _cells.end();) {
@@ -424,6 +428,7 @@ void PhysicsScene::SyncNearTriggers() {
     // Pending colliders may yet move the grid's bounds of this step.
     _gridChanged = false;
     _gridBoundsDue = true;
+    DropEmptyCells();
 }
 
 void PhysicsScene::SettlePending() {

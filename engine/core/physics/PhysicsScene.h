@@ -112,6 +112,7 @@ private:
     [[nodiscard]] bool FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const;
     // Brings the colliders left pending by the last step to that step's pose.
     void SettlePending();
+    void DropEmptyCells();
     // The box around the grid's colliders as the last sync left them, taken when first asked for.
     void SettleGridBounds();
     void List(int slot, const CellRange& range, bool large);

@@ -1,14 +1,17 @@
 #include "engine/storage/SqlitePreferences.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
-#include <thread>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -115,6 +118,128 @@ std::optional<PreferenceValue> ReadRow(sqlite3_stmt* statement) {
     return std::nullopt;
 }
 
+// Only a file that is not a database, or one that fails its check, is moved aside; a locked, full or
+// read-only one is the player's save and stays exactly as it is.
+bool IsCorrupt(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+bool IsLocked(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
+std::filesystem::path Beside(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path path = file;
+    path += std::string(suffix);
+    return path;
+}
+
+// An empty file with neither a rollback journal nor a write-ahead log beside it: a store made a moment ago
+// (or one whose making was cut short before anything reached it), which holds nothing a crash could cost.
+bool IsBrandNewFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size != 0) return false;
+    return !std::filesystem::exists(Beside(file, "-journal"), error) &&
+           !std::filesystem::exists(Beside(file, "-wal"), error);
+}
+
+// The first column of the single row a pragma gives.
+std::string PragmaText(sqlite3* db, const char* sql) {
+    Statement statement = Prepare(db, sql);
+    const int step = sqlite3_step(statement.get());
+    if (step != SQLITE_ROW) Check(db, step, sql);
+    return ColumnText(statement.get(), 0);
+}
+
+// A write-ahead log with synchronous FULL: a save is one sync of the log (a rollback journal costs four: the
+// journal twice, the folder and the file), and a save that has returned survives a crash or a power cut,
+// as before. A brand-new file is switched without a journal, since it holds nothing yet. Where the log
+// cannot be had (another program reads the file at this moment, a full disk, a file system without shared
+// memory), this run keeps the rollback journal and the switch is tried again at the next start.
+void UseWriteAheadLog(sqlite3* db, bool brandNew) {
+    Execute(db, "PRAGMA synchronous=FULL");
+    try {
+        if (brandNew) Execute(db, "PRAGMA journal_mode=OFF");
+        if (PragmaText(db, "PRAGMA journal_mode=WAL") == "wal") return;
+    } catch (const SqlError& error) {
+        if (IsCorrupt(error.code)) throw;
+    }
+    Execute(db, "PRAGMA journal_mode=DELETE");
+}
+
+void QuickCheck(sqlite3* db) {
+    Statement check = Prepare(db, "PRAGMA quick_check");
+    const int checked = sqlite3_step(check.get());
+    if (checked != SQLITE_ROW) Check(db, checked, "the integrity check");
+    if (ColumnText(check.get(), 0) != "ok") throw SqlError{"integrity check failed", SQLITE_CORRUPT};
+}
+
+// The file as a URI that opens it as unchanging: read without locks, a journal or the log's index.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool HasPreferencesTable(sqlite3* db) {
+    Statement table = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences'");
+    return sqlite3_step(table.get()) == SQLITE_ROW;
+}
+
+void ReadValues(sqlite3* db, CachedPreferences::ValueMap& values) {
+    Statement select = Prepare(db, "SELECT key, kind, value FROM preferences");
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(select.get(), 0);
+        std::optional<PreferenceValue> value = ReadRow(select.get());
+        if (!value) {
+            EngineLog::Warning(fmt::format("Skipped the stored preference '{}': its value is not of its kind", key));
+            continue;
+        }
+        values.insert_or_assign(std::move(key), std::move(*value));
+    }
+    Check(db, step, "reading the preferences");
+}
+
+// The layout of the file, kept in its user_version: 0 for a new file and for one an older build made (which
+// has the table but no level).
+constexpr int StoreLevel = 1;
+// The step that brings a file from level i to level i + 1.
+constexpr std::array<const char*, StoreLevel> LevelSteps = {
+    "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+};
+
+// Brings the file up to StoreLevel and reads every value in one transaction, which also waits for (or gives up
+// on) another program's write lock: a new file gets its table and its level in a single commit, and steps cut
+// short by a crash or a failed write leave the file as it was. When only the steps fail (a full disk) and the
+// table is there, its values are still read; the steps are tried again at the next start.
+void BringUpToLevelAndRead(sqlite3* db, const std::filesystem::path& file, CachedPreferences::ValueMap& values) {
+    Execute(db, "BEGIN IMMEDIATE");
+    bool read = false;
+    try {
+        Statement version = Prepare(db, "PRAGMA user_version");
+        const int stepped = sqlite3_step(version.get());
+        if (stepped != SQLITE_ROW) Check(db, stepped, "reading the store's level");
+        const int level = sqlite3_column_int(version.get(), 0);
+        version.reset();
+        for (int step = std::max(level, 0); step < StoreLevel; ++step) Execute(db, LevelSteps[step]);
+        if (level < StoreLevel) Execute(db, fmt::format("PRAGMA user_version = {}", StoreLevel).c_str());
+        ReadValues(db, values);
+        read = true;
+        Execute(db, "COMMIT");
+    } catch (const SqlError& error) {
+        // SQLite may have rolled back by itself already; a second rollback is then refused, harmlessly.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (IsLocked(error.code) || IsCorrupt(error.code) || !HasPreferencesTable(db)) throw;
+        EngineLog::Warning(fmt::format("The preferences file {} could not be brought up to date ({}); its values are "
+                                       "read as they are, and it is tried again at the next start",
+                                       file.string(), error.message));
+        if (!read) ReadValues(db, values);
+    }
+}
+
 }  // namespace
 
 struct SqlitePreferences::Database {
@@ -136,6 +261,8 @@ struct SqlitePreferences::Database {
 
 std::unique_ptr<SqlitePreferences::Database> SqlitePreferences::Database::Open(const std::filesystem::path& file,
                                                                                int busyTimeoutMs, ValueMap& values) {
+    // Looked at before SQLite opens the file: an empty file with no journal beside it holds nothing to lose.
+    const bool brandNew = IsBrandNewFile(file);
     auto database = std::make_unique<Database>();
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -143,39 +270,32 @@ std::unique_ptr<SqlitePreferences::Database> SqlitePreferences::Database::Open(c
     Check(raw, opened, "open");
     sqlite3* db = raw;
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    Execute(db, "PRAGMA journal_mode=DELETE");
-    Execute(db, "PRAGMA synchronous=FULL");
-
-    Statement check = Prepare(db, "PRAGMA quick_check");
-    const int checked = sqlite3_step(check.get());
-    if (checked != SQLITE_ROW) Check(db, checked, "the integrity check");
-    if (ColumnText(check.get(), 0) != "ok") throw SqlError{"integrity check failed", SQLITE_CORRUPT};
-    check.reset();
-
     // A file SQLite could open only for reading (SQLite falls back to that by itself) is read, never written.
     database->readOnly = sqlite3_db_readonly(db, "main") == 1;
-    Statement table = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'preferences'");
-    const bool hasTable = sqlite3_step(table.get()) == SQLITE_ROW;
-    table.reset();
-    if (!hasTable && database->readOnly) throw SqlError{"the file is read-only", SQLITE_READONLY};
-    if (!hasTable) {
-        Execute(db,
-                "CREATE TABLE IF NOT EXISTS preferences ("
-                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    if (!database->readOnly) UseWriteAheadLog(db, brandNew);
+
+    try {
+        QuickCheck(db);
+    } catch (const SqlError& error) {
+        // A file in the log's form that we may only read, in a folder we may not write either: the log's index
+        // cannot be made beside it, so the file is read as it stands (nothing is written to it anyway).
+        if (!database->readOnly || (error.code != SQLITE_READONLY && error.code != SQLITE_CANTOPEN)) throw;
+        database->connection.reset();
+        raw = nullptr;
+        const int reopened = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                             nullptr);
+        database->connection.reset(raw);
+        Check(raw, reopened, "open");
+        db = raw;
+        QuickCheck(db);
     }
 
-    Statement select = Prepare(db, "SELECT key, kind, value FROM preferences");
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-        std::string key = ColumnText(select.get(), 0);
-        std::optional<PreferenceValue> value = ReadRow(select.get());
-        if (!value) {
-            EngineLog::Warning(fmt::format("Skipped the stored preference '{}': its value is not of its kind", key));
-            continue;
-        }
-        values.insert_or_assign(std::move(key), std::move(*value));
+    if (database->readOnly) {
+        if (!HasPreferencesTable(db)) throw SqlError{"the file is read-only", SQLITE_READONLY};
+        ReadValues(db, values);
+    } else {
+        BringUpToLevelAndRead(db, file, values);
     }
-    Check(db, step, "reading the preferences");
 
     database->begin = Prepare(db, "BEGIN IMMEDIATE");
     database->commit = Prepare(db, "COMMIT");
@@ -238,15 +358,6 @@ SqlitePreferences::~SqlitePreferences() = default;
 
 bool SqlitePreferences::IsPersistent() const { return _database != nullptr && !_database->readOnly; }
 
-namespace {
-
-// Only a file that is not a database, or one that fails its check, is moved aside; a locked, full or
-// read-only one is the player's save and stays exactly as it is.
-bool IsCorrupt(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
-bool IsLocked(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
-
-}  // namespace
-
 void SqlitePreferences::Open() {
     ResetCache({});
     if (_file.has_parent_path() && !EnsureDataFolder(_file.parent_path())) {
@@ -307,10 +418,13 @@ void SqlitePreferences::MoveAsideAndStartEmpty(const std::string& reason) {
     if (std::filesystem::exists(_file, ignored)) {
         moved = MoveFileAside(_file);
         if (moved) movedTo = moved->string();
-        // A journal left by an interrupted write belongs to the bad file and goes with it.
-        std::filesystem::path journal = _file;
-        journal += "-journal";
-        if (moved && std::filesystem::exists(journal, ignored)) MoveFileAside(journal);
+        // A journal or log left by an interrupted write belongs to the bad file and goes with it; the log's
+        // index is only a cache of the log and is dropped.
+        for (std::string_view suffix : {"-journal", "-wal"}) {
+            const std::filesystem::path journal = Beside(_file, suffix);
+            if (moved && std::filesystem::exists(journal, ignored)) MoveFileAside(journal);
+        }
+        if (moved) std::filesystem::remove(Beside(_file, "-shm"), ignored);
     }
     EngineLog::Error(fmt::format(
         "The preferences file {} could not be read ({}); it was moved to {} and the game starts with empty "

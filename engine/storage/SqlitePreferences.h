@@ -1,7 +1,9 @@
 #pragma once
 // Stored preferences in one SQLite database file in the player's data folder. Every value is cached in
-// memory when the store opens; each Save writes the changed keys in one transaction (rollback journal,
-// synchronous FULL), so a process killed at any moment leaves the old state or the new one, never a mix.
+// memory when the store opens; each Save writes the changed keys in one transaction (write-ahead log,
+// synchronous FULL: one sync per save), so a process killed at any moment leaves the old state or the new one,
+// never a mix, and a save that has returned survives a power cut. Opening brings the file's layout up to date
+// (its level is the file's user_version; a new file gets its table) in the same transaction that reads it.
 // A file that is not a database, or fails its integrity check, is moved aside, kept, and the store starts
 // empty. A file another program holds locked is tried again and then left alone, as is one on a full disk
 // or one that is read-only: the run keeps its values in memory (a read-only file is still read) and saves

@@ -72,7 +72,9 @@ void ArmyManager::Initialise() {
     Record("Initialise");
     _armyIDs.clear();
     LoadArmy();
-    WriteArmy();  // rewrites older or repaired forms in the current one
+    // Rewrites older or repaired forms in the current one. A new player's army is written with the starting
+    // army below, in the same save: written here first, it would be one more commit of the empty army.
+    if (!_army->units.empty()) WriteArmy();
     _armySize = 0;
     _currentFormation = std::make_shared<std::vector<UnitLoccationContainer>>();
     _newAnimalQueue = ParseNewAnimalQueue(Store().GetString(SavedValueName::NewAnimalQueue));
@@ -168,8 +170,11 @@ void ArmyManager::StartNewPlayer() {
         _armyIDs.push_back(entry.armyID);
         _currentFormation->push_back(entry);
     }
-    WriteFormation();
-    WriteArmy();
+    // Both in one save, so that a crash never leaves a formation without its army.
+    ISaveManager& store = Store();
+    store.SetJson(SavedValueName::CurrentFormation, _currentFormation);
+    store.SetJson(SavedValueName::ArmyInventory, _army);
+    store.Save();
 }
 
 std::vector<UnitLoccationContainer> ArmyManager::LoadStartingArmy(std::string_view path) {

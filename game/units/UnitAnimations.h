@@ -35,12 +35,22 @@ public:
     // The library's shared instance, over the data folder.
     [[nodiscard]] static UnitAnimations& Default();
 
+    // A clip's timing as the data gives it.
+    struct ClipTiming;
+
 private:
     void Load();
+    // The body's controller as a copy of the form's with the body's timings; null when the form or the
+    // timings would not load without a word (the caller then loads the form as text).
+    std::shared_ptr<const engine::AnimatorController> Varied(std::string_view meshName,
+                                                             const std::optional<ClipTiming>& attack,
+                                                             const std::optional<ClipTiming>& perk);
     void Read(std::string_view controllerText, std::string_view timingsText);
 
     bool _loaded = false;
     engine::Json _form;
     engine::Json _timings;
+    bool _formTried = false;
+    std::shared_ptr<const engine::AnimatorController> _formController;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>> _controllers;
 };

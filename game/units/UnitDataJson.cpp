@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,11 +50,11 @@ public:
     }
     // A finite number of at least `minimum` (above it when not inclusive).
     [[nodiscard]] float Float(const char* name, float minimum, bool inclusive = true) const {
-        return CheckFloat(Required(name), Where(name), minimum, inclusive);
+        return CheckFloat(Required(name), [&] { return Where(name); }, minimum, inclusive);
     }
     [[nodiscard]] float FloatOr(const char* name, float fallback, float minimum, bool inclusive = true) const {
         const engine::Json* value = Find(name);
-        return value == nullptr ? fallback : CheckFloat(*value, Where(name), minimum, inclusive);
+        return value == nullptr ? fallback : CheckFloat(*value, [&] { return Where(name); }, minimum, inclusive);
     }
     [[nodiscard]] bool BoolOr(const char* name, bool fallback) const {
         const engine::Json* value = Find(name);
@@ -63,16 +65,16 @@ public:
     [[nodiscard]] std::string TextOr(const char* name) const {
         const engine::Json* value = Find(name);
         if (value == nullptr) return {};
-        return CheckText(*value, Where(name));
+        return CheckText(*value, [&] { return Where(name); });
     }
     template <typename E>
     [[nodiscard]] E Enum(const char* name) const {
-        return CheckEnum<E>(Required(name), Where(name));
+        return CheckEnum<E>(Required(name), [&] { return Where(name); });
     }
     template <typename E>
     [[nodiscard]] E EnumOr(const char* name, E fallback) const {
         const engine::Json* value = Find(name);
-        return value == nullptr ? fallback : CheckEnum<E>(*value, Where(name));
+        return value == nullptr ? fallback : CheckEnum<E>(*value, [&] { return Where(name); });
     }
     // Exactly one number per rank, each checked as by Float.
     [[nodiscard]] RankValues Ranks(const char* name, float minimum, bool inclusive) const {
@@ -82,7 +84,7 @@ public:
             Fail(fmt::format("{} must hold {} numbers, one per rank", Where(name), values.size()));
         }
         for (std::size_t i = 0; i < values.size(); ++i) {
-            values[i] = CheckFloat(value[i], fmt::format("{}[{}]", Where(name), i), minimum, inclusive);
+            values[i] = CheckFloat(value[i], [&] { return fmt::format("{}[{}]", Where(name), i); }, minimum, inclusive);
         }
         return values;
     }
@@ -92,28 +94,38 @@ public:
         return _prefix.empty() ? std::string(name) : fmt::format("{}.{}", _prefix, name);
     }
 
-    static std::string CheckText(const engine::Json& value, const std::string& where) {
-        if (!value.is_string()) Fail(fmt::format("{} must be a text", where));
+    // `where` names the value in a failure; it is only worked out for one.
+    template <typename Where>
+    static std::string CheckText(const engine::Json& value, const Where& where) {
+        if (!value.is_string()) Fail(fmt::format("{} must be a text", Describe(where)));
         return value.get<std::string>();
     }
-    template <typename E>
-    static E CheckEnum(const engine::Json& value, const std::string& where) {
+    template <typename E, typename Where>
+    static E CheckEnum(const engine::Json& value, const Where& where) {
         std::optional<E> parsed;
         if (value.is_string()) parsed = engine::EnumFromName<E>(value.get<std::string>());
-        if (!parsed) Fail(fmt::format("{} names no {}", where, engine::TypeName<E>()));
+        if (!parsed) Fail(fmt::format("{} names no {}", Describe(where), engine::TypeName<E>()));
         return *parsed;
     }
-    static float CheckFloat(const engine::Json& value, const std::string& where, float minimum, bool inclusive) {
-        if (!value.is_number()) Fail(fmt::format("{} must be a number", where));
+    template <typename Where>
+    static float CheckFloat(const engine::Json& value, const Where& where, float minimum, bool inclusive) {
+        if (!value.is_number()) Fail(fmt::format("{} must be a number", Describe(where)));
         const float number = value.get<float>();
         const bool inRange = inclusive ? number >= minimum : number > minimum;
         if (!std::isfinite(number) || !inRange) {
-            Fail(fmt::format("{} must be a number {} {}", where, inclusive ? "of at least" : "above", minimum));
+            Fail(fmt::format("{} must be a number {} {}", Describe(where), inclusive ? "of at least" : "above", minimum));
         }
         return number;
     }
 
 private:
+    static std::string_view Describe(std::string_view where) { return where; }
+    template <typename Where>
+        requires std::is_invocable_r_v<std::string, const Where&>
+    static std::string Describe(const Where& where) {
+        return where();
+    }
+
     int CheckInt(const engine::Json& value, const char* name, int minimum) const {
         if (!value.is_number_integer()) Fail(fmt::format("{} must be a whole number", Where(name)));
         const std::optional<int> number = engine::JsonInt(value);
@@ -132,7 +144,7 @@ AreasFlags ReadAreas(const Reader& entry) {
     if (!value.is_array()) Fail("areas must be a list of era names");
     AreasFlags flags = AreasFlags::None;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        flags = flags | Reader::CheckEnum<AreasFlags>(value[i], fmt::format("areas[{}]", i));
+        flags = flags | Reader::CheckEnum<AreasFlags>(value[i], [&] { return fmt::format("areas[{}]", i); });
     }
     return flags;
 }
@@ -157,7 +169,7 @@ std::vector<std::string> ReadTexts(const Reader& entry, const char* name) {
     if (!value->is_array()) Fail(fmt::format("{} must be a list of texts", name));
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < value->size(); ++i)
-        texts.push_back(Reader::CheckText((*value)[i], fmt::format("{}[{}]", name, i)));
+        texts.push_back(Reader::CheckText((*value)[i], [&] { return fmt::format("{}[{}]", name, i); }));
     return texts;
 }
 

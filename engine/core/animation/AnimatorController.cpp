@@ -17,9 +17,12 @@ struct ControllerLoader {
     using json = nlohmann::json;
 
     AnimatorController& out;
+    bool silent = false;
+    mutable int leftOut = 0;
 
     void Error(std::string_view what) const {
-        EngineLog::Error(fmt::format("Animator controller '{}': {}", out._name, what));
+        ++leftOut;
+        if (!silent) EngineLog::Error(fmt::format("Animator controller '{}': {}", out._name, what));
     }
 
     static std::string Text(const json& j, const char* key) {
@@ -286,6 +289,28 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
     }
     ControllerLoader{*controller}.Load(root);
     return controller;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::FromCleanJson(std::string_view text, std::string name) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->_name = std::move(name);
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return nullptr;
+    ControllerLoader loader{*controller, true};
+    loader.Load(root);
+    return loader.leftOut == 0 ? controller : nullptr;
+}
+
+bool AnimatorController::SetClipTiming(std::string_view clip, float length, std::vector<AnimationEvent> events) {
+    for (AnimationClip& c : _clips) {
+        if (c.name != clip) continue;
+        c.length = length;
+        std::stable_sort(events.begin(), events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+        c.events = std::move(events);
+        return true;
+    }
+    return false;
 }
 
 const AnimationClip* AnimatorController::FindClip(std::string_view name) const {

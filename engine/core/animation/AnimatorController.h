@@ -80,6 +80,16 @@ public:
     // The controller the text describes, or null (with an error line) when it is not a JSON object.
     // Entries that make no sense are left out, each with its own error line.
     [[nodiscard]] static std::shared_ptr<const AnimatorController> FromJson(std::string_view text, std::string name);
+    // The same controller, made without a word: null when the text is not a JSON object or when FromJson
+    // would leave out any entry. A form read once and then varied per use (SetClipTiming on a copy) starts
+    // from this.
+    [[nodiscard]] static std::shared_ptr<AnimatorController> FromCleanJson(std::string_view text, std::string name);
+
+    // For a copy being put together, before it is shared. The clip of that name (the first; false when
+    // there is none) plays for `length` seconds with these events, kept in time order as the loader keeps
+    // them; the caller gives a positive finite length and event times within it.
+    bool SetClipTiming(std::string_view clip, float length, std::vector<AnimationEvent> events);
+    void SetName(std::string name) { _name = std::move(name); }
 
     [[nodiscard]] const std::string& Name() const { return _name; }
     [[nodiscard]] const std::vector<AnimationClip>& Clips() const { return _clips; }

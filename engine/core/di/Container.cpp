@@ -290,10 +290,12 @@ void Container::TickAll() {
     // over. A tick may add entries, so each one is copied before it runs.
     ++_tickDepth;
     for (std::size_t k = 0; k < _ticking.size(); ++k) {
-        if (!_ticking[k].complete && !Refresh(_ticking[k])) break;
-        const Ticking entry = _ticking[k];
-        if (entry.tickable != nullptr) entry.tickable->Tick();
-        if (entry.kernel != nullptr) entry.kernel->TickAll();
+        Ticking& entry = _ticking[k];
+        if (!entry.complete && !Refresh(entry)) break;
+        // Read before the tick, which may add entries (and so move them).
+        Container* const kernel = entry.kernel;
+        if (ITickable* const tickable = entry.tickable) tickable->Tick();
+        if (kernel != nullptr) kernel->TickAll();
     }
     EndTick();
 }
@@ -301,10 +303,11 @@ void Container::TickAll() {
 void Container::LateTickAll() {
     ++_tickDepth;
     for (std::size_t k = 0; k < _ticking.size(); ++k) {
-        if (!_ticking[k].complete && !Refresh(_ticking[k])) break;
-        const Ticking entry = _ticking[k];
-        if (entry.lateTickable != nullptr) entry.lateTickable->LateTick();
-        if (entry.kernel != nullptr) entry.kernel->LateTickAll();
+        Ticking& entry = _ticking[k];
+        if (!entry.complete && !Refresh(entry)) break;
+        Container* const kernel = entry.kernel;
+        if (ILateTickable* const lateTickable = entry.lateTickable) lateTickable->LateTick();
+        if (kernel != nullptr) kernel->LateTickAll();
     }
     EndTick();
 }

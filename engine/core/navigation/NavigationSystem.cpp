@@ -91,11 +91,6 @@ const NavigationSystem::AgentSlot* NavigationSystem::Slot(NavAgentId id) const {
     return const_cast<NavigationSystem*>(this)->Slot(id);
 }
 
-float NavigationSystem::ScaledRadius(float radius, const Transform& transform) {
-    const Vector3 scale = transform.LossyScale();
-    return std::max(0.0f, radius) * std::max(std::fabs(scale.x), std::fabs(scale.z));
-}
-
 NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
     const std::int32_t index = TakeSlot(_agents, _freeAgents);
     AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
@@ -199,12 +194,6 @@ void NavigationSystem::PlanPath(AgentSlot& slot) {
     slot.state.hasPath = true;
     slot.state.remainingDistance = Vector2::Distance(slot.position, slot.corners[0]) + slot.after[0];
     slot.state.steeringTarget = OnPlane(slot.corners[0]);
-}
-
-void NavigationSystem::Constrain(AgentSlot& slot) {
-    if (_geometry.IsWalkable(slot.position, slot.radius, NavDiscs::All)) return;
-    Vector2 nearest;
-    if (_geometry.NearestWalkable(slot.position, slot.radius, NavDiscs::All, nearest)) slot.position = nearest;
 }
 
 void NavigationSystem::WriteTransform(AgentSlot& slot, float height) {

@@ -3,7 +3,9 @@
 #include "engine/core/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -24,6 +26,22 @@ Vector3 OnPlane(Vector2 p) { return {p.x, 0.0f, p.y}; }
 // z cross of a and b: positive when b lies to the left of a.
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
+// A few floats side by side, worked on lane by lane with the compiler's vector operations.
+constexpr std::uint32_t Lanes = 4;
+// Below this many agents a cell holding any, the neighbour pass takes them one at a time.
+constexpr std::size_t SparseAgentsPerCell = 3;
+using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
+using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
+
+// One bit for each lane of a comparison's result (lane k on bit k).
+std::uint32_t LaneBits(Ints lanes) {
+#if defined(__SSE__)
+    return static_cast<std::uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(lanes)));
+#else
+    return static_cast<std::uint32_t>((lanes[0] & 1) | (lanes[1] & 2) | (lanes[2] & 4) | (lanes[3] & 8));
+#endif
+}
+
 Vector2 ClampMagnitude(Vector2 v, float maxLength) {
     const float lengthSq = v.SqrMagnitude();
     if (lengthSq <= maxLength * maxLength) return v;
@@ -31,6 +49,18 @@ Vector2 ClampMagnitude(Vector2 v, float maxLength) {
 }
 
 }  // namespace
+
+// These two here, beside the step that calls them for every agent, so that they can be inlined there.
+float NavigationSystem::ScaledRadius(float radius, const Transform& transform) {
+    const Vector3 scale = transform.LossyScale();
+    return std::max(0.0f, radius) * std::max(std::fabs(scale.x), std::fabs(scale.z));
+}
+
+void NavigationSystem::Constrain(AgentSlot& slot) {
+    if (_geometry.IsWalkable(slot.position, slot.radius, NavDiscs::All)) return;
+    Vector2 nearest;
+    if (_geometry.NearestWalkable(slot.position, slot.radius, NavDiscs::All, nearest)) slot.position = nearest;
+}
 
 void NavigationSystem::Step(float deltaSeconds) {
     if (!(deltaSeconds > 0.0f)) return;
@@ -121,19 +151,27 @@ void NavigationSystem::ResolvePaths() {
 }
 
 void NavigationSystem::CollectLive() {
-    _live.clear();
-    _liveAgents.clear();
-    _points.clear();
-    _maxLiveRadius = 0.0f;
+    // Sized for every agent first and cut to the live ones after: plain stores, no growth checks.
+    const std::size_t registered = _order.size();
+    _live.resize(registered);
+    _liveAgents.resize(registered);
+    _points.resize(registered);
+    std::size_t count = 0;
+    float maxRadius = 0.0f;
     for (std::int32_t index : _order) {
         const AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
         if (!slot.state.onNavMesh) continue;
-        _live.push_back(index);
-        _liveAgents.push_back({slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority});
-        _points.push_back(slot.position);
-        _maxLiveRadius = std::max(_maxLiveRadius, slot.radius);
+        _live[count] = index;
+        _liveAgents[count] = {slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority};
+        _points[count] = slot.position;
+        maxRadius = std::max(maxRadius, slot.radius);
+        ++count;
     }
-    _push.assign(_live.size(), Vector2{});
+    _live.resize(count);
+    _liveAgents.resize(count);
+    _points.resize(count);
+    _maxLiveRadius = maxRadius;
+    _push.assign(count, Vector2{});
 }
 
 float NavigationSystem::NeighbourCellSize() const {
@@ -180,9 +218,154 @@ void NavigationSystem::SteerAlongPaths() {
 // important one (the higher priority number), equal ones share it.
 void NavigationSystem::InteractWithNeighbours() {
     _grid.Build(_points, NeighbourCellSize(), _geometry.Bounds());
+    // With about one agent a cell the lanes below cost more than they save; both ways visit the
+    // same neighbours in the same order and give the same results.
+    if (_live.size() < SparseAgentsPerCell * _grid.OccupiedCells()) {
+        InteractOneByOne();
+        return;
+    }
+    // The agents copied in the grid's order, so that a query reads its cells' agents side by side.
+    const std::vector<std::int32_t>& sorted = _grid.Sorted();
+    const std::size_t count = sorted.size();
+    // Room past the end for the last group of lanes, whose extra lanes are not read back.
+    _sortedX.resize(count + Lanes);
+    _sortedZ.resize(count + Lanes);
+    _sortedIndex.resize(count + Lanes);
+    _sortedAgents.resize(count);
+    _distancesSq.resize(count + Lanes);
+    for (std::size_t e = 0; e < count; ++e) {
+        const LiveAgent& agent = _liveAgents[static_cast<std::size_t>(sorted[e])];
+        _sortedX[e] = agent.position.x;
+        _sortedZ[e] = agent.position.y;
+        _sortedIndex[e] = sorted[e];
+        _sortedAgents[e] = {agent.velocity, agent.radius, agent.priority, sorted[e]};
+    }
+    const float* xs = _sortedX.data();
+    const float* zs = _sortedZ.data();
+    const std::int32_t* indices = _sortedIndex.data();
+    const SortedAgent* agents = _sortedAgents.data();
+    float* distancesSq = _distancesSq.data();
+    Vector2* push = _push.data();
+
     const float cellSize = _grid.CellSize();  // the look ahead stays within one ring of cells
     const float horizon = _settings.avoidanceHorizonSeconds;
     const bool steers = _settings.avoidanceSteering > 0.0f;
+    for (std::size_t i = 0; i < _live.size(); ++i) {
+        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        const LiveAgent self = _liveAgents[i];
+        const auto selfIndex = static_cast<std::int32_t>(i);
+        const float speed = slot.desired.Magnitude();
+        const bool moving = steers && speed >= MinSpeed;
+        const Vector2 forward = moving ? slot.desired / speed : Vector2{};
+        // Beyond this no neighbour matters: not for a push, nor (moving) for the look ahead.
+        const float reach = moving ? std::min(cellSize, speed * horizon + self.radius + _maxLiveRadius)
+                                   : self.radius + _maxLiveRadius;
+        const float reachSq = reach * reach;
+        Vector2 steer{};
+        auto avoid = [&](Vector2 offset, float reachSum, Vector2 velocity, float lookAheadLimit) {
+            const float ahead = Vector2::Dot(offset, forward);
+            const float lateral = Cross(forward, offset);
+            const float lookAhead = std::min(lookAheadLimit, speed * horizon + reachSum);
+            if (ahead <= 0.0f || ahead >= lookAhead || std::fabs(lateral) >= reachSum) return;
+            if (Vector2::Dot(slot.desired - velocity, forward) <= 0.0f) return;  // not closing in
+            const float weight = (1.0f - ahead / lookAhead) * (1.0f - std::fabs(lateral) / reachSum);
+            // Away from the side it is on: to the right of forward when on the left or dead ahead.
+            steer += Vector2{forward.y, -forward.x} * (lateral >= 0.0f ? weight : -weight);
+        };
+        // Overlapping agents pushed apart, once for each pair: by the one of the two that comes first.
+        auto pushApart = [&](Vector2 offset, float distanceSq, float reachSum, const SortedAgent& other) {
+            const float distance = std::sqrt(distanceSq);
+            const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
+            const float overlap = reachSum - distance;
+            const float shareSelf =
+                self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
+            push[i] -= away * (overlap * shareSelf);
+            push[static_cast<std::size_t>(other.index)] += away * (overlap * (1.0f - shareSelf));
+        };
+        const bool isMoving = moving;
+        const Floats px = Floats{} + self.position.x;
+        const Floats pz = Floats{} + self.position.y;
+        const Floats limit = Floats{} + reachSq;
+        const Ints self4 = Ints{} + selfIndex;
+        // The neighbours in the grid's order; the ones out of reach, and itself, count for nothing.
+        _grid.ForEachRangeWithin(self.position, reach, [&](std::uint32_t begin, std::uint32_t end) {
+            // Copies in registers: the pushes below write floats that the captured ones might be.
+            const float selfX = self.position.x;
+            const float selfZ = self.position.y;
+            const float selfRadius = self.radius;
+            const int selfPriority = self.priority;
+            const bool standing = !isMoving;
+            for (std::uint32_t chunk = begin; chunk < end; chunk += 64) {
+                // The squared distances a few lanes at a time (the same float operations as one at a
+                // time, so the same values), and a bit for each entry not out of reach.
+                const std::uint32_t length = std::min<std::uint32_t>(64, end - chunk);
+                const float* rangeX = xs + chunk;
+                const float* rangeZ = zs + chunk;
+                const std::int32_t* rangeIndex = indices + chunk;
+                std::uint64_t near = 0;
+                for (std::uint32_t k = 0; k < length; k += Lanes) {
+                    Floats x;
+                    Floats z;
+                    std::memcpy(&x, rangeX + k, sizeof x);
+                    std::memcpy(&z, rangeZ + k, sizeof z);
+                    const Floats dx = x - px;
+                    const Floats dz = z - pz;
+                    const Floats distanceSq = dx * dx + dz * dz;
+                    std::memcpy(distancesSq + k, &distanceSq, sizeof distanceSq);
+                    Ints index;
+                    std::memcpy(&index, rangeIndex + k, sizeof index);
+                    // Itself never counts; a standing agent looks only at the agents after it.
+                    const Ints wanted = standing ? index > self4 : index != self4;
+                    near |= static_cast<std::uint64_t>(~LaneBits(distanceSq >= limit) & LaneBits(wanted)) << k;
+                }
+                if (length < 64) near &= (std::uint64_t{1} << length) - 1;
+                const SortedAgent* rangeAgents = agents + chunk;
+                if (standing) {
+                    // Standing: only the pushes of the pairs with the agents after it.
+                    for (; near != 0; near &= near - 1) {
+                        const auto k = static_cast<std::uint32_t>(std::countr_zero(near));
+                        const SortedAgent& other = rangeAgents[k];
+                        const float distanceSq = distancesSq[k];
+                        const float reachSum = selfRadius + other.radius;
+                        if (distanceSq >= reachSum * reachSum) continue;
+                        pushApart(Vector2{rangeX[k] - selfX, rangeZ[k] - selfZ}, distanceSq, reachSum, other);
+                    }
+                    continue;
+                }
+                for (; near != 0; near &= near - 1) {
+                    const auto k = static_cast<std::uint32_t>(std::countr_zero(near));
+                    const SortedAgent& other = rangeAgents[k];
+                    const float distanceSq = distancesSq[k];
+                    const Vector2 offset{rangeX[k] - selfX, rangeZ[k] - selfZ};
+                    const float reachSum = selfRadius + other.radius;
+                    if (other.priority <= selfPriority && reachSum > 0.0f) {
+                        avoid(offset, reachSum, other.velocity, cellSize);
+                    }
+                    if (other.index < selfIndex || distanceSq >= reachSum * reachSum) continue;
+                    pushApart(offset, distanceSq, reachSum, other);
+                }
+            }
+        });
+        if (!moving) continue;
+        // Obstacles that cut no hole stand in the way like agents that never move.
+        for (const NavDisc& disc : _geometry.Discs()) {
+            const float reachSum = self.radius + disc.radius;
+            if (!disc.carving && reachSum > 0.0f) {
+                avoid(disc.center - self.position, reachSum, Vector2{}, std::numeric_limits<float>::infinity());
+            }
+        }
+        if (steer.SqrMagnitude() == 0.0f) continue;
+        const Vector2 bent = forward + steer * _settings.avoidanceSteering;
+        if (bent.SqrMagnitude() > 1e-8f) slot.desired = bent.Normalized() * speed;
+    }
+}
+
+// The same as the pass above, for sparse crowds: each neighbour in the grid's order, one at a time.
+void NavigationSystem::InteractOneByOne() {
+    const float cellSize = _grid.CellSize();  // the look ahead stays within one ring of cells
+    const float horizon = _settings.avoidanceHorizonSeconds;
+    const bool steers = _settings.avoidanceSteering > 0.0f;
+    Vector2* push = _push.data();
     for (std::size_t i = 0; i < _live.size(); ++i) {
         AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
         const LiveAgent self = _liveAgents[i];
@@ -221,8 +404,8 @@ void NavigationSystem::InteractWithNeighbours() {
             const float overlap = reachSum - distance;
             const float shareSelf =
                 self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
-            _push[i] -= away * (overlap * shareSelf);
-            _push[j] += away * (overlap * (1.0f - shareSelf));
+            push[i] -= away * (overlap * shareSelf);
+            push[j] += away * (overlap * (1.0f - shareSelf));
         });
         if (!moving) continue;
         // Obstacles that cut no hole stand in the way like agents that never move.
@@ -237,6 +420,7 @@ void NavigationSystem::InteractWithNeighbours() {
         if (bent.SqrMagnitude() > 1e-8f) slot.desired = bent.Normalized() * speed;
     }
 }
+
 
 void NavigationSystem::Integrate(float deltaSeconds) {
     for (std::size_t i = 0; i < _live.size(); ++i) {

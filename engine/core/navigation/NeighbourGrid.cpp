@@ -23,17 +23,54 @@ void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize,
     const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
 
     const std::size_t n = points.size();
-    _cellStart.assign(cells + 1, 0);
+    // Only the cells from the first to the last one holding a point are counted and summed: those
+    // before start at 0, and the one after the last (_end) holds n; queries stop there. The cells
+    // the last build wrote are cleared again, unless the grid changed shape.
+    if (_cellStart.size() != cells + 1) {
+        _cellStart.assign(cells + 1, 0);
+    } else if (_written > 0) {
+        std::fill_n(_cellStart.begin() + static_cast<std::ptrdiff_t>(_firstWritten), _written, 0u);
+    }
     _cellOf.resize(n);
+    std::size_t occupied = 0;
+    std::uint32_t first = static_cast<std::uint32_t>(cells);
+    std::uint32_t last = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const auto cell = static_cast<std::uint32_t>(Row(points[i].y) * _columns + Column(points[i].x));
         _cellOf[i] = cell;
-        ++_cellStart[cell + 1];
+        if (++_cellStart[cell] == 1) ++occupied;
+        first = std::min(first, cell);
+        last = std::max(last, cell);
     }
-    for (std::size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
-    _cursor.assign(_cellStart.begin(), _cellStart.end() - 1);
     _sorted.resize(n);
-    for (std::size_t i = 0; i < n; ++i) _sorted[_cursor[_cellOf[i]]++] = static_cast<std::int32_t>(i);
+    _occupied = occupied;
+    if (n == 0) {
+        _end = 0;
+        _firstWritten = 0;
+        _written = 0;
+        return;
+    }
+    // Counts per cell, summed into each cell's end; placing the points from the last one back, each at
+    // its cell's end moved down by one, leaves every cell's start there and keeps the given order.
+    std::uint32_t* start = _cellStart.data();
+    std::uint32_t running = 0;
+    std::size_t c = first;
+    for (; c + 4 <= last + 1; c += 4) {
+        const std::uint32_t a = running + start[c];
+        const std::uint32_t b = a + start[c + 1];
+        const std::uint32_t d = b + start[c + 2];
+        running = d + start[c + 3];
+        start[c] = a;
+        start[c + 1] = b;
+        start[c + 2] = d;
+        start[c + 3] = running;
+    }
+    for (; c <= last; ++c) start[c] = running += start[c];
+    _end = last + 1;
+    start[_end] = static_cast<std::uint32_t>(n);
+    _firstWritten = first;
+    _written = _end - first + 1;
+    for (std::size_t i = n; i-- > 0;) _sorted[--start[_cellOf[i]]] = static_cast<std::int32_t>(i);
 }
 
 }  // namespace engine

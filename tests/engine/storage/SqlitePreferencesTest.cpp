@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -179,6 +181,123 @@ bool AnyMovedAside(const std::filesystem::path& folder) {
     return false;
 }
 
+// What another program finds in a store file: its layout level, whether it has the table, its journal.
+struct StoreLayout {
+    int level = -1;
+    bool hasTable = false;
+    std::string journalMode;
+};
+
+StoreLayout Inspect(const std::filesystem::path& file) {
+    StoreLayout layout;
+    sqlite3* db = nullptr;
+    // Opened for writing, so that a journal or a log an interrupted writer left is applied or rolled back.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return layout;
+    }
+    const auto text = [db](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* column = sqlite3_column_text(statement, 0);
+            if (column != nullptr) result = reinterpret_cast<const char*>(column);
+        }
+        sqlite3_finalize(statement);
+        return result;
+    };
+    const std::string level = text("PRAGMA user_version");
+    layout.level = level.empty() ? -1 : std::stoi(level);
+    layout.hasTable = text("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'") == "1";
+    layout.journalMode = text("PRAGMA journal_mode");
+    sqlite3_close(db);
+    return layout;
+}
+
+TEST_F(SqlitePreferencesTest, ANewStoreGetsItsTableAndLevelAtOnceAndAnOlderFileIsBroughtUpToDate) {
+    { SqlitePreferences prefs(File()); }
+    StoreLayout layout = Inspect(File());
+    EXPECT_EQ(layout.level, 1);
+    EXPECT_TRUE(layout.hasTable);
+    EXPECT_EQ(layout.journalMode, "wal");
+
+    // A file an older build made: the table without a level, in a rollback journal.
+    const std::filesystem::path older = _folder.Path() / "older" / "preferences.sqlite3";
+    std::filesystem::create_directories(older.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(older.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                           "INSERT INTO preferences VALUES ('SavedValue_Coins', 0, 250), ('name', 2, 'Ada');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    {
+        SqlitePreferences prefs(older);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.GetInt("SavedValue_Coins"), 250);
+        EXPECT_EQ(prefs.GetString("name"), "Ada");
+        prefs.SetInt("SavedValue_Coins", 260);
+        ASSERT_TRUE(prefs.Save());
+    }
+    layout = Inspect(older);
+    EXPECT_EQ(layout.level, 1);
+    EXPECT_EQ(layout.journalMode, "wal");
+    SqlitePreferences reopened(older);
+    EXPECT_EQ(reopened.GetInt("SavedValue_Coins"), 260);
+    EXPECT_EQ(reopened.GetString("name"), "Ada");
+}
+
+// Making a store is one transaction: a process killed at any moment of it leaves a file with no table and no
+// level, or one with both, and the next start makes or uses it.
+TEST_F(SqlitePreferencesTest, AProcessKilledWhileMakingTheStoreLeavesNothingOrEverything) {
+    const auto store = [this](int round, int n) {
+        return _folder.Path() / fmt::format("round-{}", round) / fmt::format("store-{}", n) / "preferences.sqlite3";
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            const char signal = 1;
+            (void)!write(ready[1], &signal, 1);
+            // Bounded, so the maker ends by itself should the kill never come.
+            for (int n = 0; n < 400; ++n) SqlitePreferences prefs(store(round, n));
+            _exit(0);
+        }
+        close(ready[1]);
+        char signal = 0;
+        const ssize_t got = read(ready[0], &signal, 1);
+        volatile std::uint64_t spin = 0;
+        for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(round) * 300'000; ++i) spin = spin + i;
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        ASSERT_EQ(got, 1);
+
+        for (int n = 0; std::filesystem::exists(store(round, n).parent_path()); ++n) {
+            SCOPED_TRACE(n);
+            const std::filesystem::path file = store(round, n);
+            if (!std::filesystem::exists(file)) continue;  // killed before the file was made
+            const StoreLayout layout = Inspect(file);
+            EXPECT_EQ(layout.hasTable, layout.level == 1);
+            EXPECT_TRUE(layout.level == 0 || layout.level == 1) << layout.level;
+            {
+                SqlitePreferences prefs(file);
+                EXPECT_TRUE(prefs.IsPersistent());
+                prefs.SetInt("a", n);
+                EXPECT_TRUE(prefs.Save());
+            }
+            EXPECT_EQ(SqlitePreferences(file).GetInt("a", -1), n);
+            EXPECT_EQ(Inspect(file).level, 1);
+        }
+    }
+}
+
 TEST_F(SqlitePreferencesTest, ALockedFileIsTriedAgainThenLeftAloneAndReadOnceTheLockIsGone) {
     {
         SqlitePreferences prefs(File());
@@ -217,7 +336,8 @@ TEST_F(SqlitePreferencesTest, ALockedFileIsTriedAgainThenLeftAloneAndReadOnceThe
 // file opens read-only.
 class FaultyFileSystem {
 public:
-    enum class Fault { DiskFull, ReadOnly };
+    // ReadOnlyFolder: the database opens read-only and nothing can be made beside it (no log, no journal).
+    enum class Fault { DiskFull, ReadOnly, ReadOnlyFolder };
 
     explicit FaultyFileSystem(Fault fault) {
         _real = sqlite3_vfs_find(nullptr);
@@ -238,21 +358,27 @@ public:
 private:
     static int Write(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_FULL; }
     static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        if (_fault == Fault::ReadOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+        const bool readOnly = _fault == Fault::ReadOnly || _fault == Fault::ReadOnlyFolder;
+        if (readOnly && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        if (_fault == Fault::ReadOnlyFolder && (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) != 0) {
+            return SQLITE_CANTOPEN;
         }
         const int result = _real->xOpen(_real, name, file, flags, outFlags);
         if (result == SQLITE_OK && _fault == Fault::DiskFull && file->pMethods != nullptr) {
-            _methods = *file->pMethods;
-            _methods.xWrite = &Write;
-            file->pMethods = &_methods;
+            // One copy per kind of file: the database's methods lock and map the log's index, a journal's
+            // or a log's do neither.
+            const auto wrapped = _methods.try_emplace(file->pMethods, *file->pMethods).first;
+            wrapped->second.xWrite = &Write;
+            file->pMethods = &wrapped->second;
         }
         return result;
     }
 
     static inline sqlite3_vfs* _real = nullptr;
     static inline Fault _fault = Fault::DiskFull;
-    static inline sqlite3_io_methods _methods{};
+    static inline std::map<const sqlite3_io_methods*, sqlite3_io_methods> _methods;
     sqlite3_vfs _vfs{};
 };
 
@@ -266,7 +392,8 @@ TEST_F(SqlitePreferencesTest, AFullDiskOrAReadOnlyFileKeepsTheFile) {
     for (const Case& c : {Case{"full disk at the first start", FaultyFileSystem::Fault::DiskFull, false},
                           Case{"full disk", FaultyFileSystem::Fault::DiskFull, true},
                           Case{"read-only, new", FaultyFileSystem::Fault::ReadOnly, false},
-                          Case{"read-only", FaultyFileSystem::Fault::ReadOnly, true}}) {
+                          Case{"read-only", FaultyFileSystem::Fault::ReadOnly, true},
+                          Case{"read-only in a read-only folder", FaultyFileSystem::Fault::ReadOnlyFolder, true}}) {
         SCOPED_TRACE(c.name);
         // A folder of its own for each case: a file of an earlier case is not reused.
         const std::filesystem::path file = _folder.Path() / std::string(c.name) / "preferences.sqlite3";
@@ -286,7 +413,7 @@ TEST_F(SqlitePreferencesTest, AFullDiskOrAReadOnlyFileKeepsTheFile) {
             prefs.SetInt("SavedValue_Coins", 7);
             EXPECT_FALSE(prefs.Save());
             // A full disk fails the save of a store that opened; the other cases open none for writing.
-            if (c.fault == FaultyFileSystem::Fault::ReadOnly || !c.storedBefore) {
+            if (c.fault != FaultyFileSystem::Fault::DiskFull || !c.storedBefore) {
                 EXPECT_FALSE(prefs.IsPersistent());
             }
             for (const std::string& line : capture.Sink().Lines(LogLevel::Error)) {
@@ -323,6 +450,42 @@ TEST_F(SqlitePreferencesTest, TheStoreIsTheOwnersAloneAndAFolderThatCannotBeWrit
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_NE(errors[0].find("cannot be created"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].find("could not be read"), std::string::npos) << errors[0];
+}
+
+// Bringing an older file up to date on a full disk fails as a whole: the file stays exactly as it was, its
+// values are still read, and the next start brings it up to date.
+TEST_F(SqlitePreferencesTest, AnUpdateOfAnOlderFileThatCannotBeWrittenRollsBack) {
+    std::filesystem::create_directories(File().parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                           "INSERT INTO preferences VALUES ('SavedValue_Coins', 0, 250);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = Contents(File());
+    {
+        FaultyFileSystem faulty(FaultyFileSystem::Fault::DiskFull);
+        ScopedLogCapture capture;
+        SqlitePreferences prefs(File());
+        EXPECT_EQ(prefs.GetInt("SavedValue_Coins"), 250);
+        prefs.SetInt("SavedValue_Coins", 7);
+        EXPECT_FALSE(prefs.Save());
+        for (const std::string& line : capture.Sink().Lines(LogLevel::Error)) {
+            EXPECT_EQ(line.find("could not be read"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(Contents(File()), before);
+    EXPECT_EQ(Inspect(File()).level, 0);
+    EXPECT_FALSE(AnyMovedAside(File().parent_path()));
+
+    {
+        SqlitePreferences prefs(File());
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.GetInt("SavedValue_Coins"), 250);
+    }
+    EXPECT_EQ(Inspect(File()).level, 1);
 }
 
 }  // namespace

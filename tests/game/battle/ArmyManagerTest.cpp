@@ -61,7 +61,10 @@ TEST_F(ArmyManagerTest, ANewPlayerGetsTheStartingArmyWithArmyIdsInEntryOrder) {
     army->startingArmy = {{Caveman, 9, 1, {0, 0}, {0, 0}, GridType::Player, false},
                           {Samurai, 9, 2, {0, 0}, {1, 0}, GridType::Player, false},
                           {Caveman, 9, 1, {0, 0}, {0, 1}, GridType::Player, false}};
+    const int flushesBefore = disk->flushCount;
     army->Initialise();
+    // The army and its formation reach the disk together, in one write.
+    EXPECT_EQ(disk->flushCount, flushesBefore + 1);
 
     EXPECT_EQ(Units(Caveman), (UnitList{{0, 1}, {2, 1}}));
     EXPECT_EQ(Units(Samurai), (UnitList{{1, 2}}));

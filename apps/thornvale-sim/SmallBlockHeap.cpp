@@ -1,0 +1,104 @@
+// The simulator's heap for small blocks. Building a battle makes hundreds of thousands of small objects
+// (components, bindings, handles, callbacks), and a battle step makes and drops more; the general
+// allocator spends more instructions per block than most of those objects cost to use. The simulator
+// runs one battle after another and then ends its process, so it takes its small blocks from size
+// classes of 16 bytes up to 1 KiB, carved out of 64 KiB slabs of one reserved address range and kept on
+// per-thread free lists once freed; a block freed on another thread joins that thread's lists. Larger
+// blocks, and every block when the range cannot be reserved, come from malloc.
+//
+// Only the plain forms of new and delete are replaced: the aligned forms keep the library's, which never
+// see these blocks. Builds with a sanitizer keep the library's heap, so its checks stay whole.
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr std::size_t Granule = 16;  // what new promises for alignment
+constexpr std::size_t ClassCount = 64;  // blocks of 16, 32, ... 1024 bytes
+constexpr std::size_t SlabShift = 16;
+constexpr std::size_t SlabBytes = std::size_t{1} << SlabShift;
+constexpr std::size_t RangeBytes = std::size_t{16} << 30;  // address space only, touched as used
+constexpr std::size_t SlabCount = RangeBytes / SlabBytes;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+char* g_base = nullptr;  // null: no range, everything goes to malloc
+std::atomic<std::size_t> g_nextSlab{0};
+std::uint8_t g_slabClass[SlabCount];  // the class of each slab handed out
+
+thread_local FreeBlock* t_free[ClassCount + 1];
+thread_local char* t_cursor[ClassCount + 1];
+thread_local char* t_limit[ClassCount + 1];
+
+bool g_reserved = false;
+
+void Reserve() {
+    g_reserved = true;
+    void* range = mmap(nullptr, RangeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (range != MAP_FAILED) g_base = static_cast<char*>(range);
+}
+
+void* Allocate(std::size_t size) {
+    if (!g_reserved) Reserve();
+    const std::size_t cls = size == 0 ? 1 : (size + Granule - 1) / Granule;
+    if (cls > ClassCount || g_base == nullptr) return std::malloc(size == 0 ? 1 : size);
+    if (FreeBlock* block = t_free[cls]) {
+        t_free[cls] = block->next;
+        return block;
+    }
+    const std::size_t bytes = cls * Granule;
+    if (static_cast<std::size_t>(t_limit[cls] - t_cursor[cls]) < bytes) {
+        const std::size_t slab = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
+        if (slab >= SlabCount) return std::malloc(size);
+        g_slabClass[slab] = static_cast<std::uint8_t>(cls);
+        t_cursor[cls] = g_base + slab * SlabBytes;
+        t_limit[cls] = t_cursor[cls] + SlabBytes;
+    }
+    char* block = t_cursor[cls];
+    t_cursor[cls] += bytes;
+    return block;
+}
+
+void Release(void* pointer) {
+    if (pointer == nullptr) return;
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(pointer) - reinterpret_cast<std::uintptr_t>(g_base);
+    if (g_base == nullptr || offset >= RangeBytes) {
+        std::free(pointer);
+        return;
+    }
+    const std::uint8_t cls = g_slabClass[offset >> SlabShift];
+    auto* block = static_cast<FreeBlock*>(pointer);
+    block->next = t_free[cls];
+    t_free[cls] = block;
+}
+
+void* AllocateOrThrow(std::size_t size) {
+    void* pointer = Allocate(size);
+    if (pointer == nullptr) throw std::bad_alloc();
+    return pointer;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* pointer) noexcept { Release(pointer); }
+void operator delete[](void* pointer) noexcept { Release(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
+
+#endif

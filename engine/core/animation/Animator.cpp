@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,29 @@ namespace engine {
 namespace {
 // A loop far shorter than a frame would otherwise send thousands of events in one frame.
 constexpr int MaxLoopsPerFrame = 1000;
+
+// Calls `visit(index)` for each event of the clip that running it from `from` to `to` passes, in
+// order, until `visit` returns false; false then. The events at `from` itself are due on a fresh start.
+template <typename Visit>
+bool ForEachDueEvent(const AnimationClip& clip, float from, float to, bool fresh, Visit&& visit) {
+    auto due = [&](float t) { return (t > from || (fresh && t >= from)) && t <= to; };
+    if (!clip.loop) {
+        for (const AnimationEvent& e : clip.events) {
+            if (due(e.time) && !visit(e.index)) return false;
+        }
+        return true;
+    }
+    const float length = clip.length;
+    const double firstLoop = std::floor(static_cast<double>(from) / length);
+    const double lastLoop = std::min(std::floor(static_cast<double>(to) / length), firstLoop + MaxLoopsPerFrame);
+    for (double loop = firstLoop; loop <= lastLoop; loop += 1.0) {
+        for (const AnimationEvent& e : clip.events) {
+            const float at = static_cast<float>(loop * length) + e.time;
+            if (due(at) && !visit(e.index)) return false;
+        }
+    }
+    return true;
+}
 
 template <typename Listener, typename Call>
 void CallListeners(Component& owner, Call&& call) {
@@ -40,10 +64,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Rebind() {
     ++_generation;
+    ++_parameterVersion;
     _parameters.clear();
     _layers.clear();
     if (!_controller) return;
-    for (const AnimatorParameter& p : _controller->Parameters()) _parameters.push_back({p.hash, p.type, p.defaultValue});
+    for (const AnimatorParameter& p : _controller->Parameters()) {
+        _parameters.push_back({p.hash, p.type, p.defaultValue, ReadByTransitions(p.hash)});
+    }
     for (const AnimatorLayer& layer : _controller->Layers()) {
         LayerRun run;
         run.current.state = layer.defaultState;
@@ -73,13 +100,28 @@ const Animator::Parameter* Animator::FindParameter(int hash) const {
     return nullptr;
 }
 
+bool Animator::ReadByTransitions(int hash) const {
+    if (!_controller) return false;
+    for (const AnimatorLayer& layer : _controller->Layers()) {
+        for (const AnimatorTransition& t : layer.transitions) {
+            for (const AnimatorCondition& c : t.conditions) {
+                if (c.parameterHash == hash) return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Animator::SetValue(int hash, AnimatorParameterType type, float value) {
     auto* p = const_cast<Parameter*>(FindParameter(hash));
     if (p == nullptr) {
-        _parameters.push_back({hash, type, 0.0f});
+        _parameters.push_back({hash, type, 0.0f, ReadByTransitions(hash)});
         p = &_parameters.back();
+        ++_parameterVersion;
     }
-    p->value = p->type == AnimatorParameterType::Int ? std::trunc(value) : value;
+    const float stored = p->type == AnimatorParameterType::Int ? std::trunc(value) : value;
+    if (p->readByTransitions && std::memcmp(&stored, &p->value, sizeof stored) != 0) ++_parameterVersion;
+    p->value = stored;
 }
 
 float Animator::Value(int hash) const {
@@ -224,8 +266,11 @@ bool Animator::ExitTimeReached(int layer, const AnimatorTransition& transition) 
     const Playing& playing = _layers[static_cast<std::size_t>(layer)].current;
     const AnimatorState* state = StateOf(layer, playing.state);
     if (state == nullptr) return false;
-    const AnimationClip* clip = _controller->ClipOf(*state);
-    const float length = LengthOf(*state);
+    return ExitTimeReached(playing, _controller->ClipOf(*state), transition);
+}
+
+bool Animator::ExitTimeReached(const Playing& playing, const AnimationClip* clip, const AnimatorTransition& transition) {
+    const float length = clip != nullptr ? clip->length : 1.0f;
     const float now = playing.time / length;
     const float exit = transition.exitTime;
     if (clip == nullptr || !clip->loop || exit >= 1.0f) return now >= exit;
@@ -276,12 +321,142 @@ void Animator::StartTransition(int layer, const AnimatorTransition& transition) 
 
 // ---------------------------------------------------------------- running
 
+void Animator::CheckConditions(int layer) {
+    LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+    const int current = run.current.state;
+    const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
+    // Conditions read only the parameters: the same tries as EvaluateTransitions, kept until the
+    // state or a parameter they read changes.
+    run.checkedState = current;
+    run.checkedVersion = _parameterVersion;
+    run.conditionsStart = false;
+    run.exitTimeCandidates.clear();
+    for (const int index : definition.triedFrom[static_cast<std::size_t>(current)]) {
+        const AnimatorTransition& t = definition.transitions[static_cast<std::size_t>(index)];
+        if (t.from == AnimatorTransition::AnyState && !t.canTransitionToSelf && t.to == current) continue;
+        if (!ConditionsHold(t)) continue;
+        if (!t.hasExitTime) {
+            run.conditionsStart = true;
+            break;
+        }
+        run.exitTimeCandidates.push_back(index);
+    }
+    if (run.lookedUpState != current) {
+        run.lookedUpState = current;
+        run.state = StateOf(layer, current);
+        run.clip = run.state != nullptr ? _controller->ClipOf(*run.state) : nullptr;
+    }
+    run.steady = !run.conditionsStart && run.exitTimeCandidates.empty() && run.state != nullptr &&
+                 (run.clip == nullptr || run.clip->events.empty());
+}
+
+bool Animator::NoTransitionDue(int layer) {
+    LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+    if (run.inTransition || run.current.state < 0) return true;
+    if (run.checkedState != run.current.state || run.checkedVersion != _parameterVersion) CheckConditions(layer);
+    if (run.conditionsStart) return false;
+    const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
+    for (const int index : run.exitTimeCandidates) {
+        if (ExitTimeReached(layer, definition.transitions[static_cast<std::size_t>(index)])) return false;
+    }
+    return true;
+}
+
+bool Animator::RunsQuietly(int layer, const Playing& playing, float delta, Playing& after) const {
+    after = playing;
+    after.lastTime = playing.time;
+    const AnimatorState* state = StateOf(layer, playing.state);
+    if (state == nullptr) return true;
+    const float step = delta * state->speed;
+    if (step <= 0.0f) return true;
+    const float from = playing.time;
+    const float to = from + step;
+    after.time = to;
+    after.fresh = false;
+    const AnimationClip* clip = _controller->ClipOf(*state);
+    if (clip == nullptr || clip->events.empty()) return true;
+    return ForEachDueEvent(*clip, from, to, playing.fresh, [](int) { return false; });
+}
+
+bool Animator::QuietStep(int layer, float delta) {
+    LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+    const int current = run.current.state;
+    if (!run.inTransition && current >= 0) {
+        // The common frame: one state playing, no transition running.
+        if (run.lookedUpState != current) {
+            run.lookedUpState = current;
+            run.state = StateOf(layer, current);
+            run.clip = run.state != nullptr ? _controller->ClipOf(*run.state) : nullptr;
+        }
+        if (run.state != nullptr) {
+            if (run.checkedState != current || run.checkedVersion != _parameterVersion) CheckConditions(layer);
+            if (run.conditionsStart) return false;
+            const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
+            for (const int index : run.exitTimeCandidates) {
+                const AnimatorTransition& t = definition.transitions[static_cast<std::size_t>(index)];
+                if (ExitTimeReached(run.current, run.clip, t)) return false;
+            }
+            Playing& playing = run.current;
+            const float step = delta * run.state->speed;
+            if (step <= 0.0f) {
+                playing.lastTime = playing.time;
+                return true;
+            }
+            const float from = playing.time;
+            const float to = from + step;
+            if (run.clip != nullptr && !run.clip->events.empty() &&
+                !ForEachDueEvent(*run.clip, from, to, playing.fresh, [](int) { return false; })) {
+                return false;
+            }
+            playing.lastTime = from;
+            playing.time = to;
+            playing.fresh = false;
+            return true;
+        }
+    }
+    if (!NoTransitionDue(layer)) return false;
+    Playing currentAfter;
+    if (!RunsQuietly(layer, run.current, delta, currentAfter)) return false;
+    if (!run.inTransition) {
+        run.current = currentAfter;
+        return true;
+    }
+    Playing next;
+    if (!RunsQuietly(layer, run.next, delta, next)) return false;
+    const float elapsed = run.transitionElapsed + delta;
+    if (!(elapsed < run.transitionDuration)) return false;  // the transition ends: its exit is sent
+    run.current = currentAfter;
+    run.next = next;
+    run.transitionElapsed = elapsed;
+    return true;
+}
+
 void Animator::Advance(float seconds) {
     if (!_controller) return;
-    const std::shared_ptr<const AnimatorController> keep = _controller;
     const float delta = std::max(0.0f, seconds) * std::max(0.0f, speed);
+    // Most frames send nothing and start nothing: those only move the clocks on.
+    const int count = LayerCount();
+    int layer = 0;
+    for (; layer < count; ++layer) {
+        LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+        if (!run.steady || run.inTransition || run.checkedState != run.current.state ||
+            run.checkedVersion != _parameterVersion) {
+            if (!QuietStep(layer, delta)) break;
+            continue;
+        }
+        // As RunOn with no events to send.
+        Playing& playing = run.current;
+        const float step = delta * run.state->speed;
+        playing.lastTime = playing.time;
+        if (step <= 0.0f) continue;
+        playing.time = playing.time + step;
+        playing.fresh = false;
+    }
+    if (layer == count) return;
+    const std::shared_ptr<const AnimatorController> keep = _controller;
     Handle<Animator> self(this);
-    for (int layer = 0; layer < LayerCount(); ++layer) {
+    for (bool first = true; layer < LayerCount(); ++layer, first = false) {
+        if (!first && QuietStep(layer, delta)) continue;
         EvaluateTransitions(layer);
         if (self.Get() == nullptr) return;
         if (_controller != keep) return;
@@ -324,27 +499,10 @@ bool Animator::RunOn(int layer, Playing& playing, float delta) {
     const std::shared_ptr<const AnimatorController> keep = _controller;
     const std::uint64_t generation = _generation;
     Handle<Animator> self(this);
-    auto due = [&](float t) { return (t > from || (fresh && t >= from)) && t <= to; };
-    auto send = [&](int index) {
+    return ForEachDueEvent(*clip, from, to, fresh, [&](int index) {
         SendEvent(index);
         return self.Get() != nullptr && _generation == generation;
-    };
-    if (!clip->loop) {
-        for (const AnimationEvent& e : clip->events) {
-            if (due(e.time) && !send(e.index)) return false;
-        }
-        return true;
-    }
-    const float length = clip->length;
-    const double firstLoop = std::floor(static_cast<double>(from) / length);
-    const double lastLoop = std::min(std::floor(static_cast<double>(to) / length), firstLoop + MaxLoopsPerFrame);
-    for (double loop = firstLoop; loop <= lastLoop; loop += 1.0) {
-        for (const AnimationEvent& e : clip->events) {
-            const float at = static_cast<float>(loop * length) + e.time;
-            if (due(at) && !send(e.index)) return false;
-        }
-    }
-    return true;
+    });
 }
 
 void Animator::SendEvent(int index) {

@@ -105,11 +105,25 @@ private:
         bool inTransition = false;
         float transitionElapsed = 0.0f;
         float transitionDuration = 0.0f;
+        // Which transitions from the current state have conditions that hold, as of the parameters'
+        // version below: while neither changes, only their exit times need a look each frame.
+        int checkedState = -1;  // -1: not worked out yet
+        std::uint64_t checkedVersion = 0;
+        bool conditionsStart = false;  // one without an exit time holds: a transition starts
+        std::vector<int> exitTimeCandidates;  // those with an exit time, in the order they are tried
+        // The current state's definition and clip, for the state they were looked up for.
+        int lookedUpState = -1;
+        const AnimatorState* state = nullptr;
+        const AnimationClip* clip = nullptr;
+        // For the checked state and version: nothing can start and the clip has no events, so a frame
+        // only moves the clock on (while no transition runs).
+        bool steady = false;
     };
     struct Parameter {
         int hash = 0;
         AnimatorParameterType type = AnimatorParameterType::Float;
         float value = 0.0f;
+        bool readByTransitions = false;  // some transition's condition reads it
     };
 
     void SetValue(int hash, AnimatorParameterType type, float value);
@@ -120,8 +134,20 @@ private:
     [[nodiscard]] AnimatorStateInfo InfoOf(int layer, const Playing& playing) const;
     void PlayState(int layer, int state, float normalizedTime);
     void EvaluateTransitions(int layer);
+    [[nodiscard]] bool ReadByTransitions(int hash) const;
+    // True when no transition of the layer can start this frame.
+    [[nodiscard]] bool NoTransitionDue(int layer);
+    // Works out which transitions from the layer's current state have conditions that hold.
+    void CheckConditions(int layer);
+    // What RunOn would make of `playing`, into `after`; false when it would send an event.
+    [[nodiscard]] bool RunsQuietly(int layer, const Playing& playing, float delta, Playing& after) const;
+    // Runs a layer on by a frame in which it sends nothing and starts nothing, as Advance would; false
+    // (with nothing changed) when something is due, for Advance's full run.
+    [[nodiscard]] bool QuietStep(int layer, float delta);
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& transition) const;
     [[nodiscard]] bool ExitTimeReached(int layer, const AnimatorTransition& transition) const;
+    [[nodiscard]] static bool ExitTimeReached(const Playing& playing, const AnimationClip* clip,
+                                              const AnimatorTransition& transition);
     void StartTransition(int layer, const AnimatorTransition& transition);
     // Runs a state on by `delta` seconds and sends its events; false when a listener changed the
     // animator so that this frame's work on the layer must stop.
@@ -135,6 +161,7 @@ private:
     std::function<void(int)> _eventCallback;
     HookId _hook;
     std::uint64_t _generation = 0;  // changes whenever a state starts outside the run of a layer
+    std::uint64_t _parameterVersion = 0;  // changes whenever a parameter a transition reads changes
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ public:
     float height = 2.0f;
     Axis direction = Axis::Y;
 
-    [[nodiscard]] ColliderShape ShapeAt(const WorldPose& pose) const override;
+    [[nodiscard]] ColliderShape ShapeWith(const WorldPose& pose, const ColliderSettings& settings) const override;
+    [[nodiscard]] ColliderSettings Settings() const override { return {center, {}, radius, height, static_cast<int>(direction)}; }
 };
 
 }  // namespace engine

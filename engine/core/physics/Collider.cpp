@@ -51,16 +51,16 @@ namespace {
 float AbsMax(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 }  // namespace
 
-ColliderShape SphereCollider::ShapeAt(const WorldPose& pose) const {
+ColliderShape SphereCollider::ShapeWith(const WorldPose& pose, const ColliderSettings& settings) const {
     const float scale = std::max({std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)});
-    return detail::SphereShape(pose.TransformPoint(center), std::fabs(radius) * scale);
+    return detail::SphereShape(pose.TransformPoint(settings.center), std::fabs(settings.radius) * scale);
 }
 
-ColliderShape CapsuleCollider::ShapeAt(const WorldPose& pose) const {
+ColliderShape CapsuleCollider::ShapeWith(const WorldPose& pose, const ColliderSettings& settings) const {
     Vector3 axis;
     float axisScale = 1.0f;
     float sideScale = 1.0f;
-    switch (direction) {
+    switch (static_cast<Axis>(settings.direction)) {
         case Axis::X:
             axis = Vector3::Right();
             axisScale = std::fabs(pose.scale.x);
@@ -79,21 +79,22 @@ ColliderShape CapsuleCollider::ShapeAt(const WorldPose& pose) const {
     }
     ColliderShape s;
     s.kind = ShapeKind::Capsule;
-    s.center = pose.TransformPoint(center);
-    s.radius = std::fabs(radius) * sideScale;
+    s.center = pose.TransformPoint(settings.center);
+    s.radius = std::fabs(settings.radius) * sideScale;
     // The caps take their share of the height; a capsule shorter than its width is a sphere.
-    const float half = std::max(std::fabs(height) * axisScale * 0.5f - s.radius, 0.0f);
+    const float half = std::max(std::fabs(settings.height) * axisScale * 0.5f - s.radius, 0.0f);
     s.halfSegment = (pose.rotation * axis) * half;
     return s;
 }
 
-ColliderShape BoxCollider::ShapeAt(const WorldPose& pose) const {
+ColliderShape BoxCollider::ShapeWith(const WorldPose& pose, const ColliderSettings& settings) const {
+    const Vector3 extent = settings.size;
     ColliderShape s;
     s.kind = ShapeKind::Box;
-    s.center = pose.TransformPoint(center);
+    s.center = pose.TransformPoint(settings.center);
     s.rotation = pose.rotation;
-    s.halfExtents = {std::fabs(size.x * pose.scale.x) * 0.5f, std::fabs(size.y * pose.scale.y) * 0.5f,
-                     std::fabs(size.z * pose.scale.z) * 0.5f};
+    s.halfExtents = {std::fabs(extent.x * pose.scale.x) * 0.5f, std::fabs(extent.y * pose.scale.y) * 0.5f,
+                     std::fabs(extent.z * pose.scale.z) * 0.5f};
     return s;
 }
 

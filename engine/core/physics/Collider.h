@@ -20,10 +20,21 @@ struct WorldPose {
     Vector3 scale{1.0f, 1.0f, 1.0f};
 
     [[nodiscard]] static WorldPose Of(const Transform& transform);
-    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const { return position + Offset(local); }
+    // Where a local point lies from the pose's position: TransformPoint without the position.
+    [[nodiscard]] Vector3 Offset(Vector3 local) const { return rotation * Vector3::Scale(scale, local); }
 };
 
 enum class ShapeKind : int { None = 0, Sphere = 1, Capsule = 2, Box = 3 };
+
+// Everything besides the pose that a collider's shape is made from.
+struct ColliderSettings {
+    Vector3 center{};
+    Vector3 size{};
+    float radius = 0.0f;
+    float height = 0.0f;
+    int direction = 0;
+};
 
 // A collider's shape placed in the world: what the queries test against.
 struct ColliderShape {
@@ -43,8 +54,14 @@ public:
     bool isTrigger = false;
 
     // The shape at a given placement of the object; a bare collider has none and meets nothing.
-    [[nodiscard]] virtual ColliderShape ShapeAt(const WorldPose& pose) const {
-        (void)pose;
+    [[nodiscard]] virtual ColliderShape ShapeAt(const WorldPose& pose) const { return ShapeWith(pose, Settings()); }
+    // The collider's own settings: what its shape is made from besides the pose.
+    [[nodiscard]] virtual ColliderSettings Settings() const { return {}; }
+    // The shape these settings make at that pose. A shape's centre is pose.TransformPoint(settings.center)
+    // and nothing else of it depends on the pose's position, so the physics scene moves a shape that
+    // only changed place without remaking it.
+    [[nodiscard]] virtual ColliderShape ShapeWith(const WorldPose& pose, const ColliderSettings& settings) const {
+        (void)pose, (void)settings;
         return {};
     }
     // The shape where the object stands now.

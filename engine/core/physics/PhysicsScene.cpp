@@ -1,7 +1,9 @@
 #include "engine/core/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -119,6 +121,7 @@ void PhysicsScene::Add(Collider& collider) {
     e = Entry{};
     e.collider = &collider;
     e.id = collider.InstanceId();
+    e.addedAt = _syncCount;
     collider._slot = slot;
     ++_liveCount;
     SyncEntry(slot);
@@ -141,6 +144,19 @@ void PhysicsScene::Remove(Collider& collider) {
     }
     _pairs.erase(std::remove_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return p.a == id || p.b == id; }),
                  _pairs.end());
+    Entry& leaving = _entries[static_cast<std::size_t>(slot)];
+    if (leaving.pending) {
+        // Its place of the last step may still count for that step's grid bounds.
+        leaving.pending = false;
+        --_pendingCount;
+        if (_gridBoundsDue) SyncEntryAt(slot, leaving.pendingPose, leaving.settings);
+    }
+    if (_gridBoundsDue && leaving.addedAt < _syncCount && leaving.listed && !leaving.large) {
+        const Removed removed{slot, leaving.bounds};
+        _removedSinceSync.insert(std::upper_bound(_removedSinceSync.begin(), _removedSinceSync.end(), removed,
+                                                  [](const Removed& x, const Removed& y) { return x.slot < y.slot; }),
+                                 removed);
+    }
     Unlist(slot);
     _entries[static_cast<std::size_t>(slot)] = Entry{};
     _freeSlots.push_back(slot);
@@ -166,7 +182,13 @@ std::int64_t PhysicsScene::CellKey(int x, int z) {
 }
 
 int PhysicsScene::CellIndex(float v) const {
-    return static_cast<int>(std::clamp(std::floor(v / _cellSize), -1.0e9f, 1.0e9f));
+    const float q = v / _cellSize;
+    if (q > -1.0e9f && q < 1.0e9f) {
+        // floor without the library call: within this range the float converts to int exactly.
+        const int truncated = static_cast<int>(q);
+        return static_cast<float>(truncated) > q ? truncated - 1 : truncated;
+    }
+    return static_cast<int>(std::clamp(std::floor(q), -1.0e9f, 1.0e9f));
 }
 
 PhysicsScene::CellRange PhysicsScene::CellsOf(const Bounds& bounds) const {
@@ -178,6 +200,7 @@ PhysicsScene::CellRange PhysicsScene::CellsOf(const Bounds& bounds) const {
 void PhysicsScene::List(int slot, const CellRange& range, bool large) {
     Entry& e = _entries[static_cast<std::size_t>(slot)];
     e.listed = true;
+    _gridChanged = true;
     e.large = large;
     e.cells = range;
     if (large) {
@@ -193,6 +216,7 @@ void PhysicsScene::Unlist(int slot) {
     Entry& e = _entries[static_cast<std::size_t>(slot)];
     if (!e.listed) return;
     e.listed = false;
+    _gridChanged = true;
     if (e.large) {
         _large.erase(std::remove(_large.begin(), _large.end(), slot), _large.end());
         return;
@@ -212,14 +236,74 @@ bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.center == b.center && a.halfSegment == b.halfSegment && a.radius == b.radius &&
            a.halfExtents == b.halfExtents && a.rotation == b.rotation;
 }
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameSettings(const ColliderSettings& a, const ColliderSettings& b) {
+    return SameBits(a.center, b.center) && SameBits(a.size, b.size) && SameBits(a.radius, b.radius) &&
+           SameBits(a.height, b.height) && a.direction == b.direction;
+}
+
+[[maybe_unused]] bool SameShapeBits(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && SameBits(a.center, b.center) && SameBits(a.halfSegment, b.halfSegment) &&
+           SameBits(a.radius, b.radius) && SameBits(a.halfExtents, b.halfExtents) && SameBits(a.rotation, b.rotation);
+}
+
+WorldPose PoseOf(const Transform& transform) {
+    // A root's pose is its own placement; deeper objects walk up their parents.
+    if (transform.GetGameObject().Parent() == nullptr) {
+        return {transform.localPosition, transform.localRotation, transform.localScale};
+    }
+    return WorldPose::Of(transform);
+}
 }  // namespace
 
 void PhysicsScene::SyncEntry(int slot) {
     Entry& e = _entries[static_cast<std::size_t>(slot)];
-    const ColliderShape shape = e.collider->ShapeAt(WorldPose::Of(e.collider->GetTransform()));
-    if (e.listed && SameShape(shape, e.shape)) return;  // most colliders stand still
+    if (e.pending) {
+        e.pending = false;
+        --_pendingCount;
+    }
+    SyncEntryAt(slot, PoseOf(e.collider->GetTransform()), e.collider->Settings());
+}
+
+void PhysicsScene::SyncEntryAt(int slot, const WorldPose& pose, const ColliderSettings& settings) {
+    Entry& e = _entries[static_cast<std::size_t>(slot)];
+    ColliderShape shape;
+    Bounds bounds;
+    if (e.made && SameSettings(settings, e.settings) && SameBits(pose.rotation, e.pose.rotation) &&
+        SameBits(pose.scale, e.pose.scale)) {
+        // Everything but the place is as before: the same inputs make the same shape, and a move
+        // shifts only the centre.
+        if (SameBits(pose.position, e.pose.position)) return;
+        e.pose.position = pose.position;
+        shape = e.madeShape;
+        shape.center = pose.position + e.offset;
+        assert(SameShapeBits(shape, e.collider->ShapeWith(pose, settings)));
+        if (e.listed && SameShape(shape, e.shape)) return;  // most colliders stand still
+        bounds.center = shape.center;
+        bounds.extents = e.madeExtents;  // the extents do not depend on the centre
+        assert(SameBits(bounds.center, detail::ShapeBounds(shape).center) &&
+               SameBits(bounds.extents, detail::ShapeBounds(shape).extents));
+    } else {
+        shape = e.collider->ShapeWith(pose, settings);
+        e.made = shape.kind != ShapeKind::None;
+        e.pose = pose;
+        e.settings = settings;
+        e.madeShape = shape;
+        const Vector3 unturned = Vector3::Scale(pose.scale, settings.center);
+        e.offset = pose.Offset(settings.center);
+        e.offsetReach = std::fabs(unturned.x) + std::fabs(unturned.y) + std::fabs(unturned.z);
+        e.madeExtents = detail::ShapeBounds(shape).extents;
+        if (e.listed && SameShape(shape, e.shape)) return;  // most colliders stand still
+        bounds = detail::ShapeBounds(shape);
+    }
+    _gridChanged = true;
     e.shape = shape;
-    e.bounds = detail::ShapeBounds(e.shape);
+    e.bounds = bounds;
     const bool finite = std::isfinite(e.bounds.center.x) && std::isfinite(e.bounds.center.z) &&
                         std::isfinite(e.bounds.extents.x) && std::isfinite(e.bounds.extents.z);
     if (e.shape.kind == ShapeKind::None || !finite) {
@@ -234,32 +318,155 @@ void PhysicsScene::SyncEntry(int slot) {
 }
 
 void PhysicsScene::Sync() {
+    ++_syncCount;
+    _removedSinceSync.clear();
     if (_cellSize != Physics::BroadPhaseCellSize()) {
         for (std::size_t i = 0; i < _entries.size(); ++i) {
-            if (_entries[i].collider != nullptr) Unlist(static_cast<int>(i));
+            if (_entries[i].collider == nullptr) continue;
+            Unlist(static_cast<int>(i));
+            _entries[i].made = false;
         }
         _cells.clear();
         _cellSize = Physics::BroadPhaseCellSize();
     }
-    _hasGridBounds = false;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
-        if (_entries[i].collider == nullptr) continue;
-        SyncEntry(static_cast<int>(i));
-        const Entry& e = _entries[i];
-        if (!e.listed || e.large) continue;
-        if (_hasGridBounds) {
-            _gridBounds.Encapsulate(e.bounds);
-        } else {
-            _gridBounds = e.bounds;
-            _hasGridBounds = true;
-        }
+        if (_entries[i].collider != nullptr) SyncEntry(static_cast<int>(i));
     }
+    if (_gridChanged) {
+        _gridChanged = false;
+        _gridBoundsDue = true;
+    }
+    DropEmptyCells();
+}
+
+void PhysicsScene::DropEmptyCells() {
     // Moving colliders leave empty cells behind; drop them once they outnumber the colliders.
     if (_cells.size() > 4 * static_cast<std::size_t>(_liveCount) + 64) {
         for (auto it = _cells.begin(); it != _cells.end();) {
             it = it->second.empty() ? _cells.erase(it) : std::next(it);
         }
     }
+}
+
+// A root sphere that has at most moved and turned since its shape was made lies within offsetReach
+// (grown by the turn's scale and rounding) plus its extents of its position; true when that box
+// misses every trigger's box, so that it cannot touch a trigger this step.
+bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const {
+    // A quaternion of squared length n turns and scales a vector by at most n + |1 - n|.
+    const float n = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                    rotation.w * rotation.w;
+    const float turn = (n + std::fabs(1.0f - n)) * 1.0001f + 1.0e-5f * (1.0f + n);
+    const float reach = turn * e.offsetReach;
+    const float rx = reach + e.madeExtents.x;
+    const float rz = reach + e.madeExtents.z;
+    const float margin = 1.0e-3f + 1.0e-5f * (std::fabs(position.x) + std::fabs(position.z) + rx + rz);
+    const float x0 = position.x - rx - margin;
+    const float x1 = position.x + rx + margin;
+    const float z0 = position.z - rz - margin;
+    const float z1 = position.z + rz + margin;
+    auto apart = [&](const TriggerBox& b) { return x1 < b.min.x || x0 > b.max.x || z1 < b.min.z || z0 > b.max.z; };
+    // A NaN anywhere fails every comparison and counts as near.
+    if (apart(_triggerSpan)) return true;
+    for (const TriggerBox& b : _triggerBoxes) {
+        if (!apart(b)) return false;
+    }
+    return true;
+}
+
+void PhysicsScene::SyncNearTriggers() {
+    ++_syncCount;
+    ++_stepCount;
+    _removedSinceSync.clear();
+    _triggerBoxes.clear();
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
+        if (e.collider == nullptr || !e.collider->isTrigger) continue;
+        SyncEntry(static_cast<int>(i));
+        e.freshAt = _stepCount;
+        if (!e.listed) continue;
+        const TriggerBox box{e.bounds.Min(), e.bounds.Max()};
+        if (_triggerBoxes.empty()) {
+            _triggerSpan = box;
+        } else {
+            _triggerSpan.min = {std::min(_triggerSpan.min.x, box.min.x), std::min(_triggerSpan.min.y, box.min.y),
+                                std::min(_triggerSpan.min.z, box.min.z)};
+            _triggerSpan.max = {std::max(_triggerSpan.max.x, box.max.x), std::max(_triggerSpan.max.y, box.max.y),
+                                std::max(_triggerSpan.max.z, box.max.z)};
+        }
+        _triggerBoxes.push_back(box);
+    }
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
+        if (e.collider == nullptr || e.collider->isTrigger) continue;
+        const Transform& t = e.collider->GetTransform();
+        if (e.made && e.madeShape.kind == ShapeKind::Sphere && t.GetGameObject().Parent() == nullptr &&
+            SameBits(t.localScale, e.pose.scale)) {
+            const ColliderSettings settings = e.collider->Settings();
+            if (SameSettings(settings, e.settings) &&
+                (_triggerBoxes.empty() || FarFromTriggers(e, t.localPosition, t.localRotation))) {
+                if (!e.pending) ++_pendingCount;
+                e.pending = true;
+                e.pendingPose = {t.localPosition, t.localRotation, t.localScale};
+                continue;
+            }
+        }
+        SyncEntry(static_cast<int>(i));
+        e.freshAt = _stepCount;
+    }
+#ifndef NDEBUG
+    // What the step relies on: a collider left pending touches no trigger's box where it now stands.
+    std::vector<Bounds> triggers;
+    for (const Entry& t : _entries) {
+        if (t.collider != nullptr && t.collider->isTrigger && t.listed) triggers.push_back(t.bounds);
+    }
+    for (const Entry& e : _entries) {
+        if (e.collider == nullptr || !e.pending || triggers.empty()) continue;
+        const Bounds exact = detail::ShapeBounds(e.collider->ShapeAt(PoseOf(e.collider->GetTransform())));
+        for (const Bounds& t : triggers) assert(!exact.Intersects(t));
+    }
+#endif
+    // Pending colliders may yet move the grid's bounds of this step.
+    _gridChanged = false;
+    _gridBoundsDue = true;
+    DropEmptyCells();
+}
+
+void PhysicsScene::SettlePending() {
+    if (_pendingCount == 0) return;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
+        if (e.collider == nullptr || !e.pending) continue;
+        e.pending = false;
+        SyncEntryAt(static_cast<int>(i), e.pendingPose, e.settings);
+    }
+    _pendingCount = 0;
+}
+
+void PhysicsScene::SettleGridBounds() {
+    if (!_gridBoundsDue) return;
+    _gridBoundsDue = false;
+    // The colliders as that sync left them: those added since are left out, those switched off since
+    // are taken in at their old place, all in slot order.
+    _hasGridBounds = false;
+    auto take = [&](const Bounds& bounds) {
+        if (_hasGridBounds) {
+            _gridBounds.Encapsulate(bounds);
+        } else {
+            _gridBounds = bounds;
+            _hasGridBounds = true;
+        }
+    };
+    std::size_t removed = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        if (removed < _removedSinceSync.size() && _removedSinceSync[removed].slot == static_cast<int>(i)) {
+            take(_removedSinceSync[removed++].bounds);
+            continue;
+        }
+        const Entry& e = _entries[i];
+        if (e.collider == nullptr || e.addedAt >= _syncCount || !e.listed || e.large) continue;
+        take(e.bounds);
+    }
+    _removedSinceSync.clear();
 }
 
 void PhysicsScene::NextStamp() {
@@ -300,7 +507,11 @@ void PhysicsScene::OverlapSphere(Vector3 center, float radius, std::uint32_t lay
                                  QueryTriggerInteraction triggers, std::vector<Collider*>& hits) {
     hits.clear();
     if (!(radius >= 0.0f)) return;
-    if (Physics::AutoSyncTransforms()) Sync();
+    if (Physics::AutoSyncTransforms()) {
+        Sync();
+    } else {
+        SettlePending();
+    }
     const ColliderShape query = detail::SphereShape(center, radius);
     const Bounds queryBounds = detail::ShapeBounds(query);
     _hitSlots.clear();
@@ -378,7 +589,12 @@ bool ClipToBounds(const Ray& ray, const Bounds& bounds, float maxDistance, float
 bool PhysicsScene::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
                            QueryTriggerInteraction triggers, RaycastHit& hit) {
     if (ray.direction.SqrMagnitude() < 0.5f || !(maxDistance >= 0.0f)) return false;
-    if (Physics::AutoSyncTransforms()) Sync();
+    if (Physics::AutoSyncTransforms()) {
+        Sync();
+    } else {
+        SettlePending();
+    }
+    SettleGridBounds();
     RaycastHit best;
     best.distance = maxDistance;
     std::uint64_t bestId = 0;
@@ -436,6 +652,8 @@ void PhysicsScene::FindContacts() {
         ForEachCandidate(trigger.cells, [&](int slot) {
             if (slot == triggerSlot) return;
             const Entry& other = _entries[static_cast<std::size_t>(slot)];
+            // Left where an earlier step put it: far from every trigger now.
+            if (_nearTriggersOnly && !other.collider->isTrigger && other.freshAt != _stepCount) return;
             // Two triggers meet once, from the side of the earlier one.
             if (other.collider->isTrigger && other.id < trigger.id) return;
             if (&other.collider->GetGameObject() == &trigger.collider->GetGameObject()) return;
@@ -468,7 +686,14 @@ PhysicsScene::Pair* PhysicsScene::FindPair(std::uint64_t a, std::uint64_t b) {
 
 void PhysicsScene::Step() {
     ++_depth;
-    Sync();
+    // Queries that sync first see every collider where it stands whatever the step leaves; without
+    // that, they see the colliders as of this step, so the step brings them all up to date.
+    _nearTriggersOnly = Physics::AutoSyncTransforms() && _cellSize == Physics::BroadPhaseCellSize();
+    if (_nearTriggersOnly) {
+        SyncNearTriggers();
+    } else {
+        Sync();
+    }
     FindContacts();
     // Merge the sorted old and new contacts: old only is an exit, new only an enter.
     _merged.clear();

@@ -64,6 +64,28 @@ private:
         bool listed = false;  // in the grid's cells or, when large, in the large list
         bool large = false;
         std::uint32_t stamp = 0;
+        // What the last sync saw: the pose and settings, the shape made from them, its centre's
+        // offset from the pose's position and its extents. A collider that has only moved since gets
+        // the same shape at the new place without remaking it.
+        bool made = false;
+        WorldPose pose;
+        ColliderSettings settings;
+        ColliderShape madeShape;
+        Vector3 offset{};
+        Vector3 madeExtents{};
+        float offsetReach = 0.0f;  // |offset| at most, for any turn: the sum of the unturned offset's parts
+        std::uint64_t addedAt = 0;  // the sync count when it was added
+        // A step that found the collider far from every trigger left it as it was and kept its pose
+        // of that step here, to be taken up by the next query that does not sync.
+        bool pending = false;
+        WorldPose pendingPose;
+        std::uint64_t freshAt = 0;  // the step count of the last step that brought it up to date
+    };
+    // A collider switched off since the last sync, as that sync left it: the grid's bounds of that
+    // sync still take it in.
+    struct Removed {
+        int slot = -1;
+        Bounds bounds;
     };
     struct Pair {
         std::uint64_t a = 0;  // the lower id
@@ -83,6 +105,16 @@ private:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void SyncEntry(int slot);
+    void SyncEntryAt(int slot, const WorldPose& pose, const ColliderSettings& settings);
+    // A step's sync: the triggers, and the other colliders that may touch one; the others keep their
+    // pose of this step as pending.
+    void SyncNearTriggers();
+    [[nodiscard]] bool FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const;
+    // Brings the colliders left pending by the last step to that step's pose.
+    void SettlePending();
+    void DropEmptyCells();
+    // The box around the grid's colliders as the last sync left them, taken when first asked for.
+    void SettleGridBounds();
     void List(int slot, const CellRange& range, bool large);
     void Unlist(int slot);
     [[nodiscard]] int CellIndex(float v) const;
@@ -112,6 +144,19 @@ private:
     std::vector<int> _large;
     Bounds _gridBounds;
     bool _hasGridBounds = false;
+    bool _gridChanged = false;    // a collider was listed, unlisted or moved since the last sync
+    bool _gridBoundsDue = false;  // the last sync changed the grid; _gridBounds is not taken yet
+    std::uint64_t _syncCount = 0;
+    std::vector<Removed> _removedSinceSync;  // by slot, while the grid bounds are due
+    std::uint64_t _stepCount = 0;
+    bool _nearTriggersOnly = false;  // this step synced only the colliders near a trigger
+    int _pendingCount = 0;
+    struct TriggerBox {
+        Vector3 min;
+        Vector3 max;
+    };
+    std::vector<TriggerBox> _triggerBoxes;  // the listed triggers of this step
+    TriggerBox _triggerSpan{};              // around all of them
     float _cellSize;
     std::uint32_t _stamp = 0;
     int _depth = 0;  // calls in progress that may send events; the scene is not released meanwhile

@@ -10,7 +10,8 @@ public:
     Vector3 center{};
     float radius = 0.5f;
 
-    [[nodiscard]] ColliderShape ShapeAt(const WorldPose& pose) const override;
+    [[nodiscard]] ColliderShape ShapeWith(const WorldPose& pose, const ColliderSettings& settings) const override;
+    [[nodiscard]] ColliderSettings Settings() const override { return {center, {}, radius, 0.0f, 0}; }
 };
 
 }  // namespace engine

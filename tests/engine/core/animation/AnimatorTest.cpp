@@ -211,6 +211,49 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndUndeclaredParametersCount) {
     EXPECT_TRUE(other->GetCurrentAnimatorStateInfo(0).IsName("Rage"));
 }
 
+// Frames in which nothing can start and no event is due only move the clocks on; these check the
+// frames around them: a timed transition out of such a state, and parameters no transition reads.
+TEST_F(AnimatorTest, QuietFramesKeepEveryTransitionAndEventOnItsFrame) {
+    const auto walker = AnimatorController::FromJson(R"({
+      "parameters": [{"name": "Walking", "type": "bool"}, {"name": "Speed", "type": "float"}],
+      "clips": [{"name": "Idle", "length": 1.0, "loop": true},
+                {"name": "Walk", "length": 0.5, "loop": true, "events": [{"time": 0.25, "index": 2}]}],
+      "layers": [{"name": "Base Layer", "states": [{"name": "Empty"}]},
+                 {"name": "Actions", "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk"}],
+                  "transitions": [
+                    {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Walking", "mode": "if"}],
+                     "duration": 0.25},
+                    {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Walking", "mode": "ifNot"}]}]}]})",
+                                                     "Walker");
+    ASSERT_NE(walker, nullptr);
+    animator->SetController(walker);
+    for (int i = 0; i < 3; ++i) {
+        animator->SetFloat("Speed", static_cast<float>(i));  // read by no transition
+        Step(Frame);
+    }
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, 3 * Frame);
+
+    animator->SetBool("Walking", true);
+    const std::int64_t start = Time::FrameCount();
+    Step(Frame);  // a 0.25 s transition begins; the walk runs alongside from its start
+    EXPECT_EQ(Take(), (Lines{"enter Walk"}));
+    EXPECT_TRUE(animator->IsInTransition(Actions));
+    Step(Frame);  // the walk reaches its event at 0.25 as the transition ends
+    EXPECT_EQ(Take(), (Lines{"event 2 @" + std::to_string(start + 2), "exit Idle"}));
+    EXPECT_EQ(Current(), "Walk");
+    StepFrames(4, Frame);  // the next loop's event at 0.75
+    EXPECT_EQ(Take(), (Lines{"event 2 @" + std::to_string(start + 6)}));
+    animator->SetBool("Walking", true);  // the same value again changes nothing
+    animator->SetFloat("Speed", 5.0f);
+    Step(Frame);
+    EXPECT_TRUE(Take().empty());
+    animator->SetBool("Walking", false);
+    Step(Frame);
+    EXPECT_EQ(Take(), (Lines{"exit Walk", "enter Idle"}));
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, Frame);
+}
+
 TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {
     animator->Play("Walk", Actions, 0.5f);
     EXPECT_EQ(Current(), "Walk");

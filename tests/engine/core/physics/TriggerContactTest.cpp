@@ -193,5 +193,52 @@ TEST_F(TriggerContactTest, ContactsAcrossCellsAndWithLargeColliders) {
     EXPECT_TRUE(Take().empty());  // a new cell size changes nothing
 }
 
+// A step brings up to date only the colliders that may touch a trigger; these reach one without their
+// root's position coming near it.
+TEST_F(TriggerContactTest, CollidersThatTurnGrowOrMoveWithAParentIntoATriggerEnterAtThatStep) {
+    Body("Zone", {0, 0, 0}, true, false);
+    GameObject* turner = Body("Turner", {5, 0, 0}, false);
+    turner->GetComponent<SphereCollider>()->center = {5, 0, 0};  // 10 from the zone until it turns
+    GameObject* grower = Body("Grower", {0, 0, 4}, false);
+    GameObject* parent = world.CreateGameObject("Parent");
+    parent->GetTransform().localPosition = {0, 0, -20};
+    GameObject* child = world.CreateGameObject("Child", parent);
+    child->AddComponent<SphereCollider>();
+    child->AddComponent<ContactLog>(&events);
+    StepFrames(3);
+    EXPECT_TRUE(Take().empty());
+
+    turner->GetTransform().localRotation = Quaternion::Euler(0, 180, 0);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Turner enter Zone"}));
+    grower->GetComponent<SphereCollider>()->radius = 4.0f;
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Grower enter Zone"}));
+    parent->GetTransform().localPosition = {0, 0, 0.5f};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Child enter Zone"}));
+    grower->GetTransform().localPosition = {0, 0, 40};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Grower exit Zone"}));
+}
+
+TEST_F(TriggerContactTest, QueriesWithoutAutoSyncSeeCollidersFarFromTriggersAsOfTheLastStep) {
+    Body("Zone", {100, 0, 0}, true, false);
+    GameObject* solid = Body("Solid", {0, 0, 0}, false, false);
+    Step();
+    solid->GetTransform().localPosition = {5, 0, 0};
+    Step();
+    solid->GetTransform().localPosition = {9, 0, 0};  // after the step
+
+    Physics::SetAutoSyncTransforms(false);
+    EXPECT_EQ(Physics::OverlapSphere({5, 0, 0}, 1.0f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({9, 0, 0}, 1.0f).empty());
+    EXPECT_TRUE(Physics::Raycast(Ray{{5, 10, 0}, {0, -1, 0}}, 20.0f));
+    EXPECT_FALSE(Physics::Raycast(Ray{{9, 10, 0}, {0, -1, 0}}, 20.0f));
+    Physics::SetAutoSyncTransforms(true);
+    EXPECT_TRUE(Physics::OverlapSphere({5, 0, 0}, 1.0f).empty());
+    EXPECT_EQ(Physics::OverlapSphere({9, 0, 0}, 1.0f).size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -48,6 +48,65 @@ Vector2 ClampMagnitude(Vector2 v, float maxLength) {
     return v * (maxLength / std::sqrt(lengthSq));
 }
 
+// One agent's look ahead in the neighbour pass: where it heads, how far a neighbour can matter, and the
+// steering its neighbours and the obstacles add up to.
+struct LookAhead {
+    Vector2 desired;
+    float speed;
+    float horizon;
+    bool moving;
+    Vector2 forward;
+    float reach;
+    Vector2 steer{};
+
+    LookAhead(Vector2 desiredVelocity, float radius, float maxRadius, float cellSize, float horizonSeconds,
+              bool steers)
+        : desired(desiredVelocity),
+          speed(desiredVelocity.Magnitude()),
+          horizon(horizonSeconds),
+          moving(steers && speed >= MinSpeed),
+          forward(moving ? desiredVelocity / speed : Vector2{}),
+          // Beyond this no neighbour matters: not for a push, nor (moving) for the look ahead.
+          reach(moving ? std::min(cellSize, speed * horizonSeconds + radius + maxRadius) : radius + maxRadius) {}
+
+    void Avoid(Vector2 offset, float reachSum, Vector2 velocity, float lookAheadLimit) {
+        const float ahead = Vector2::Dot(offset, forward);
+        const float lateral = Cross(forward, offset);
+        const float lookAhead = std::min(lookAheadLimit, speed * horizon + reachSum);
+        if (ahead <= 0.0f || ahead >= lookAhead || std::fabs(lateral) >= reachSum) return;
+        if (Vector2::Dot(desired - velocity, forward) <= 0.0f) return;  // not closing in
+        const float weight = (1.0f - ahead / lookAhead) * (1.0f - std::fabs(lateral) / reachSum);
+        // Away from the side it is on: to the right of forward when on the left or dead ahead.
+        steer += Vector2{forward.y, -forward.x} * (lateral >= 0.0f ? weight : -weight);
+    }
+};
+
+// Overlapping agents pushed apart, once for each pair: by the one of the two that comes first.
+void PushApart(Vector2& pushSelf, Vector2& pushOther, Vector2 offset, float distanceSq, float reachSum,
+               int selfPriority, int otherPriority) {
+    const float distance = std::sqrt(distanceSq);
+    const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
+    const float overlap = reachSum - distance;
+    const float shareSelf = selfPriority < otherPriority ? 0.0f : (selfPriority > otherPriority ? 1.0f : 0.5f);
+    pushSelf -= away * (overlap * shareSelf);
+    pushOther += away * (overlap * (1.0f - shareSelf));
+}
+
+// Obstacles that cut no hole stand in the way like agents that never move; then the desired velocity
+// bends by what the neighbours and obstacles added up to, keeping its speed.
+void SteerAroundObstacles(const std::vector<NavDisc>& discs, float steering, Vector2 position, float radius, LookAhead& look,
+                          Vector2& desired) {
+    for (const NavDisc& disc : discs) {
+        const float reachSum = radius + disc.radius;
+        if (!disc.carving && reachSum > 0.0f) {
+            look.Avoid(disc.center - position, reachSum, Vector2{}, std::numeric_limits<float>::infinity());
+        }
+    }
+    if (look.steer.SqrMagnitude() == 0.0f) return;
+    const Vector2 bent = look.forward + look.steer * steering;
+    if (bent.SqrMagnitude() > 1e-8f) desired = bent.Normalized() * look.speed;
+}
+
 }  // namespace
 
 // These two here, beside the step that calls them for every agent, so that they can be inlined there.
@@ -254,33 +313,13 @@ void NavigationSystem::InteractWithNeighbours() {
         AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
         const LiveAgent self = _liveAgents[i];
         const auto selfIndex = static_cast<std::int32_t>(i);
-        const float speed = slot.desired.Magnitude();
-        const bool moving = steers && speed >= MinSpeed;
-        const Vector2 forward = moving ? slot.desired / speed : Vector2{};
-        // Beyond this no neighbour matters: not for a push, nor (moving) for the look ahead.
-        const float reach = moving ? std::min(cellSize, speed * horizon + self.radius + _maxLiveRadius)
-                                   : self.radius + _maxLiveRadius;
+        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
+        const bool moving = look.moving;
+        const float reach = look.reach;
         const float reachSq = reach * reach;
-        Vector2 steer{};
-        auto avoid = [&](Vector2 offset, float reachSum, Vector2 velocity, float lookAheadLimit) {
-            const float ahead = Vector2::Dot(offset, forward);
-            const float lateral = Cross(forward, offset);
-            const float lookAhead = std::min(lookAheadLimit, speed * horizon + reachSum);
-            if (ahead <= 0.0f || ahead >= lookAhead || std::fabs(lateral) >= reachSum) return;
-            if (Vector2::Dot(slot.desired - velocity, forward) <= 0.0f) return;  // not closing in
-            const float weight = (1.0f - ahead / lookAhead) * (1.0f - std::fabs(lateral) / reachSum);
-            // Away from the side it is on: to the right of forward when on the left or dead ahead.
-            steer += Vector2{forward.y, -forward.x} * (lateral >= 0.0f ? weight : -weight);
-        };
-        // Overlapping agents pushed apart, once for each pair: by the one of the two that comes first.
         auto pushApart = [&](Vector2 offset, float distanceSq, float reachSum, const SortedAgent& other) {
-            const float distance = std::sqrt(distanceSq);
-            const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
-            const float overlap = reachSum - distance;
-            const float shareSelf =
-                self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
-            push[i] -= away * (overlap * shareSelf);
-            push[static_cast<std::size_t>(other.index)] += away * (overlap * (1.0f - shareSelf));
+            PushApart(push[i], push[static_cast<std::size_t>(other.index)], offset, distanceSq, reachSum,
+                      self.priority, other.priority);
         };
         const bool isMoving = moving;
         const Floats px = Floats{} + self.position.x;
@@ -339,24 +378,17 @@ void NavigationSystem::InteractWithNeighbours() {
                     const Vector2 offset{rangeX[k] - selfX, rangeZ[k] - selfZ};
                     const float reachSum = selfRadius + other.radius;
                     if (other.priority <= selfPriority && reachSum > 0.0f) {
-                        avoid(offset, reachSum, other.velocity, cellSize);
+                        look.Avoid(offset, reachSum, other.velocity, cellSize);
                     }
                     if (other.index < selfIndex || distanceSq >= reachSum * reachSum) continue;
                     pushApart(offset, distanceSq, reachSum, other);
                 }
             }
         });
-        if (!moving) continue;
-        // Obstacles that cut no hole stand in the way like agents that never move.
-        for (const NavDisc& disc : _geometry.Discs()) {
-            const float reachSum = self.radius + disc.radius;
-            if (!disc.carving && reachSum > 0.0f) {
-                avoid(disc.center - self.position, reachSum, Vector2{}, std::numeric_limits<float>::infinity());
-            }
+        if (moving) {
+            SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
+                                 slot.desired);
         }
-        if (steer.SqrMagnitude() == 0.0f) continue;
-        const Vector2 bent = forward + steer * _settings.avoidanceSteering;
-        if (bent.SqrMagnitude() > 1e-8f) slot.desired = bent.Normalized() * speed;
     }
 }
 
@@ -369,24 +401,10 @@ void NavigationSystem::InteractOneByOne() {
     for (std::size_t i = 0; i < _live.size(); ++i) {
         AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
         const LiveAgent self = _liveAgents[i];
-        const float speed = slot.desired.Magnitude();
-        const bool moving = steers && speed >= MinSpeed;
-        const Vector2 forward = moving ? slot.desired / speed : Vector2{};
-        // Beyond this no neighbour matters: not for a push, nor (moving) for the look ahead.
-        const float reach = moving ? std::min(cellSize, speed * horizon + self.radius + _maxLiveRadius)
-                                   : self.radius + _maxLiveRadius;
+        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
+        const bool moving = look.moving;
+        const float reach = look.reach;
         const float reachSq = reach * reach;
-        Vector2 steer{};
-        auto avoid = [&](Vector2 offset, float reachSum, Vector2 velocity, float lookAheadLimit) {
-            const float ahead = Vector2::Dot(offset, forward);
-            const float lateral = Cross(forward, offset);
-            const float lookAhead = std::min(lookAheadLimit, speed * horizon + reachSum);
-            if (ahead <= 0.0f || ahead >= lookAhead || std::fabs(lateral) >= reachSum) return;
-            if (Vector2::Dot(slot.desired - velocity, forward) <= 0.0f) return;  // not closing in
-            const float weight = (1.0f - ahead / lookAhead) * (1.0f - std::fabs(lateral) / reachSum);
-            // Away from the side it is on: to the right of forward when on the left or dead ahead.
-            steer += Vector2{forward.y, -forward.x} * (lateral >= 0.0f ? weight : -weight);
-        };
         _grid.ForEachWithin(self.position, reach, [&](std::int32_t jIndex) {
             const auto j = static_cast<std::size_t>(jIndex);
             if (j == i) return;
@@ -396,28 +414,15 @@ void NavigationSystem::InteractOneByOne() {
             if (distanceSq >= reachSq) return;
             const float reachSum = self.radius + other.radius;
             if (moving && other.priority <= self.priority && reachSum > 0.0f) {
-                avoid(offset, reachSum, other.velocity, cellSize);
+                look.Avoid(offset, reachSum, other.velocity, cellSize);
             }
             if (j < i || distanceSq >= reachSum * reachSum) return;  // each pair is pushed apart once
-            const float distance = std::sqrt(distanceSq);
-            const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
-            const float overlap = reachSum - distance;
-            const float shareSelf =
-                self.priority < other.priority ? 0.0f : (self.priority > other.priority ? 1.0f : 0.5f);
-            push[i] -= away * (overlap * shareSelf);
-            push[j] += away * (overlap * (1.0f - shareSelf));
+            PushApart(push[i], push[j], offset, distanceSq, reachSum, self.priority, other.priority);
         });
-        if (!moving) continue;
-        // Obstacles that cut no hole stand in the way like agents that never move.
-        for (const NavDisc& disc : _geometry.Discs()) {
-            const float reachSum = self.radius + disc.radius;
-            if (!disc.carving && reachSum > 0.0f) {
-                avoid(disc.center - self.position, reachSum, Vector2{}, std::numeric_limits<float>::infinity());
-            }
+        if (moving) {
+            SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
+                                 slot.desired);
         }
-        if (steer.SqrMagnitude() == 0.0f) continue;
-        const Vector2 bent = forward + steer * _settings.avoidanceSteering;
-        if (bent.SqrMagnitude() > 1e-8f) slot.desired = bent.Normalized() * speed;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -22,6 +23,30 @@
 
 namespace engine {
 namespace {
+
+// Runs `work` in a child process, waits for the first byte it writes to `ready`, then lets `spin` rounds of
+// busy work pass and kills it, so the kill lands early or late in what it does. True when the byte came.
+bool KillPartWay(const std::function<void(int ready)>& work, std::uint64_t spin) {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(ready[0]);
+        work(ready[1]);
+        _exit(0);
+    }
+    close(ready[1]);
+    char signal = 0;
+    const ssize_t got = read(ready[0], &signal, 1);
+    volatile std::uint64_t busy = 0;
+    for (std::uint64_t i = 0; i < spin; ++i) busy = busy + i;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    return got == 1;
+}
 
 class SqlitePreferencesTest : public ::testing::Test {
 protected:
@@ -132,33 +157,20 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewState
     int lastGeneration = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            SqlitePreferences prefs(File());
-            // Bounded, so the writer ends by itself should the kill never come.
-            for (int generation = lastGeneration + 1; generation <= lastGeneration + 2000; ++generation) {
-                for (int k = 0; k < keys; ++k) prefs.SetInt(key(k), generation);
-                const char signal = 1;
-                (void)!write(ready[1], &signal, 1);  // a save starts now
-                (void)prefs.Save();
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        char signal = 0;
-        const ssize_t got = read(ready[0], &signal, 1);
         // Busy work of a different length each round, so the kill comes early or late in the save.
-        volatile std::uint64_t spin = 0;
-        for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(round) * 40'000; ++i) spin = spin + i;
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(ready[0]);
-        ASSERT_EQ(got, 1);
+        const bool killedInASave = KillPartWay(
+            [&](int ready) {
+                SqlitePreferences prefs(File());
+                // Bounded, so the writer ends by itself should the kill never come.
+                for (int generation = lastGeneration + 1; generation <= lastGeneration + 2000; ++generation) {
+                    for (int k = 0; k < keys; ++k) prefs.SetInt(key(k), generation);
+                    const char signal = 1;
+                    (void)!write(ready, &signal, 1);  // a save starts now
+                    (void)prefs.Save();
+                }
+            },
+            static_cast<std::uint64_t>(round) * 40'000);
+        ASSERT_TRUE(killedInASave);
 
         SqlitePreferences prefs(File());
         ASSERT_EQ(prefs.Keys().size(), static_cast<std::size_t>(keys));
@@ -256,28 +268,15 @@ TEST_F(SqlitePreferencesTest, AProcessKilledWhileMakingTheStoreLeavesNothingOrEv
     };
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            const char signal = 1;
-            (void)!write(ready[1], &signal, 1);
-            // Bounded, so the maker ends by itself should the kill never come.
-            for (int n = 0; n < 400; ++n) SqlitePreferences prefs(store(round, n));
-            _exit(0);
-        }
-        close(ready[1]);
-        char signal = 0;
-        const ssize_t got = read(ready[0], &signal, 1);
-        volatile std::uint64_t spin = 0;
-        for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(round) * 300'000; ++i) spin = spin + i;
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(ready[0]);
-        ASSERT_EQ(got, 1);
+        const bool killedWhileMaking = KillPartWay(
+            [&](int ready) {
+                const char signal = 1;
+                (void)!write(ready, &signal, 1);
+                // Bounded, so the maker ends by itself should the kill never come.
+                for (int n = 0; n < 400; ++n) SqlitePreferences prefs(store(round, n));
+            },
+            static_cast<std::uint64_t>(round) * 300'000);
+        ASSERT_TRUE(killedWhileMaking);
 
         for (int n = 0; std::filesystem::exists(store(round, n).parent_path()); ++n) {
             SCOPED_TRACE(n);

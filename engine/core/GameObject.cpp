@@ -95,19 +95,15 @@ int Transform::ChildCount() const { return _owner->ChildCount(); }
 
 Transform& Transform::GetChild(int index) const { return _owner->Child(index)._transform; }
 
-Vector3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? PlacementOf(*parent).TransformPoint(localPosition) : localPosition;
-}
+Vector3 Transform::PositionBelowParent() const { return PlacementOf(*Parent()).TransformPoint(localPosition); }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* parent = Parent();
     localPosition = parent != nullptr ? PlacementOf(*parent).InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? (PlacementOf(*parent).rotation * localRotation).Normalized() : localRotation;
+Quaternion Transform::RotationBelowParent() const {
+    return (PlacementOf(*Parent()).rotation * localRotation).Normalized();
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -115,9 +111,8 @@ void Transform::SetRotation(Quaternion world) {
     localRotation = parent != nullptr ? (PlacementOf(*parent).rotation.Inverse() * world).Normalized() : world;
 }
 
-Vector3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? Vector3::Scale(PlacementOf(*parent).scale, localScale) : localScale;
+Vector3 Transform::LossyScaleBelowParent() const {
+    return Vector3::Scale(PlacementOf(*Parent()).scale, localScale);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const { return PlacementOf(*this).TransformPoint(local); }

@@ -54,6 +54,11 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
 private:
+    // The world placement of an object that has a parent; a root's is its local one (inline below).
+    [[nodiscard]] Vector3 PositionBelowParent() const;
+    [[nodiscard]] Quaternion RotationBelowParent() const;
+    [[nodiscard]] Vector3 LossyScaleBelowParent() const;
+
     GameObject* _owner;
 };
 
@@ -168,6 +173,17 @@ private:
     bool _activeInHierarchy = true;  // own flag and every parent's, kept on activation and reparenting
     bool _hidden = false;
 };
+
+// Most objects the battle asks about are roots: their placement is read without a call.
+inline Vector3 Transform::Position() const {
+    return _owner->_parent == nullptr ? localPosition : PositionBelowParent();
+}
+inline Quaternion Transform::Rotation() const {
+    return _owner->_parent == nullptr ? localRotation : RotationBelowParent();
+}
+inline Vector3 Transform::LossyScale() const {
+    return _owner->_parent == nullptr ? localScale : LossyScaleBelowParent();
+}
 
 template <typename T>
 T* Component::GetComponent() const {

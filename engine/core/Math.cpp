@@ -89,10 +89,4 @@ Vector3 Quaternion::EulerAngles() const {
     return {wrap(pitch), wrap(yaw), wrap(roll)};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
 }  // namespace engine

@@ -121,6 +121,9 @@ void PhysicsScene::Add(Collider& collider) {
     e = Entry{};
     e.collider = &collider;
     e.id = collider.InstanceId();
+    e.transform = &collider.GetTransform();
+    e.object = &collider.GetGameObject();
+    e.sphere = dynamic_cast<const SphereCollider*>(&collider);
     e.addedAt = _syncCount;
     collider._slot = slot;
     ++_liveCount;
@@ -274,11 +277,18 @@ void PhysicsScene::SyncEntryAt(int slot, const WorldPose& pose, const ColliderSe
     Entry& e = _entries[static_cast<std::size_t>(slot)];
     ColliderShape shape;
     Bounds bounds;
-    if (e.made && SameSettings(settings, e.settings) && SameBits(pose.rotation, e.pose.rotation) &&
+    const bool sameTurn = SameBits(pose.rotation, e.pose.rotation);
+    if (e.made && SameSettings(settings, e.settings) && (sameTurn || e.sphere != nullptr) &&
         SameBits(pose.scale, e.pose.scale)) {
         // Everything but the place is as before: the same inputs make the same shape, and a move
-        // shifts only the centre.
-        if (SameBits(pose.position, e.pose.position)) return;
+        // shifts only the centre. A sphere's turn moves only its centre too: the centre is the
+        // pose's position plus the turned offset, as the sphere makes it, and nothing else turns.
+        if (sameTurn) {
+            if (SameBits(pose.position, e.pose.position)) return;
+        } else {
+            e.pose.rotation = pose.rotation;
+            e.offset = pose.Offset(settings.center);
+        }
         e.pose.position = pose.position;
         shape = e.madeShape;
         shape.center = pose.position + e.offset;
@@ -351,7 +361,7 @@ void PhysicsScene::DropEmptyCells() {
 // A root sphere that has at most moved and turned since its shape was made lies within offsetReach
 // (grown by the turn's scale and rounding) plus its extents of its position; true when that box
 // misses every trigger's box, so that it cannot touch a trigger this step.
-bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const {
+inline bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const {
     // A quaternion of squared length n turns and scales a vector by at most n + |1 - n|.
     const float n = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
                     rotation.w * rotation.w;
@@ -373,17 +383,39 @@ bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quaternion 
     return true;
 }
 
+inline bool PhysicsScene::OnlyMovedSphere(const Entry& e) {
+    if (!e.made || e.madeShape.kind != ShapeKind::Sphere || e.object->Parent() != nullptr ||
+        !SameBits(e.transform->localScale, e.pose.scale)) {
+        return false;
+    }
+    if (e.sphere != nullptr) {
+        // A sphere's settings have no size, height or direction: its shape was made with none.
+        return SameBits(e.sphere->center, e.settings.center) && SameBits(e.sphere->radius, e.settings.radius);
+    }
+    return SameSettings(e.collider->Settings(), e.settings);
+}
+
 void PhysicsScene::SyncNearTriggers() {
     ++_syncCount;
     ++_stepCount;
     _removedSinceSync.clear();
     _triggerBoxes.clear();
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        Entry& e = _entries[i];
-        if (e.collider == nullptr || !e.collider->isTrigger) continue;
-        SyncEntry(static_cast<int>(i));
+    _triggerSlots.clear();
+    _otherSlots.clear();
+    // One look at every slot sorts the colliders; nothing below changes which are triggers.
+    const std::size_t slots = _entries.size();
+    for (std::size_t i = 0; i < slots; ++i) {
+        const Collider* c = _entries[i].collider;
+        if (c == nullptr) continue;
+        (c->isTrigger ? _triggerSlots : _otherSlots).push_back(static_cast<int>(i));
+    }
+    std::size_t listedTriggers = 0;
+    for (const int slot : _triggerSlots) {
+        Entry& e = _entries[static_cast<std::size_t>(slot)];
+        SyncEntry(slot);
         e.freshAt = _stepCount;
         if (!e.listed) continue;
+        _triggerSlots[listedTriggers++] = slot;
         const TriggerBox box{e.bounds.Min(), e.bounds.Max()};
         if (_triggerBoxes.empty()) {
             _triggerSpan = box;
@@ -395,22 +427,18 @@ void PhysicsScene::SyncNearTriggers() {
         }
         _triggerBoxes.push_back(box);
     }
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        Entry& e = _entries[i];
-        if (e.collider == nullptr || e.collider->isTrigger) continue;
-        const Transform& t = e.collider->GetTransform();
-        if (e.made && e.madeShape.kind == ShapeKind::Sphere && t.GetGameObject().Parent() == nullptr &&
-            SameBits(t.localScale, e.pose.scale)) {
-            const ColliderSettings settings = e.collider->Settings();
-            if (SameSettings(settings, e.settings) &&
-                (_triggerBoxes.empty() || FarFromTriggers(e, t.localPosition, t.localRotation))) {
-                if (!e.pending) ++_pendingCount;
-                e.pending = true;
-                e.pendingPose = {t.localPosition, t.localRotation, t.localScale};
-                continue;
-            }
+    _triggerSlots.resize(listedTriggers);
+    const bool noTriggers = _triggerBoxes.empty();
+    for (const int slot : _otherSlots) {
+        Entry& e = _entries[static_cast<std::size_t>(slot)];
+        const Transform& t = *e.transform;
+        if (OnlyMovedSphere(e) && (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation))) {
+            if (!e.pending) ++_pendingCount;
+            e.pending = true;
+            e.pendingPose = {t.localPosition, t.localRotation, t.localScale};
+            continue;
         }
-        SyncEntry(static_cast<int>(i));
+        SyncEntry(slot);
         e.freshAt = _stepCount;
     }
 #ifndef NDEBUG
@@ -645,10 +673,16 @@ bool PhysicsScene::Raycast(const Ray& ray, float maxDistance, std::uint32_t laye
 
 void PhysicsScene::FindContacts() {
     _found.clear();
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        const Entry& trigger = _entries[i];
-        if (trigger.collider == nullptr || !trigger.listed || !trigger.collider->isTrigger) continue;
-        const int triggerSlot = static_cast<int>(i);
+    if (!_nearTriggersOnly) {
+        // A full sync: the listed triggers, in slot order, as the near-trigger sync collects them.
+        _triggerSlots.clear();
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            const Entry& e = _entries[i];
+            if (e.collider != nullptr && e.listed && e.collider->isTrigger) _triggerSlots.push_back(static_cast<int>(i));
+        }
+    }
+    for (const int triggerSlot : _triggerSlots) {
+        const Entry& trigger = _entries[static_cast<std::size_t>(triggerSlot)];
         ForEachCandidate(trigger.cells, [&](int slot) {
             if (slot == triggerSlot) return;
             const Entry& other = _entries[static_cast<std::size_t>(slot)];

@@ -17,6 +17,7 @@
 #include "engine/core/physics/Bounds.h"
 #include "engine/core/physics/Collider.h"
 #include "engine/core/physics/Physics.h"
+#include "engine/core/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -80,6 +81,11 @@ private:
         bool pending = false;
         WorldPose pendingPose;
         std::uint64_t freshAt = 0;  // the step count of the last step that brought it up to date
+        // Looked up once when added: the object's transform, and the collider as a sphere when it is
+        // one, so that a step reads a sphere's settings without a virtual call.
+        const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
+        const SphereCollider* sphere = nullptr;
     };
     // A collider switched off since the last sync, as that sync left it: the grid's bounds of that
     // sync still take it in.
@@ -110,6 +116,9 @@ private:
     // pose of this step as pending.
     void SyncNearTriggers();
     [[nodiscard]] bool FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const;
+    // True when a root sphere's settings and scale are as its shape was made: a step then need not
+    // sync it unless it comes near a trigger.
+    [[nodiscard]] static bool OnlyMovedSphere(const Entry& e);
     // Brings the colliders left pending by the last step to that step's pose.
     void SettlePending();
     void DropEmptyCells();
@@ -156,6 +165,8 @@ private:
         Vector3 max;
     };
     std::vector<TriggerBox> _triggerBoxes;  // the listed triggers of this step
+    std::vector<int> _triggerSlots;         // the listed triggers of this step, in slot order
+    std::vector<int> _otherSlots;           // the other colliders of this step, in slot order
     TriggerBox _triggerSpan{};              // around all of them
     float _cellSize;
     std::uint32_t _stamp = 0;

@@ -222,6 +222,30 @@ TEST_F(TriggerContactTest, CollidersThatTurnGrowOrMoveWithAParentIntoATriggerEnt
     EXPECT_EQ(Take(), (Lines{"Grower exit Zone"}));
 }
 
+// A sphere near a trigger is brought up to date every step; one that only turns keeps its shape and
+// moves its off-centre middle around the pivot, step by step.
+TEST_F(TriggerContactTest, AnOffCentreSphereThatOnlyTurnsNearATriggerEntersAndExitsAtThatStep) {
+    Body("Zone", {0, 0, 0}, true, false)->GetComponent<SphereCollider>()->radius = 3.0f;
+    GameObject* turner = Body("Turner", {4, 0, 0}, false);
+    turner->GetComponent<SphereCollider>()->center = {2, 0, 0};  // its middle at (6, 0, 0)
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+
+    turner->GetTransform().localRotation = Quaternion::Euler(0, 180, 0);  // the middle at (2, 0, 0)
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Turner enter Zone"}));
+    turner->GetTransform().localRotation = Quaternion::Euler(0, 90, 0);  // the middle at (4, 0, -2)
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Turner exit Zone"}));
+    const Vector3 middle = turner->GetComponent<SphereCollider>()->WorldShape().center;
+    EXPECT_NEAR(middle.x, 4.0f, 1e-4f);
+    EXPECT_NEAR(middle.z, -2.0f, 1e-4f);
+    const std::vector<Collider*> found = Physics::OverlapSphere(middle, 0.1f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->GetGameObject().Name(), "Turner");
+    EXPECT_TRUE(Physics::OverlapSphere({6, 0, 0}, 0.1f).empty());
+}
+
 TEST_F(TriggerContactTest, QueriesWithoutAutoSyncSeeCollidersFarFromTriggersAsOfTheLastStep) {
     Body("Zone", {100, 0, 0}, true, false);
     GameObject* solid = Body("Solid", {0, 0, 0}, false, false);

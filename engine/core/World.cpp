@@ -124,6 +124,12 @@ HookId World::AddHook(FramePhase phase, std::function<void()> callback) {
     return id;
 }
 
+HookId World::AddHook(FramePhase phase, void (*callback)(void* context), void* context) {
+    HookId id{_nextHookId++};
+    _hooks[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id.id, {}, false, callback, context}));
+    return id;
+}
+
 void World::RemoveHook(HookId id) {
     for (auto& list : _hooks) {
         for (auto& hook : list) {
@@ -139,7 +145,12 @@ void World::RunHooks(FramePhase phase) {
         // No copy of the pointer is needed to keep the hook alive: a hook that removes itself is only
         // marked, and hooks added meanwhile move the list's pointers, not the hooks.
         Hook& hook = *list[i];
-        if (!hook.removed) hook.callback();
+        if (hook.removed) continue;
+        if (hook.plain != nullptr) {
+            hook.plain(hook.context);
+        } else {
+            hook.callback();
+        }
     }
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
 }
@@ -159,7 +170,13 @@ void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c != nullptr && c->_frameCallbacks && c->_started && Runs(*c)) call(*c);
+        if (c == nullptr) continue;
+        // Runs(*c) with the started flag, the component's own flags taken together: a list holds
+        // mostly components that run and components of inactive objects, so one test of the flags
+        // and one of the object decide.
+        const bool ready = c->_frameCallbacks & c->_started & c->_enabled & !c->_destroyed;
+        const GameObject* object = c->_gameObject;
+        if (ready && object != nullptr && object->_activeInHierarchy) call(*c);
     }
 }
 

@@ -56,6 +56,9 @@ public:
     [[nodiscard]] InputSystem& Input() { return *_input; }
     [[nodiscard]] detail::TaskScheduler& Tasks() { return *_tasks; }
     HookId AddHook(FramePhase phase, std::function<void()> callback);
+    // The same for a hook that is a plain function of one pointer, as many components add: called
+    // without the indirection of a std::function. `context` must outlive the hook.
+    HookId AddHook(FramePhase phase, void (*callback)(void* context), void* context);
     void RemoveHook(HookId id);
 
     // --- objects ---
@@ -133,6 +136,8 @@ private:
         std::uint64_t id;
         std::function<void()> callback;
         bool removed;
+        void (*plain)(void*) = nullptr;  // called instead of callback when set
+        void* context = nullptr;
     };
     struct PendingLoad {
         const SceneDefinition* definition;

@@ -78,10 +78,11 @@ void Animator::Rebind() {
     }
 }
 
-void Animator::OnEnable() {
-    _hook = GetWorld().AddHook(FramePhase::Update, [this] {
-        Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-    });
+void Animator::OnEnable() { _hook = GetWorld().AddHook(FramePhase::Update, &Animator::RunFrame, this); }
+
+void Animator::RunFrame(void* animator) {
+    auto& self = *static_cast<Animator*>(animator);
+    self.Advance(self.updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
 void Animator::OnDisable() {
@@ -434,9 +435,30 @@ bool Animator::QuietStep(int layer, float delta) {
 void Animator::Advance(float seconds) {
     if (!_controller) return;
     const float delta = std::max(0.0f, seconds) * std::max(0.0f, speed);
-    // Most frames send nothing and start nothing: those only move the clocks on.
+    // Most frames send nothing and start nothing, and most layers are steady: those only move the
+    // clock on, here, without the set-up of the full run.
+    const std::size_t count = _layers.size();
+    for (std::size_t layer = 0; layer < count; ++layer) {
+        LayerRun& run = _layers[layer];
+        if (!run.steady || run.inTransition || run.checkedState != run.current.state ||
+            run.checkedVersion != _parameterVersion) {
+            AdvanceFrom(static_cast<int>(layer), delta);
+            return;
+        }
+        // As RunOn with no events to send.
+        Playing& playing = run.current;
+        const float step = delta * run.state->speed;
+        playing.lastTime = playing.time;
+        if (step <= 0.0f) continue;
+        playing.time = playing.time + step;
+        playing.fresh = false;
+    }
+}
+
+// Kept out of Advance so that the steady frame stays a short call.
+[[gnu::noinline]] void Animator::AdvanceFrom(int startLayer, float delta) {
     const int count = LayerCount();
-    int layer = 0;
+    int layer = startLayer;
     for (; layer < count; ++layer) {
         LayerRun& run = _layers[static_cast<std::size_t>(layer)];
         if (!run.steady || run.inTransition || run.checkedState != run.current.state ||

@@ -126,6 +126,10 @@ private:
         bool readByTransitions = false;  // some transition's condition reads it
     };
 
+    // The Update hook: runs the animator on by the frame's time.
+    static void RunFrame(void* animator);
+    // Advance from `layer` on, the layers before it done: the frames where some layer is not steady.
+    void AdvanceFrom(int layer, float delta);
     void SetValue(int hash, AnimatorParameterType type, float value);
     [[nodiscard]] float Value(int hash) const;
     [[nodiscard]] const Parameter* FindParameter(int hash) const;

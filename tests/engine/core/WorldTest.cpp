@@ -71,6 +71,35 @@ TEST_F(WorldTest, EachFrameCallbackReachesTheComponentsWhoseTypeOverridesIt) {
     EXPECT_EQ(events, (std::vector<std::string>{"b:FixedUpdate", "b:LateUpdate", "a:LateUpdate", "end:OnEndOfFrame"}));
 }
 
+// Plain-function hooks and std::function hooks of one phase run in the order they were added; a hook
+// removed by an earlier one in the same pass does not run.
+TEST_F(WorldTest, HooksOfBothKindsRunInOrderAndStopOnRemoval) {
+    struct Plain {
+        std::vector<std::string>* events;
+        std::string id;
+        static void Run(void* self) {
+            auto& p = *static_cast<Plain*>(self);
+            p.events->push_back(p.id);
+        }
+    };
+    Plain first{&events, "plain1"};
+    Plain second{&events, "plain2"};
+    Plain late{&events, "late"};
+    world.AddHook(FramePhase::Update, &Plain::Run, &first);
+    HookId secondId;
+    world.AddHook(FramePhase::Update, [&] {
+        events.push_back("function");
+        world.RemoveHook(secondId);
+    });
+    secondId = world.AddHook(FramePhase::Update, &Plain::Run, &second);
+    world.AddHook(FramePhase::LateUpdate, &Plain::Run, &late);
+    Step(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"plain1", "function", "late"}));
+    events.clear();
+    Step(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"plain1", "function", "late"}));
+}
+
 TEST_F(WorldTest, InactiveObjectWakesWhenActivated) {
     GameObject* parent = world.CreateGameObject("P");
     parent->SetActive(false);

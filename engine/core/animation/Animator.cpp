@@ -412,6 +412,7 @@ bool Animator::QuietStep(int layer, float delta) {
             playing.lastTime = from;
             playing.time = to;
             playing.fresh = false;
+            if (run.clockState != current || run.clockVersion != _parameterVersion) SetClock(layer);
             return true;
         }
     }
@@ -432,6 +433,78 @@ bool Animator::QuietStep(int layer, float delta) {
     return true;
 }
 
+namespace {
+// The least time at which ExitTimeReached holds for a clip that does not loop (or an exit at or past its
+// end): `time / length >= exit` grows with the time, so it holds from that time on. NaN when there is
+// no such clock to read.
+float ExitClock(const AnimationClip* clip, float exit) {
+    constexpr float none = std::numeric_limits<float>::quiet_NaN();
+    if (clip != nullptr && clip->loop && !(exit >= 1.0f)) return none;
+    const float length = clip != nullptr ? clip->length : 1.0f;
+    if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(exit)) return none;
+    float at = exit * length;
+    if (!std::isfinite(at)) return none;
+    auto reached = [&](float time) { return time / length >= exit; };
+    // The product is within a few steps of the quotient's edge; step down past it, then up onto it.
+    for (int i = 0; reached(at); ++i) {
+        if (i == 8) return none;
+        at = std::nextafter(at, -std::numeric_limits<float>::infinity());
+    }
+    for (int i = 0; !reached(at); ++i) {
+        if (i == 8) return none;
+        at = std::nextafter(at, std::numeric_limits<float>::infinity());
+    }
+    return at;
+}
+}  // namespace
+
+void Animator::SetClock(int layer) {
+    LayerRun& run = _layers[static_cast<std::size_t>(layer)];
+    run.clockState = -1;
+    const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
+    float exitAt = std::numeric_limits<float>::infinity();
+    for (const int index : run.exitTimeCandidates) {
+        const float at = ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime);
+        if (std::isnan(at)) return;
+        exitAt = std::min(exitAt, at);
+    }
+    const float from = run.current.time;
+    float nextEventAt = std::numeric_limits<float>::infinity();
+    if (run.clip != nullptr && !run.clip->events.empty()) {
+        if (run.clip->loop) return;
+        // A clip that does not loop passes an event at e.time when from < e.time <= to.
+        for (const AnimationEvent& e : run.clip->events) {
+            if (e.time > from && e.time < nextEventAt) nextEventAt = e.time;
+        }
+    }
+    run.clockState = run.current.state;
+    run.clockVersion = _parameterVersion;
+    run.exitAt = exitAt;
+    run.eventFrom = from;
+    run.nextEventAt = nextEventAt;
+}
+
+bool Animator::QuietByClock(LayerRun& run, float delta) const {
+    Playing& playing = run.current;
+    if (run.clockState != playing.state || run.clockVersion != _parameterVersion || run.inTransition ||
+        run.lookedUpState != playing.state || playing.fresh) {
+        return false;
+    }
+    // The conditions as checked for this state and version: nothing without an exit time holds.
+    if (!(playing.time >= run.eventFrom && playing.time < run.exitAt)) return false;
+    const float step = delta * run.state->speed;
+    if (step <= 0.0f) {
+        playing.lastTime = playing.time;
+        return true;
+    }
+    const float to = playing.time + step;
+    if (!(to < run.nextEventAt)) return false;
+    playing.lastTime = playing.time;
+    playing.time = to;
+    playing.fresh = false;
+    return true;
+}
+
 void Animator::Advance(float seconds) {
     if (!_controller) return;
     const float delta = std::max(0.0f, seconds) * std::max(0.0f, speed);
@@ -442,6 +515,7 @@ void Animator::Advance(float seconds) {
         LayerRun& run = _layers[layer];
         if (!run.steady || run.inTransition || run.checkedState != run.current.state ||
             run.checkedVersion != _parameterVersion) {
+            if (QuietByClock(run, delta)) continue;
             AdvanceFrom(static_cast<int>(layer), delta);
             return;
         }

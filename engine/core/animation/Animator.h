@@ -118,6 +118,14 @@ private:
         // For the checked state and version: nothing can start and the clip has no events, so a frame
         // only moves the clock on (while no transition runs).
         bool steady = false;
+        // For a state with exit times or clip events, worked out on a quiet frame: until the time
+        // reaches exitAt no exit time is reached, and a frame that ends before nextEventAt (from a time
+        // at or after eventFrom) passes no event. Valid for clockState at clockVersion.
+        int clockState = -1;
+        std::uint64_t clockVersion = 0;
+        float exitAt = 0.0f;
+        float eventFrom = 0.0f;
+        float nextEventAt = 0.0f;
     };
     struct Parameter {
         int hash = 0;
@@ -148,6 +156,12 @@ private:
     // Runs a layer on by a frame in which it sends nothing and starts nothing, as Advance would; false
     // (with nothing changed) when something is due, for Advance's full run.
     [[nodiscard]] bool QuietStep(int layer, float delta);
+    // Works out the layer's clock after a quiet frame of its current state (left unset when the clip
+    // loops with events or an exit time inside the loop).
+    void SetClock(int layer);
+    // A quiet frame of a layer whose clock says nothing is due, as QuietStep would run it; false (with
+    // nothing changed) when the clock does not tell.
+    [[nodiscard]] bool QuietByClock(LayerRun& run, float delta) const;
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& transition) const;
     [[nodiscard]] bool ExitTimeReached(int layer, const AnimatorTransition& transition) const;
     [[nodiscard]] static bool ExitTimeReached(const Playing& playing, const AnimationClip* clip,

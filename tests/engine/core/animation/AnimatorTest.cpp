@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -252,6 +253,52 @@ TEST_F(AnimatorTest, QuietFramesKeepEveryTransitionAndEventOnItsFrame) {
     Step(Frame);
     EXPECT_EQ(Take(), (Lines{"exit Walk", "enter Idle"}));
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, Frame);
+}
+
+// Frames of 0.02 s are not exact in binary: the hit and the exit land on the frames that the summed clip
+// time gives, also after Play takes the attack back to an earlier time.
+TEST_F(AnimatorTest, HitAndExitLandWhereTheSummedTimeSaysWithInexactFrames) {
+    constexpr float frame = 0.02f;
+    constexpr float length = 0.8f;
+    constexpr float hitAt = 0.35f;
+    // From the attack's time at the start of frame 1: the frames of the hit and of the exit.
+    auto reference = [&](float time, bool exitCheckedOnFirstFrame) {
+        std::pair<int, int> frames{0, 0};
+        bool fresh = true;
+        for (int f = 1; f < 100; ++f) {
+            if ((f > 1 || exitCheckedOnFirstFrame) && time / length >= 1.0f) {
+                frames.second = f;
+                break;
+            }
+            const float to = time + frame;
+            if (frames.first == 0 && (hitAt > time || (fresh && hitAt >= time)) && hitAt <= to) frames.first = f;
+            time = to;
+            fresh = false;
+        }
+        return frames;
+    };
+    auto run = [&]() {
+        const std::int64_t start = Time::FrameCount();
+        std::pair<int, int> frames{0, 0};
+        for (int i = 0; i < 100 && frames.second == 0; ++i) {
+            Step(frame);
+            for (const std::string& e : Take()) {
+                if (e.rfind("event 0 @", 0) == 0 && frames.first == 0) {
+                    frames.first = static_cast<int>(std::stoll(e.substr(9)) - start);
+                }
+                if (e == "enter Idle") frames.second = static_cast<int>(Time::FrameCount() - start);
+            }
+        }
+        return frames;
+    };
+    animator->SetTrigger("Attack");
+    EXPECT_EQ(run(), reference(0.0f, false));
+
+    animator->SetTrigger("Attack");
+    StepFrames(20, frame);  // past the hit
+    Take();
+    animator->Play("Attack", Actions, 0.25f);
+    EXPECT_EQ(run(), reference(0.25f * length, true));
 }
 
 TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {

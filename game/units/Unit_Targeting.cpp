@@ -82,6 +82,19 @@ engine::Vector3 WorldPosition(const Unit& unit) {
     return object.Parent() == nullptr ? object.GetTransform().localPosition : unit.Position();
 }
 
+// From `from` on, the first enemy that is not at the root of the scene or whose squared distance is not
+// at least `bestSquared` (a nearer one, or NaN); `count` when there is none. No call in the loop, so the
+// values stay in registers.
+int SkipNotNearer(engine::Vector3 own, Unit* const* list, int from, int count, float bestSquared) {
+    for (int i = from; i < count; ++i) {
+        const engine::GameObject& object = list[i]->GetGameObject();
+        if (object.Parent() != nullptr) return i;
+        const float squared = (own - object.GetTransform().localPosition).SqrMagnitude();
+        if (!(squared >= bestSquared)) return i;
+    }
+    return count;
+}
+
 // The first pass of TargetSearch in one sweep: the best enemy by the same order (the lowest index among
 // equals), or -1 for a NaN distance, where the order is not a strict weak one. The distances compared are
 // exactly those of Vector3::Distance, the root of the squared distance. The root rounds monotonically, so
@@ -89,12 +102,19 @@ engine::Vector3 WorldPosition(const Unit& unit) {
 // by a better rank; against a best of the best rank it is passed over without reading more of it.
 int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies, bool groundFirst) {
     constexpr int bestPossibleRank = 0;
+    // Read once: the calls in the loop cannot change the list, but the compiler cannot know that.
+    Unit* const* const list = enemies.data();
+    const int count = static_cast<int>(enemies.size());
     int bestIndex = -1;
     int bestRank = 0;
     float bestSquared = 0.0f;
     float bestDistance = 0.0f;
-    for (std::size_t i = 0; i < enemies.size(); ++i) {
-        const Unit& enemy = *enemies[i];
+    for (int i = 0; i < count; ++i) {
+        if (bestIndex >= 0 && bestRank == bestPossibleRank) {
+            i = SkipNotNearer(own, list, i, count, bestSquared);
+            if (i == count) break;
+        }
+        const Unit& enemy = *list[i];
         const float squared = (own - WorldPosition(enemy)).SqrMagnitude();
         if (std::isnan(squared)) return -1;
         const bool nearer = bestIndex < 0 || squared < bestSquared;
@@ -108,7 +128,7 @@ int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies, bool 
             const float distance = std::sqrt(squared);
             if (!(distance < bestDistance)) continue;
         }
-        bestIndex = static_cast<int>(i);
+        bestIndex = i;
         bestRank = rank;
         bestSquared = squared;
         bestDistance = std::sqrt(squared);

@@ -346,7 +346,6 @@ bool Unit::IsBoss() const {
     return squad != nullptr && squad->IsBoss();
 }
 
-UnitMeshContainer* Unit::MeshContainer() const { return meshContainer.Get(); }
 UnitStatsModifiers* Unit::StatModifier() const { return statModifier.Get(); }
 
 float Unit::StepSeconds() const { return engine::Time::FixedDeltaTime(); }

@@ -291,8 +291,9 @@ void Unit::LookUpdate() {
     const float flatX = at.x - own.x;
     const float flatZ = at.z - own.z;
     // One read of the rotation serves the facing and the turn: nothing in between moves the unit.
-    engine::Transform& transform = GetTransform();
-    const engine::Quaternion current = transform.Rotation();
+    engine::GameObject& object = GetGameObject();
+    engine::Transform& transform = object.GetTransform();
+    const engine::Quaternion current = object.Parent() == nullptr ? transform.localRotation : transform.Rotation();
     const engine::Vector3 forward = ForwardOf(current);
     assert(SameForward(forward, current));
     const float flatLength = std::sqrt(flatX * flatX + flatZ * flatZ);

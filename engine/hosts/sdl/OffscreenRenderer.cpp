@@ -23,6 +23,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, RenderSettings setti
         return;
     }
     _scene = std::make_unique<SceneRenderer>(_renderer, std::move(settings));
+    _scene->SetTargetFormat(SDL_PIXELFORMAT_RGBA32);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <SDL.h>
 
@@ -232,6 +233,150 @@ void FillLayer::TriangleSpans(const int* p0, const int* p1, const int* p2, Box& 
     }
 }
 
+bool FillLayer::ConvexSpans(Box& box) {
+    _spans.clear();
+    box = {};
+    // Corners without repeats (the pixel grid folds a small disc's corners onto each other).
+    _corners.clear();
+    const std::size_t n = _points.size() / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = _points[2 * i];
+        const int y = _points[2 * i + 1];
+        const std::size_t m = _corners.size();
+        if (m >= 2 && _corners[m - 2] == x && _corners[m - 1] == y) continue;
+        _corners.push_back(x);
+        _corners.push_back(y);
+    }
+    while (_corners.size() >= 4 && _corners[0] == _corners[_corners.size() - 2] &&
+           _corners[1] == _corners[_corners.size() - 1]) {
+        _corners.resize(_corners.size() - 2);
+    }
+    const std::size_t k = _corners.size() / 2;
+    if (k < 3) return true;  // every triangle of the fan is flat: nothing to fill
+    // Convex and once round: every turn the same way (or straight on, never back), and the edges'
+    // directions change sign at most twice in x and twice in y.
+    const auto at = [&](std::size_t i) { return _corners.data() + 2 * (i % k); };
+    int turnSign = 0;
+    int xChanges = 0;
+    int yChanges = 0;
+    int lastDx = 0;
+    int lastDy = 0;
+    int firstDx = 0;
+    int firstDy = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+        const int* a = at(i);
+        const int* b = at(i + 1);
+        const int* c = at(i + 2);
+        const long long ex = b[0] - a[0];
+        const long long ey = b[1] - a[1];
+        const long long fx = c[0] - b[0];
+        const long long fy = c[1] - b[1];
+        const long long turn = ex * fy - ey * fx;
+        if (turn == 0 && ex * fx + ey * fy < 0) return false;  // back along itself
+        if (turn != 0) {
+            const int sign = turn > 0 ? 1 : -1;
+            if (turnSign != 0 && sign != turnSign) return false;
+            turnSign = sign;
+        }
+        const int dx = ex > 0 ? 1 : ex < 0 ? -1 : 0;
+        const int dy = ey > 0 ? 1 : ey < 0 ? -1 : 0;
+        if (dx != 0) {
+            if (lastDx != 0 && dx != lastDx) ++xChanges;
+            if (firstDx == 0) firstDx = dx;
+            lastDx = dx;
+        }
+        if (dy != 0) {
+            if (lastDy != 0 && dy != lastDy) ++yChanges;
+            if (firstDy == 0) firstDy = dy;
+            lastDy = dy;
+        }
+    }
+    if (lastDx != 0 && firstDx != 0 && lastDx != firstDx) ++xChanges;
+    if (lastDy != 0 && firstDy != 0 && lastDy != firstDy) ++yChanges;
+    if (xChanges > 2 || yChanges > 2) return false;
+    if (turnSign == 0) return true;  // all on one line: flat
+
+    // The fan's triangles all turn as the polygon does; a triangle's bias and the sign of its edge
+    // functions follow from that, and each outer edge is an edge of one of them, in the same direction.
+    long long area = 0;
+    const int* p0 = at(0);
+    for (std::size_t i = 1; i + 1 < k; ++i) area += Cross(p0, at(i), at(i + 1)[0], at(i + 1)[1]);
+    if (area == 0) return true;
+    const bool clockwise = area > 0;
+    const long long orient = clockwise ? 1 : -1;
+    int minY = _corners[1];
+    int maxY = minY;
+    for (std::size_t i = 0; i < k; ++i) {
+        minY = std::min(minY, at(i)[1]);
+        maxY = std::max(maxY, at(i)[1]);
+    }
+    // Rows whose centres (odd in fixed point) lie strictly between the top and bottom corners.
+    const int row0 = std::max(minY >> FixedBits, 0);
+    const int row1 = std::min((maxY >> FixedBits) - 1, _height - 1);
+    if (row1 < row0) return true;
+    const std::size_t rows = static_cast<std::size_t>(row1 - row0 + 1);
+    _rowLow.assign(rows, std::numeric_limits<long long>::min());
+    _rowHigh.assign(rows, std::numeric_limits<long long>::max());
+    for (std::size_t i = 0; i < k; ++i) {
+        const int* a = at(i);
+        const int* b = at(i + 1);
+        if (a[1] == b[1]) continue;  // level: no pixel centre lies on it or is bounded by it
+        const long long bias = IsTopLeft(a, b, clockwise) ? 0 : -1;
+        const long long dx = b[0] - a[0];
+        const long long dy = b[1] - a[1];
+        // At the centre of pixel x in row r: orient * cross(a, b, centre) = c - slope * x.
+        const long long slope = orient * dy * (1 << FixedBits);
+        const int first = std::max(std::min(a[1], b[1]) >> FixedBits, row0);
+        const int last = std::min((std::max(a[1], b[1]) >> FixedBits) - 1, row1);
+        for (int r = first; r <= last; ++r) {
+            const long long cy = (static_cast<long long>(r) << FixedBits) + 1;
+            const long long c = orient * (dx * (cy - a[1]) - dy * (1 - a[0])) + bias;
+            const std::size_t row = static_cast<std::size_t>(r - row0);
+            if (slope > 0) {
+                _rowHigh[row] = std::min(_rowHigh[row], FloorDiv(c, slope));
+            } else {
+                _rowLow[row] = std::max(_rowLow[row], CeilDiv(-c, -slope));
+            }
+        }
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (_rowLow[row] == std::numeric_limits<long long>::min() ||
+            _rowHigh[row] == std::numeric_limits<long long>::max()) {
+            continue;
+        }
+        const long long lo = std::max<long long>(_rowLow[row], 0);
+        const long long hi = std::min<long long>(_rowHigh[row], _width - 1);
+        if (lo > hi) continue;
+        const int y = row0 + static_cast<int>(row);
+        _spans.push_back({y, static_cast<int>(lo), static_cast<int>(hi)});
+        box = Union(box, Box{static_cast<int>(lo), y, static_cast<int>(hi) + 1, y + 1});
+    }
+    return true;
+}
+
+void FillLayer::WriteSpans(const Box& box, std::uint32_t colour, bool opaque) {
+    if (_spans.empty()) return;
+    if (!_dirty.Empty()) {
+        bool covered = false;
+        // The blit copies an opaque pixel whatever lies under it, so an opaque fill may take a waiting
+        // pixel's place: blending both would leave the same.
+        if (!opaque && Overlap(box, _dirty)) {
+            for (const Span& s : _spans) {
+                const auto* row = reinterpret_cast<const Uint32*>(_pixels + static_cast<std::ptrdiff_t>(s.y) * _pitch);
+                for (int x = s.x0; x <= s.x1 && !covered; ++x) covered = row[x] != 0;
+                if (covered) break;
+            }
+        }
+        // A pixel already waiting is blended first; a far-off shape does not widen the flush.
+        if (covered || Area(Union(_dirty, box)) > Area(_dirty) + Area(box) + FlushPixels) Flush();
+    }
+    for (const Span& s : _spans) {
+        auto* row = reinterpret_cast<Uint32*>(_pixels + static_cast<std::ptrdiff_t>(s.y) * _pitch);
+        std::fill(row + s.x0, row + s.x1 + 1, colour);
+    }
+    _dirty = Union(_dirty, box);
+}
+
 void FillLayer::FillFan(std::span<const Vector2> points, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                         std::uint8_t a) {
     if (!_active || points.size() < 3) return;
@@ -242,28 +387,17 @@ void FillLayer::FillFan(std::span<const Vector2> points, std::uint8_t r, std::ui
         _points.push_back(static_cast<int>(p.y) * (1 << FixedBits));
     }
     const Uint32 colour = SDL_MapRGBA(_format, r, g, b, a);
+    const bool opaque = a == SDL_ALPHA_OPAQUE;
+    Box box;
+    if (ConvexSpans(box)) {
+        WriteSpans(box, colour, opaque);
+        return;
+    }
+    // Folded over itself: triangle by triangle, so that a pixel two of them cover is blended twice.
     const int* first = _points.data();
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        Box box;
         TriangleSpans(first, _points.data() + 2 * i, _points.data() + 2 * i + 2, box);
-        if (_spans.empty()) continue;
-        if (!_dirty.Empty()) {
-            bool covered = false;
-            if (Overlap(box, _dirty)) {
-                for (const Span& s : _spans) {
-                    const auto* row = reinterpret_cast<const Uint32*>(_pixels + static_cast<std::ptrdiff_t>(s.y) * _pitch);
-                    for (int x = s.x0; x <= s.x1 && !covered; ++x) covered = row[x] != 0;
-                    if (covered) break;
-                }
-            }
-            // A pixel already waiting is blended first; a far-off shape does not widen the flush.
-            if (covered || Area(Union(_dirty, box)) > Area(_dirty) + Area(box) + FlushPixels) Flush();
-        }
-        for (const Span& s : _spans) {
-            auto* row = reinterpret_cast<Uint32*>(_pixels + static_cast<std::ptrdiff_t>(s.y) * _pitch);
-            std::fill(row + s.x0, row + s.x1 + 1, colour);
-        }
-        _dirty = Union(_dirty, box);
+        WriteSpans(box, colour, opaque);
     }
 }
 

@@ -6,7 +6,8 @@
 // them into one streaming texture of the temporary surfaces' pixel format, and a flush blends the
 // written area onto the target with the same blit. Fills that touch no waiting pixel share a flush; one
 // that would cover a waiting pixel flushes first, so every pixel is blended as often and in the order
-// the renderer itself would blend it, and the picture is the same, byte for byte.
+// the renderer itself would blend it, and the picture is the same, byte for byte. (An opaque pixel
+// only takes a waiting pixel's place: the blit copies opaque pixels, so both blends would leave it.)
 //
 // A fan in which the renderer would see an upright rectangle (which it fills as a rectangle, with
 // another blend) is left to SDL_RenderGeometry, as is everything while the renderer's state is one the
@@ -68,6 +69,11 @@ private:
     void Unlock();
     // The spans of one triangle in window pixels, into _spans; its bounds into box.
     void TriangleSpans(const int* p0, const int* p1, const int* p2, Box& box);
+    // The spans of the whole fan at once, into _spans, when its corners (cut to whole pixels) make a
+    // convex polygon: then its triangles' pixels are those its own edges give. False otherwise.
+    bool ConvexSpans(Box& box);
+    // Writes _spans, flushing first when they would blend over a waiting pixel.
+    void WriteSpans(const Box& box, std::uint32_t colour, bool opaque);
 
     SDL_Renderer* _renderer;
     std::uint32_t _layerFormat = 0;
@@ -81,6 +87,9 @@ private:
     Box _dirty;
     std::vector<Span> _spans;
     std::vector<int> _points;  // a fan's corners in the renderer's fixed point
+    std::vector<int> _corners;  // the same without repeats
+    std::vector<long long> _rowLow;
+    std::vector<long long> _rowHigh;
 };
 
 }  // namespace engine

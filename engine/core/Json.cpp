@@ -182,10 +182,22 @@ private:
         return 0;
     }
 
+    // The bytes a string's text cannot simply be copied past: the closing quote, an escape, control
+    // characters and the lead bytes of UTF-8 sequences.
+    static constexpr std::array<bool, 256> Special = [] {
+        std::array<bool, 256> special{};
+        for (int c = 0; c < 0x20; ++c) special[static_cast<std::size_t>(c)] = true;
+        for (int c = 0x80; c < 0x100; ++c) special[static_cast<std::size_t>(c)] = true;
+        special['"'] = true;
+        special['\\'] = true;
+        return special;
+    }();
+
     bool ReadString(std::string& text) {
         ++_at;
         const char* start = _at;
         while (true) {
+            while (_at != _end && !Special[static_cast<unsigned char>(*_at)]) ++_at;
             if (_at == _end) return false;
             const auto c = static_cast<unsigned char>(*_at);
             if (c == '"') break;
@@ -196,13 +208,9 @@ private:
                 start = _at;
                 continue;
             }
-            if (c >= 0x80) {
-                const std::size_t length = Utf8Length(_at);
-                if (length == 0) return false;
-                _at += length;
-                continue;
-            }
-            ++_at;
+            const std::size_t length = Utf8Length(_at);  // c is 0x80 or above
+            if (length == 0) return false;
+            _at += length;
         }
         text.append(start, _at);
         ++_at;

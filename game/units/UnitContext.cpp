@@ -16,7 +16,9 @@ void UnitContext::Install() {
     if (!parent) parent = GlobalSceneContext::SceneContainer();
     _container = parent ? parent->CreateSubContainer() : engine::di::Container::Create();
     for (const auto& handle : installers) {
-        if (auto* installer = engine::detail::ComponentCast<engine::di::IInstaller>(handle.Get())) installer->InstallBindings(*_container);
+        if (auto* installer = engine::detail::ComponentCast<engine::di::IInstaller>(handle.Get())) {
+            installer->InstallBindings(*_container);
+        }
     }
 
     const auto kernel = _container->TryResolve<IUnitBattleKernel>();

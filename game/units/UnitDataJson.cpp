@@ -36,7 +36,8 @@ public:
     // Members are mostly asked for in the order the files list them, so the search starts after the
     // member found last; names are unique within an object, so where it starts does not change what it finds.
     [[nodiscard]] const engine::Json* Find(const char* name) const {
-        const auto& members = static_cast<const engine::Json::object_t::Container&>(_json.get_ref<const engine::Json::object_t&>());
+        using Members = engine::Json::object_t::Container;
+        const auto& members = static_cast<const Members&>(_json.get_ref<const engine::Json::object_t&>());
         const std::string_view wanted(name);
         const std::size_t count = members.size();
         for (std::size_t k = 0; k < count; ++k) {

@@ -48,7 +48,9 @@ namespace {
         case Json::value_t::number_float: {
             const double x = a.get<double>();
             const double y = b.get<double>();
-            if (std::memcmp(&x, &y, sizeof x) != 0) return ::testing::AssertionFailure() << where << ": " << x << " against " << y;
+            if (std::memcmp(&x, &y, sizeof x) != 0) {
+                return ::testing::AssertionFailure() << where << ": " << x << " against " << y;
+            }
             return ::testing::AssertionSuccess();
         }
         default:

@@ -98,7 +98,7 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : _components) {
             if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -107,7 +107,7 @@ public:
         std::vector<T*> found;
         for (const auto& c : _components) {
             if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -149,7 +149,7 @@ private:
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : _components) {
             if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) found.push_back(t);
         }
         for (const auto& child : _children) child->CollectInChildren<T>(found, includeInactive);
     }

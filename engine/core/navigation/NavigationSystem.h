@@ -105,7 +105,6 @@ private:
     void CollectLive();
     void SteerAlongPaths();
     void InteractWithNeighbours();
-    void InteractOneByOne();
     void Integrate(float deltaSeconds);
     void Publish(float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
@@ -134,24 +133,18 @@ private:
         int priority;
     };
 
-    // The same, in the neighbour grid's order, with the agent's index in _live.
-    struct SortedAgent {
-        Vector2 velocity;
-        float radius;
-        int priority;
-        std::int32_t index;
-    };
-
     // Per-step buffers, indexed like _live (the sorted ones like the grid's entries).
     std::vector<std::int32_t> _live;  // agents on the walkable area this step
     std::vector<LiveAgent> _liveAgents;
     std::vector<Vector2> _points;
     std::vector<Vector2> _push;
+    // The same in the neighbour grid's order, one array for each, with the agent's index in _live.
     std::vector<float> _sortedX;
     std::vector<float> _sortedZ;
+    std::vector<float> _sortedRadius;
+    std::vector<std::int32_t> _sortedPriority;
     std::vector<std::int32_t> _sortedIndex;
-    std::vector<float> _distancesSq;  // of the cells' range being looked at
-    std::vector<SortedAgent> _sortedAgents;
+    std::vector<Vector2> _sortedVelocity;
     float _maxLiveRadius = 0.0f;
 };
 

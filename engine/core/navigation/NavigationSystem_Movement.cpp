@@ -144,11 +144,11 @@ struct Seeker {
     Floats radius;
     Ints priority;
     Ints index;
-    // What the look ahead tests first, the same way (see LookAhead::Avoid).
-    Floats forwardX;
-    Floats forwardZ;
-    Floats ahead;  // speed times the horizon
-    Floats lookAheadLimit;
+    // What the look ahead tests first, the same way (see LookAhead::Avoid); only set for a moving agent.
+    Floats forwardX{};
+    Floats forwardZ{};
+    Floats ahead{};  // speed times the horizon
+    Floats lookAheadLimit{};
 
     Seeker(Vector2 position, float reach, float selfRadius, int selfPriority, std::int32_t selfIndex,
            const LookAhead& look, float cellSize)
@@ -157,11 +157,13 @@ struct Seeker {
           reachSq(Floats{} + reach * reach),
           radius(Floats{} + selfRadius),
           priority(Ints{} + selfPriority),
-          index(Ints{} + selfIndex),
-          forwardX(Floats{} + look.forward.x),
-          forwardZ(Floats{} + look.forward.y),
-          ahead(Floats{} + look.speed * look.horizon),
-          lookAheadLimit(Floats{} + cellSize) {}
+          index(Ints{} + selfIndex) {
+        if (!look.moving) return;
+        forwardX = Floats{} + look.forward.x;
+        forwardZ = Floats{} + look.forward.y;
+        ahead = Floats{} + look.speed * look.horizon;
+        lookAheadLimit = Floats{} + cellSize;
+    }
 };
 
 // The neighbours in sorted positions [begin, end), four at a time. Every test that decides whether a

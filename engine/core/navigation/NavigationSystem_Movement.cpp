@@ -42,6 +42,7 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // A few floats side by side, worked on lane by lane with the compiler's vector operations.
 constexpr std::uint32_t Lanes = 4;
+constexpr std::uint32_t AllLanes = (1u << Lanes) - 1u;
 using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
 using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
 
@@ -182,6 +183,7 @@ void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint3
     const Floats selfRadius = seeker.radius;
     const Ints selfPriority = seeker.priority;
     const Ints selfIndex = seeker.index;
+    const Ints nextIndex = selfIndex + 1;  // an index below it is this agent's or one before
     const float* __restrict xs = agents.x;
     const float* __restrict zs = agents.z;
     const float* __restrict radii = agents.radius;
@@ -190,6 +192,7 @@ void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint3
     Vector2* __restrict push = agents.push;
     Vector2 own = ownPush;
     for (std::uint32_t e = begin; e < end; e += Lanes) {
+        const std::uint32_t inRange = end - e < Lanes ? (1u << (end - e)) - 1u : AllLanes;
         Floats x;
         Floats z;
         Floats radius;
@@ -202,49 +205,52 @@ void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint3
         const Floats dz = z - pz;
         const Floats distanceSq = dx * dx + dz * dz;
         const Floats reachSum = selfRadius + radius;
-        const Ints near = ~(distanceSq >= reachSq);
-        std::uint32_t pushBits = LaneBits(near & (index > selfIndex) & ~(distanceSq >= reachSum * reachSum));
+        // Pushed: after this agent, in reach and overlapping (the bits of the lanes that fail none).
+        const Ints notPushed = (nextIndex > index) | (distanceSq >= reachSq) | (distanceSq >= reachSum * reachSum);
+        std::uint32_t pushBits = ~LaneBits(notPushed) & inRange;
         std::uint32_t avoidBits = 0;
-        Ints priority{};
+        Ints priority;
         if constexpr (Moving) {
+            const std::uint32_t nearBits = ~LaneBits((distanceSq >= reachSq) | (index == selfIndex)) & inRange;
+            if (nearBits == 0) continue;
             std::memcpy(&priority, priorities + e, sizeof priority);
             const Floats ahead = dx * seeker.forwardX + dz * seeker.forwardZ;
             const Floats lateral = seeker.forwardX * dz - seeker.forwardZ * dx;
             const Floats lookAhead = Min(seeker.lookAheadLimit, seeker.ahead + reachSum);
-            avoidBits = LaneBits(near & (index != selfIndex) & (priority <= selfPriority) & (reachSum > 0.0f) &
-                                 ~(ahead <= 0.0f) & ~(ahead >= lookAhead) & ~(Abs(lateral) >= reachSum));
+            const Ints notAvoided = (priority > selfPriority) | (ahead <= 0.0f) | (ahead >= lookAhead) |
+                                    (Abs(lateral) >= reachSum);
+            avoidBits = nearBits & LaneBits(reachSum > 0.0f) & ~LaneBits(notAvoided);
+            if ((pushBits | avoidBits) == 0) continue;
+        } else {
+            if (pushBits == 0) continue;
+            std::memcpy(&priority, priorities + e, sizeof priority);
         }
-        if (end - e < Lanes) {
-            const std::uint32_t inRange = (1u << (end - e)) - 1u;
-            pushBits &= inRange;
-            avoidBits &= inRange;
-        }
-        if ((pushBits | avoidBits) == 0) continue;
-        if constexpr (!Moving) std::memcpy(&priority, priorities + e, sizeof priority);
         // Apart along the line between the two by their overlap, each one's share of it by priority.
-        const Floats distance = Sqrt(distanceSq);
-        const Ints apart = distance > 1e-6f;
-        const Floats awayX = Select(apart, dx / distance, Floats{} + 1.0f);
-        const Floats awayZ = Select(apart, dz / distance, Floats{});
-        const Floats overlap = reachSum - distance;
-        const Floats shareSelf =
-            Select(selfPriority < priority, Floats{}, Select(selfPriority > priority, Floats{} + 1.0f, Floats{} + 0.5f));
-        const Floats ownPart = overlap * shareSelf;
-        const Floats otherPart = overlap * (1.0f - shareSelf);
         float ownX[Lanes];
         float ownZ[Lanes];
         float otherX[Lanes];
         float otherZ[Lanes];
         std::int32_t other[Lanes];
-        const Floats ownXs = awayX * ownPart;
-        const Floats ownZs = awayZ * ownPart;
-        const Floats otherXs = awayX * otherPart;
-        const Floats otherZs = awayZ * otherPart;
-        std::memcpy(ownX, &ownXs, sizeof ownX);
-        std::memcpy(ownZ, &ownZs, sizeof ownZ);
-        std::memcpy(otherX, &otherXs, sizeof otherX);
-        std::memcpy(otherZ, &otherZs, sizeof otherZ);
-        std::memcpy(other, &index, sizeof other);
+        if (pushBits != 0) {
+            const Floats distance = Sqrt(distanceSq);
+            const Ints apart = distance > 1e-6f;
+            const Floats awayX = Select(apart, dx / distance, Floats{} + 1.0f);
+            const Floats awayZ = Select(apart, dz / distance, Floats{});
+            const Floats overlap = reachSum - distance;
+            const Floats shareSelf = Select(selfPriority < priority, Floats{},
+                                            Select(selfPriority > priority, Floats{} + 1.0f, Floats{} + 0.5f));
+            const Floats ownPart = overlap * shareSelf;
+            const Floats otherPart = overlap * (1.0f - shareSelf);
+            const Floats ownXs = awayX * ownPart;
+            const Floats ownZs = awayZ * ownPart;
+            const Floats otherXs = awayX * otherPart;
+            const Floats otherZs = awayZ * otherPart;
+            std::memcpy(ownX, &ownXs, sizeof ownX);
+            std::memcpy(ownZ, &ownZs, sizeof ownZ);
+            std::memcpy(otherX, &otherXs, sizeof otherX);
+            std::memcpy(otherZ, &otherZs, sizeof otherZ);
+            std::memcpy(other, &index, sizeof other);
+        }
         if constexpr (Moving) {
             float offsetX[Lanes];
             float offsetZ[Lanes];

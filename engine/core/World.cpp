@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,12 @@
 namespace engine {
 
 namespace {
-World* previousWorld = nullptr;
+// Every world alive, in the order they were made; the current one is the newest. Worlds need not end in
+// the reverse order they were made (a test's world may outlive one a service made inside it).
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 }  // namespace
 
 void Time::Reset() {
@@ -32,7 +38,7 @@ World::World()
       _tasks(std::make_unique<detail::TaskScheduler>()),
       _activeScene(std::make_unique<Scene>("Untitled", -1)),
       _persistentScene(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
-    previousWorld = _current;
+    LiveWorlds().push_back(this);
     _current = this;
     Time::Reset();
     Application::_quitting = false;
@@ -58,7 +64,9 @@ World::~World() {
     _routineById.clear();
     _activeScene.reset();
     _persistentScene.reset();
-    _current = previousWorld;
+    std::vector<World*>& live = LiveWorlds();
+    std::erase(live, this);
+    _current = live.empty() ? nullptr : live.back();
 }
 
 // ---------------------------------------------------------------- frame loop

@@ -23,6 +23,7 @@
 #include "services/analytics/AnalyticsRecorder.h"
 #include "services/attribution/IAttributionService.h"
 #include "services/device/IDeviceInfo.h"
+#include "services/http/AwaitReply.h"
 #include "services/http/IHttpClient.h"
 #include "services/remoteconfig/IRemoteConfigService.h"
 
@@ -224,13 +225,8 @@ engine::Routine AnalyticsManager::LiveAppCheck(std::shared_ptr<AsyncResult<bool>
     services::http::HttpRequest request;
     request.url = base + std::string(ReleaseVersionsPath);
     request.timeoutSeconds = services::LiveServices::Settings().requestTimeoutSeconds;
-    const float waitLimit = static_cast<float>(request.timeoutSeconds) + 5.0f;
     auto handle = services::http::HttpClients::Current().Send(request);
-    float waited = 0.0f;
-    while (!handle->IsDone() && waited < waitLimit) {
-        co_await engine::NextFrame();
-        waited += engine::Time::UnscaledDeltaTime();
-    }
+    co_await services::http::AwaitReply(handle);
     if (!handle->IsDone()) {
         Logger::DebugLogError(Tag, "Could not check the live app: the request timed out.");
         result->Complete(false);

@@ -15,6 +15,7 @@
 #include "game/liveops/AnalyticsManager.h"
 #include "game/liveops/CurrentBundleVersion.h"
 #include "services/LiveServices.h"
+#include "services/http/AwaitReply.h"
 #include "services/http/IHttpClient.h"
 
 namespace {
@@ -156,13 +157,8 @@ engine::Routine LevelDataManager::GetRequest(std::string url, Callback callback,
     request.url = url + "?v=" + GetUTCTime();
     request.headers = {{"Cache-Control", "max-age=0, no-cache, no-store"}, {"Pragma", "no-cache"}};
     request.timeoutSeconds = services::LiveServices::Settings().requestTimeoutSeconds;
-    const float waitLimit = static_cast<float>(request.timeoutSeconds) + 5.0f;
     std::shared_ptr<services::http::HttpRequestHandle> handle = services::http::HttpClients::Current().Send(request);
-    float waited = 0.0f;
-    while (!handle->IsDone() && waited < waitLimit) {
-        co_await engine::NextFrame();
-        waited += engine::Time::UnscaledDeltaTime();
-    }
+    co_await services::http::AwaitReply(handle);
     services::http::HttpResponse response;
     if (handle->IsDone()) {
         response = handle->Response();

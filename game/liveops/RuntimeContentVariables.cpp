@@ -10,6 +10,7 @@
 #include "game/core/MasterManager.h"
 #include "game/liveops/CurrentBundleVersion.h"
 #include "services/LiveServices.h"
+#include "services/http/AwaitReply.h"
 #include "services/http/IHttpClient.h"
 
 namespace {
@@ -97,13 +98,8 @@ engine::Routine RuntimeContentVariables::DownloadContentVersion(std::string url,
     services::http::HttpRequest request;
     request.url = url;
     request.timeoutSeconds = services::LiveServices::Settings().requestTimeoutSeconds;
-    const float waitLimit = static_cast<float>(request.timeoutSeconds) + 5.0f;
     auto handle = services::http::HttpClients::Current().Send(request);
-    float waited = 0.0f;
-    while (!handle->IsDone() && waited < waitLimit) {
-        co_await engine::NextFrame();
-        waited += engine::Time::UnscaledDeltaTime();
-    }
+    co_await services::http::AwaitReply(handle);
     if (!handle->IsDone()) {
         result->error = "the request timed out";
         co_return;

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,25 @@ struct EndOfFrameRecorder final : Component {
 };
 
 using WorldTest = testing_support::WorldFixture;
+
+TEST(WorldCurrentTest, IsTheNewestLiveWorldWhateverOrderWorldsEndIn) {
+    World* outer = World::Current();
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    EXPECT_EQ(World::Current(), second.get());
+    first.reset();  // the older one ends first
+    EXPECT_EQ(World::Current(), second.get());
+    auto third = std::make_unique<World>();
+    second.reset();
+    EXPECT_EQ(World::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(World::Current(), outer);  // never a world that has ended
+    {
+        World a;
+        World b;
+    }
+    EXPECT_EQ(World::Current(), outer);
+}
 
 TEST_F(WorldTest, LifecycleRunsInFrameOrder) {
     GameObject* go = world.CreateGameObject("A");

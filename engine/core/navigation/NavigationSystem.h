@@ -145,6 +145,16 @@ private:
     std::vector<std::int32_t> _sortedPriority;
     std::vector<std::int32_t> _sortedIndex;
     std::vector<Vector2> _sortedVelocity;
+    // Each agent's look round (indexed like _live): where it stands, how it heads, how far it looks
+    // and whether it moves, and the cells it reads.
+    std::vector<float> _lookX;
+    std::vector<float> _lookZ;
+    std::vector<float> _lookDesiredX;
+    std::vector<float> _lookDesiredZ;
+    std::vector<float> _lookRadius;
+    std::vector<float> _lookReach;
+    std::vector<std::int32_t> _lookMoving;
+    std::vector<NeighbourGrid::Span> _lookSpans;
     float _maxLiveRadius = 0.0f;
 };
 

@@ -151,15 +151,16 @@ struct Seeker {
     Floats ahead{};  // speed times the horizon
     Floats lookAheadLimit{};
 
-    Seeker(Vector2 position, float reach, float selfRadius, int selfPriority, std::int32_t selfIndex,
-           const LookAhead& look, float cellSize)
+    Seeker(Vector2 position, float reach, float selfRadius, int selfPriority, std::int32_t selfIndex)
         : x(Floats{} + position.x),
           z(Floats{} + position.y),
           reachSq(Floats{} + reach * reach),
           radius(Floats{} + selfRadius),
           priority(Ints{} + selfPriority),
-          index(Ints{} + selfIndex) {
-        if (!look.moving) return;
+          index(Ints{} + selfIndex) {}
+    Seeker(Vector2 position, float selfRadius, int selfPriority, std::int32_t selfIndex, const LookAhead& look,
+           float cellSize)
+        : Seeker(position, look.reach, selfRadius, selfPriority, selfIndex) {
         forwardX = Floats{} + look.forward.x;
         forwardZ = Floats{} + look.forward.y;
         ahead = Floats{} + look.speed * look.horizon;
@@ -175,7 +176,7 @@ struct Seeker {
 // standing agent only pushes; each pair is pushed apart once, by the first of the two.
 template <bool Moving>
 void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint32_t end, const Seeker& seeker,
-                     Vector2& ownPush, LookAhead& look) {
+                     Vector2& ownPush, LookAhead* look) {
     // Copies in registers: the pushes below write floats that the ones behind the references might be.
     const Floats px = seeker.x;
     const Floats pz = seeker.z;
@@ -261,7 +262,7 @@ void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint3
             for (std::uint32_t bits = pushBits | avoidBits; bits != 0; bits &= bits - 1) {
                 const auto k = static_cast<std::uint32_t>(std::countr_zero(bits));
                 if ((avoidBits >> k) & 1u) {
-                    look.Avoid(Vector2{offsetX[k], offsetZ[k]}, sums[k], agents.velocity[e + k],
+                    look->Avoid(Vector2{offsetX[k], offsetZ[k]}, sums[k], agents.velocity[e + k],
                                seeker.lookAheadLimit[0]);
                 }
                 if ((pushBits >> k) & 1u) {
@@ -496,30 +497,70 @@ void NavigationSystem::InteractWithNeighbours() {
     const float cellSize = _grid.CellSize();  // the look ahead stays within one ring of cells
     const float horizon = _settings.avoidanceHorizonSeconds;
     const bool steers = _settings.avoidanceSteering > 0.0f;
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+
+    // Whether each agent moves and how far it looks (as its LookAhead finds), and the cells it reads,
+    // four agents at a time.
+    const std::size_t live = _live.size();
+    _lookX.resize(live + Lanes);
+    _lookZ.resize(live + Lanes);
+    _lookDesiredX.resize(live + Lanes);
+    _lookDesiredZ.resize(live + Lanes);
+    _lookRadius.resize(live + Lanes);
+    _lookReach.resize(live + Lanes);
+    _lookMoving.resize(live + Lanes);
+    _lookSpans.resize(live);
+    for (std::size_t i = 0; i < live; ++i) {
+        const AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        _lookX[i] = _liveAgents[i].position.x;
+        _lookZ[i] = _liveAgents[i].position.y;
+        _lookDesiredX[i] = slot.desired.x;
+        _lookDesiredZ[i] = slot.desired.y;
+        _lookRadius[i] = _liveAgents[i].radius;
+    }
+    const Floats maxRadius = Floats{} + _maxLiveRadius;
+    for (std::size_t i = 0; i < live; i += Lanes) {
+        Floats desiredX;
+        Floats desiredZ;
+        Floats radius;
+        std::memcpy(&desiredX, _lookDesiredX.data() + i, sizeof desiredX);
+        std::memcpy(&desiredZ, _lookDesiredZ.data() + i, sizeof desiredZ);
+        std::memcpy(&radius, _lookRadius.data() + i, sizeof radius);
+        const Floats speed = Sqrt(desiredX * desiredX + desiredZ * desiredZ);
+        const Ints moving = steers ? (speed >= MinSpeed) : Ints{};
+        const Floats reach =
+            Select(moving, Min(Floats{} + cellSize, speed * horizon + radius + maxRadius), radius + maxRadius);
+        std::memcpy(_lookReach.data() + i, &reach, sizeof reach);
+        std::memcpy(_lookMoving.data() + i, &moving, sizeof moving);
+    }
+    _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data());
+
+    for (std::size_t i = 0; i < live; ++i) {
         const LiveAgent self = _liveAgents[i];
-        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
-        const Seeker seeker(self.position, look.reach, self.radius, self.priority, static_cast<std::int32_t>(i), look,
-                            cellSize);
+        const NeighbourGrid::Span span = _lookSpans[i];
         Vector2 own = agents.push[i];  // only this agent's own pairs change it while it looks around
-        const NeighbourGrid::Span span = _grid.SpanWithin(self.position, look.reach);
+        if (_lookMoving[i] == 0) {
+            const Seeker seeker(self.position, _lookReach[i], self.radius, self.priority, static_cast<std::int32_t>(i));
+            for (int z = span.z0; z <= span.z1; ++z) {
+                std::uint32_t begin = 0;
+                std::uint32_t end = 0;
+                if (!_grid.RowOfSpan(span, z, begin, end)) break;  // no agent lies further on
+                if (begin < end) VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
+            }
+            agents.push[i] = own;
+            continue;
+        }
+        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
+        const Seeker seeker(self.position, self.radius, self.priority, static_cast<std::int32_t>(i), look, cellSize);
         for (int z = span.z0; z <= span.z1; ++z) {
             std::uint32_t begin = 0;
             std::uint32_t end = 0;
             if (!_grid.RowOfSpan(span, z, begin, end)) break;  // no agent lies further on
-            if (begin == end) continue;
-            if (look.moving) {
-                VisitNeighbours<true>(agents, begin, end, seeker, own, look);
-            } else {
-                VisitNeighbours<false>(agents, begin, end, seeker, own, look);
-            }
+            if (begin < end) VisitNeighbours<true>(agents, begin, end, seeker, own, &look);
         }
         agents.push[i] = own;
-        if (look.moving) {
-            SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
-                                 slot.desired);
-        }
+        SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
+                             slot.desired);
     }
 }
 

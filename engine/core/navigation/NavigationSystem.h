@@ -125,7 +125,7 @@ private:
     std::vector<std::int32_t> _freeObstacles;
     std::vector<std::int32_t> _obstacleOrder;
 
-    // What the neighbour passes read, packed so that they stay in cache.
+    // What the neighbour pass reads, packed so that it stays in cache.
     struct LiveAgent {
         Vector2 position;
         Vector2 velocity;

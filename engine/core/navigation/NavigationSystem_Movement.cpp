@@ -464,12 +464,7 @@ void NavigationSystem::SteerAlongPaths() {
 // the harder; one dead ahead is passed on the right, so two meeting head-on step to opposite sides).
 // And overlapping agents are pushed apart, the push applied after moving: all of it goes to the less
 // important one (the higher priority number), equal ones share it.
-//
-// The neighbours are read in the grid's order from arrays sorted that way, four at a time: every test
-// that decides whether a neighbour counts, and the pushes themselves, are worked out lane by lane with
-// the same float operations as one at a time (so the same values), and only the pushes are added up one
-// by one, in the grid's order. A neighbour that fails a test the look ahead or the push would return on
-// is left out before either is called: it would add nothing.
+// The neighbours are read in the grid's order from arrays sorted that way (see VisitNeighbours).
 void NavigationSystem::InteractWithNeighbours() {
     _grid.Build(_points, NeighbourCellSize(), _geometry.Bounds());
     const std::vector<std::int32_t>& sorted = _grid.Sorted();

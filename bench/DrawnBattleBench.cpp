@@ -2,7 +2,9 @@
 // (the picture's own work, such as the shadows' ground probes, included) and painted by the window's scene
 // renderer with the battlefield view, at 1280 x 720 with SDL's software renderer (as under xvfb-run). The
 // window keeps 60 frames a second while a frame takes less than 16.7 ms. "fps" is the frames a second
-// that gives, "draw_ms" the share of a frame that the painting takes.
+// that gives, "draw_ms" the share of a frame that the painting takes. BM_DrawnBattleFrameSdlFills paints
+// the same frames with every fill left to SDL_RenderGeometry (the painter's fill layer off): the same
+// picture, the cost before the layer.
 
 #ifdef THORNVALE_WITH_SDL
 
@@ -29,13 +31,15 @@ const std::vector<UnitData>& Roster() {
     return roster;
 }
 
-void BM_DrawnBattleFrame(benchmark::State& state) {
+void DrawnBattleFrame(benchmark::State& state, bool layeredFills) {
     engine::ScopedLogCapture quiet;
     const int units = static_cast<int>(state.range(0));
     const BattleScenario scenario = BattleScenario::Generate(Roster(), units, Seed);
     BattleSimulation simulation(Roster());
     simulation.DrawWorld(true);
-    engine::OffscreenRenderer renderer(WindowWidth, WindowHeight);
+    engine::RenderSettings settings;
+    settings.layeredFills = layeredFills;
+    engine::OffscreenRenderer renderer(WindowWidth, WindowHeight, settings);
     if (!renderer.IsReady()) {
         state.SkipWithError("no offscreen renderer");
         return;
@@ -64,8 +68,12 @@ void BM_DrawnBattleFrame(benchmark::State& state) {
     state.counters["draw_ms"] = std::chrono::duration<double, std::milli>(drawing).count() / frames;
 }
 
+void BM_DrawnBattleFrame(benchmark::State& state) { DrawnBattleFrame(state, true); }
+void BM_DrawnBattleFrameSdlFills(benchmark::State& state) { DrawnBattleFrame(state, false); }
+
 }  // namespace
 
 BENCHMARK(BM_DrawnBattleFrame)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnBattleFrameSdlFills)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 #endif

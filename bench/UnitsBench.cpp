@@ -22,6 +22,10 @@ const std::vector<UnitData>& Roster() {
     return roster;
 }
 
+// The timed step, kept out of line so that a profiler can collect it alone
+// (callgrind --toggle-collect='*MeasuredStep*') without the set-up and the march of every restart.
+[[gnu::noinline]] bool MeasuredStep(BattleSimulation& simulation) { return simulation.Step(); }
+
 // Steps from the moment the fronts have met; with a window, the battle starts again after that many
 // steps, so the armies are measured at (close to) their full size rather than as they thin out.
 void RunPhysicsSteps(benchmark::State& state, int window) {
@@ -37,7 +41,7 @@ void RunPhysicsSteps(benchmark::State& state, int window) {
     restart();
     int stepsInWindow = 0;
     for (auto _ : state) {
-        if ((window > 0 && stepsInWindow == window) || !simulation.Step()) {
+        if ((window > 0 && stepsInWindow == window) || !MeasuredStep(simulation)) {
             state.PauseTiming();
             restart();
             stepsInWindow = 0;

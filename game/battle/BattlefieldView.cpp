@@ -182,25 +182,50 @@ void BattlefieldView::Collect() {
         for (const auto& component : object.Components()) {
             if (!component->Enabled() || component->IsPendingDestroy()) continue;
             const engine::Component* c = component.get();
-            if (const auto* unit = dynamic_cast<const Unit*>(c)) {
-                _units.push_back({unit, (unit->GetTransform().Position() - eye).Magnitude()});
-            } else if (const auto* squad = dynamic_cast<const UnitPrefabContainer*>(c)) {
-                _squads.push_back(squad);
-            } else if (const auto* grid = dynamic_cast<const GridManager*>(c)) {
-                _grids.push_back(grid);
-            } else if (dynamic_cast<const Projectile*>(c) != nullptr) {
-                _projectiles.push_back(c);
-            } else if (dynamic_cast<const PoisonCloud*>(c) != nullptr || dynamic_cast<const ToxicCloud*>(c) != nullptr) {
-                _clouds.push_back(c);
-            } else if (const auto* ground = dynamic_cast<const EnvironmentAreaController*>(c)) {
-                _grounds.push_back(ground);
-            } else if (const auto* vortex = dynamic_cast<const VortexController*>(c)) {
-                _vortex = vortex;
-            } else if (const auto* diorama = dynamic_cast<const MenuDiorama*>(c)) {
-                _diorama = diorama;
+            switch (KindOf(*c)) {
+                case Drawn::Nothing: break;
+                case Drawn::Unit: {
+                    const auto* unit = dynamic_cast<const Unit*>(c);
+                    _units.push_back({unit, (unit->GetTransform().Position() - eye).Magnitude()});
+                    break;
+                }
+                case Drawn::Squad: _squads.push_back(dynamic_cast<const UnitPrefabContainer*>(c)); break;
+                case Drawn::Grid: _grids.push_back(dynamic_cast<const GridManager*>(c)); break;
+                case Drawn::Projectile: _projectiles.push_back(c); break;
+                case Drawn::Cloud: _clouds.push_back(c); break;
+                case Drawn::Ground: _grounds.push_back(dynamic_cast<const EnvironmentAreaController*>(c)); break;
+                case Drawn::Vortex: _vortex = dynamic_cast<const VortexController*>(c); break;
+                case Drawn::Diorama: _diorama = dynamic_cast<const MenuDiorama*>(c); break;
             }
         }
     });
+}
+
+BattlefieldView::Drawn BattlefieldView::KindOf(const engine::Component& component) {
+    const std::type_info* type = &typeid(component);
+    if (auto it = _kinds.find(type); it != _kinds.end()) return it->second;
+    // The first of these that the type is decides, as a cast for each in turn would.
+    const engine::Component* c = &component;
+    Drawn kind = Drawn::Nothing;
+    if (dynamic_cast<const Unit*>(c) != nullptr) {
+        kind = Drawn::Unit;
+    } else if (dynamic_cast<const UnitPrefabContainer*>(c) != nullptr) {
+        kind = Drawn::Squad;
+    } else if (dynamic_cast<const GridManager*>(c) != nullptr) {
+        kind = Drawn::Grid;
+    } else if (dynamic_cast<const Projectile*>(c) != nullptr) {
+        kind = Drawn::Projectile;
+    } else if (dynamic_cast<const PoisonCloud*>(c) != nullptr || dynamic_cast<const ToxicCloud*>(c) != nullptr) {
+        kind = Drawn::Cloud;
+    } else if (dynamic_cast<const EnvironmentAreaController*>(c) != nullptr) {
+        kind = Drawn::Ground;
+    } else if (dynamic_cast<const VortexController*>(c) != nullptr) {
+        kind = Drawn::Vortex;
+    } else if (dynamic_cast<const MenuDiorama*>(c) != nullptr) {
+        kind = Drawn::Diorama;
+    }
+    _kinds.emplace(type, kind);
+    return kind;
 }
 
 float BattlefieldView::PixelsToWorld(engine::Vector3 at, float pixels) const {

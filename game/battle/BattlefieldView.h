@@ -11,8 +11,11 @@
 // The colours and sizes are content ("Battle/BattlefieldView"); a bad file keeps the built-in values
 // after an error line. While the view lives, the host's own collider view is switched off.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -91,7 +94,11 @@ private:
         float depth;
     };
 
+    // What the frame draws of a component, by its type.
+    enum class Drawn : std::uint8_t { Nothing, Unit, Squad, Grid, Projectile, Cloud, Ground, Vortex, Diorama };
+
     void Collect();
+    [[nodiscard]] Drawn KindOf(const engine::Component& component);
     void DrawGround(engine::DrawList& list);
     void DrawGrid(engine::DrawList& list, const GridManager& grid);
     void DrawUnit(engine::DrawList& list, const Unit& unit);
@@ -118,4 +125,7 @@ private:
     const MenuDiorama* _diorama = nullptr;
     bool _battleInProgress = false;
     std::vector<engine::Vector3> _points;
+    // Each component type met so far and what is drawn of it: one look-up a component and frame
+    // instead of a cast for every kind.
+    std::unordered_map<const std::type_info*, Drawn> _kinds;
 };

@@ -222,7 +222,7 @@ void Unit::SampleSpeed() {
 // The shadow is only seen: no rule reads where it stands, so it is left alone while nothing is drawn.
 void Unit::UpdateShadow() {
     AnimalShadow* s = shadow.Get();
-    if (s == nullptr || !GetWorld().IsDrawn()) return;
+    if (s == nullptr || !GetGameObject().GetWorld().IsDrawn()) return;
     const bool flying = AnimalType == UnitTypes::Flying;
     if (!IsBoss() && !flying) return;
     s->UpdatePostition(Position(), flying);
@@ -346,7 +346,6 @@ bool Unit::IsBoss() const {
     return squad != nullptr && squad->IsBoss();
 }
 
-UnitMeshContainer* Unit::MeshContainer() const { return meshContainer.Get(); }
 UnitStatsModifiers* Unit::StatModifier() const { return statModifier.Get(); }
 
 float Unit::StepSeconds() const { return engine::Time::FixedDeltaTime(); }

@@ -13,6 +13,7 @@
 // Unit_Perks.cpp, Unit_Reset.cpp (rank, boss, stats) and Unit_Visuals.cpp.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -361,7 +362,7 @@ public:
     [[nodiscard]] float GetAttack(int index) const;
     [[nodiscard]] float GetAttackSpeed(int index) const;
     [[nodiscard]] float GetMoveSpeed(int index) const;
-    [[nodiscard]] UnitMeshContainer* MeshContainer() const;
+    [[nodiscard]] UnitMeshContainer* MeshContainer() const { return meshContainer.Get(); }
     [[nodiscard]] UnitMeshContainer* GetCurrentMeshContainer() const { return MeshContainer(); }
     [[nodiscard]] UnitStatsModifiers* StatModifier() const;
 
@@ -389,7 +390,11 @@ public:
     [[nodiscard]] bool DestroyAtEOR() const { return destroyAtEOR; }
     [[nodiscard]] engine::NavAgent* Agent() const { return agent.Get(); }
     [[nodiscard]] engine::Animator* AnimalAnimator() const { return animalAnimator.Get(); }
-    [[nodiscard]] engine::Vector3 Position() const { return GetTransform().Position(); }
+    // A unit at the top of the scene stands at its own position: no walk up the transforms.
+    [[nodiscard]] engine::Vector3 Position() const {
+        const engine::GameObject& object = GetGameObject();
+        return object.Parent() == nullptr ? object.GetTransform().localPosition : object.GetTransform().Position();
+    }
 
     // What FindTarget compares of each enemy, read once per search.
     struct TargetCandidate {
@@ -442,4 +447,9 @@ private:
     float _speedShown = -1.0f;  // the animator's "Speed" as last set
     float _cosineAngle = -1.0f;  // the attack angle whose cosine is kept
     float _attackAngleCosine = 1.0f;
+    // The facing turn's last aim, by the bits of the flat offset to the target it was taken from.
+    bool _hasTurnAim = false;
+    std::uint32_t _turnAimX = 0;
+    std::uint32_t _turnAimZ = 0;
+    engine::Quaternion _turnAim{};
 };

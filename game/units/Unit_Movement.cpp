@@ -1,8 +1,10 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Random.h"
@@ -42,21 +44,30 @@ engine::Quaternion TurnAboutUp(float degrees) {
     return {0.0f * s, s, 0.0f * s, std::cos(half)};
 }
 
+// An upper bound of Quaternion::Angle for rotations whose dot product has the given magnitude in
+// [0.9995, 1): the arc cosine of 1 - e is sqrt(2e) (1 + e/12 + ...), and the factor over 2 * Rad2Deg
+// (114.59) leaves room for that series and for every rounding of the arc cosine and the products.
+float SmallAngleDegreesBound(float magnitude) { return std::sqrt(2.0f * (1.0f - magnitude)) * 114.7f; }
+
 // Quaternion::Slerp(current, target, t) with t from Quaternion::Angle and maxDegrees, as the turn takes
 // them one after the other, but with their shared dot product and arc cosine taken once. The results are
-// the same to the bit: both reduce the dot product to the same |dot| before the arc cosine.
+// the same to the bit: both reduce the dot product to the same |dot| before the arc cosine. A turn that
+// is surely smaller than maxDegrees has t = 1 without the arc cosine.
 engine::Quaternion TurnToward(engine::Quaternion a, engine::Quaternion b, float dot, float maxDegrees) {
     const float magnitude = std::min(std::fabs(dot), 1.0f);
     const bool straight = magnitude > 1.0f - 1e-6f;
-    const float theta = straight ? 0.0f : std::acos(magnitude);
-    const float remaining = straight ? 0.0f : theta * 2.0f * engine::mathf::Rad2Deg;
-    float t = remaining > 0.0f ? std::min(1.0f, maxDegrees / remaining) : 1.0f;
-    t = engine::mathf::Clamp01(t);
     float d = dot;
     if (d < 0.0f) {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
+    if (d > 0.9995f && (straight || maxDegrees > SmallAngleDegreesBound(magnitude))) {
+        return engine::Quaternion::Lerp(a, b, 1.0f);
+    }
+    const float theta = straight ? 0.0f : std::acos(magnitude);
+    const float remaining = straight ? 0.0f : theta * 2.0f * engine::mathf::Rad2Deg;
+    float t = remaining > 0.0f ? std::min(1.0f, maxDegrees / remaining) : 1.0f;
+    t = engine::mathf::Clamp01(t);
     if (d > 0.9995f) return engine::Quaternion::Lerp(a, b, t);
     // Here d = |dot| <= 0.9995, so the clamp of the slerp leaves it and theta is its arc cosine.
     const float s = std::sin(theta);
@@ -66,9 +77,27 @@ engine::Quaternion TurnToward(engine::Quaternion a, engine::Quaternion b, float 
         .Normalized();
 }
 
+// rotation * Vector3::Forward(). For a turn about the up axis alone (x and z zero, y and w finite) the
+// terms of the general product that the zeros remove are exact zeros, so the same floats come out, up to
+// the sign of a zero in x, which the facing cannot see.
+engine::Vector3 ForwardOf(engine::Quaternion rotation) {
+    if (rotation.x == 0.0f && rotation.z == 0.0f && std::fabs(rotation.y) <= 2.0f && std::fabs(rotation.w) <= 2.0f) {
+        const float twiceY = rotation.y * 2.0f;
+        return {twiceY * rotation.w, 0.0f, 1.0f - rotation.y * twiceY};
+    }
+    return rotation * engine::Vector3::Forward();
+}
+
 // For the checks of debug builds: the same bits, NaN included.
 [[maybe_unused]] bool SameBits(engine::Quaternion a, engine::Quaternion b) {
     return std::memcmp(&a, &b, sizeof(engine::Quaternion)) == 0;
+}
+
+// The same facing as the general product: equal components (a zero of either sign counts as equal).
+[[maybe_unused]] bool SameForward(engine::Vector3 forward, engine::Quaternion rotation) {
+    const engine::Vector3 general = rotation * engine::Vector3::Forward();
+    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return same(forward.x, general.x) && same(forward.z, general.z);
 }
 
 // The turn as the quaternion helpers take it.
@@ -262,9 +291,11 @@ void Unit::LookUpdate() {
     const float flatX = at.x - own.x;
     const float flatZ = at.z - own.z;
     // One read of the rotation serves the facing and the turn: nothing in between moves the unit.
-    engine::Transform& transform = GetTransform();
-    const engine::Quaternion current = transform.Rotation();
-    const engine::Vector3 forward = current * engine::Vector3::Forward();
+    engine::GameObject& object = GetGameObject();
+    engine::Transform& transform = object.GetTransform();
+    const engine::Quaternion current = object.Parent() == nullptr ? transform.localRotation : transform.Rotation();
+    const engine::Vector3 forward = ForwardOf(current);
+    assert(SameForward(forward, current));
     const float flatLength = std::sqrt(flatX * flatX + flatZ * flatZ);
     const float forwardLength = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     // The angle between facing and target against attackAngle, by their cosines; a zero-length pair
@@ -283,9 +314,18 @@ void Unit::LookUpdate() {
     // Already turned (the rotations' dot product above 0.999999 is an angle below about 0.16 degrees).
     if (cosine > 0.999996f || flatLength <= 0.0f) return;
 
-    const float degrees = std::atan2(flatX, flatZ) * engine::mathf::Rad2Deg;
-    targetRotation = TurnAboutUp(degrees);
-    assert(SameBits(targetRotation, engine::Quaternion::AngleAxis(degrees, engine::Vector3::Up())));
+    // The aim follows from the offset's bits alone: an offset that did not change keeps it.
+    const auto aimX = std::bit_cast<std::uint32_t>(flatX);
+    const auto aimZ = std::bit_cast<std::uint32_t>(flatZ);
+    if (!_hasTurnAim || aimX != _turnAimX || aimZ != _turnAimZ) {
+        const float degrees = std::atan2(flatX, flatZ) * engine::mathf::Rad2Deg;
+        _turnAim = TurnAboutUp(degrees);
+        assert(SameBits(_turnAim, engine::Quaternion::AngleAxis(degrees, engine::Vector3::Up())));
+        _hasTurnAim = true;
+        _turnAimX = aimX;
+        _turnAimZ = aimZ;
+    }
+    targetRotation = _turnAim;
     const float dot = engine::Quaternion::Dot(current, targetRotation);
     if (std::fabs(dot) > 0.999999f) return;
     const float maxDegrees = (facingTarget ? inAngleLookSpeed : lookSpeed) * engine::Time::DeltaTime();

@@ -75,6 +75,86 @@ struct TargetSearch {
     }
 };
 
+// Where an enemy stands. A unit at the root of its scene (every battle unit) is read without the
+// out-of-line transform walk; the value is the same.
+engine::Vector3 WorldPosition(const Unit& unit) {
+    const engine::GameObject& object = unit.GetGameObject();
+    return object.Parent() == nullptr ? object.GetTransform().localPosition : unit.Position();
+}
+
+// From `from` on, the first enemy that is not at the root of the scene or whose squared distance is not
+// at least `bestSquared` (a nearer one, or NaN); `count` when there is none. No call in the loop, so the
+// values stay in registers.
+int SkipNotNearer(engine::Vector3 own, Unit* const* list, int from, int count, float bestSquared) {
+    for (int i = from; i < count; ++i) {
+        const engine::GameObject& object = list[i]->GetGameObject();
+        if (object.Parent() != nullptr) return i;
+        const float squared = (own - object.GetTransform().localPosition).SqrMagnitude();
+        if (!(squared >= bestSquared)) return i;
+    }
+    return count;
+}
+
+// The first pass of TargetSearch in one sweep: the best enemy by the same order (the lowest index among
+// equals), or -1 for a NaN distance, where the order is not a strict weak one. The distances compared are
+// exactly those of Vector3::Distance, the root of the squared distance. The root rounds monotonically, so
+// an enemy whose squared distance is not below the best one's is not strictly nearer, and it can only win
+// by a better rank; against a best of the best rank it is passed over without reading more of it.
+int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies, bool groundFirst) {
+    constexpr int bestPossibleRank = 0;
+    // Read once: the calls in the loop cannot change the list, but the compiler cannot know that.
+    Unit* const* const list = enemies.data();
+    const int count = static_cast<int>(enemies.size());
+    int bestIndex = -1;
+    int bestRank = 0;
+    float bestSquared = 0.0f;
+    float bestDistance = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        if (bestIndex >= 0 && bestRank == bestPossibleRank) {
+            i = SkipNotNearer(own, list, i, count, bestSquared);
+            if (i == count) break;
+        }
+        const Unit& enemy = *list[i];
+        const float squared = (own - WorldPosition(enemy)).SqrMagnitude();
+        if (std::isnan(squared)) return -1;
+        const bool nearer = bestIndex < 0 || squared < bestSquared;
+        if (!nearer && bestRank == bestPossibleRank) continue;
+        // Lower is better: a targetable one first, then (for a ground-first seeker) a ground one.
+        const int rank = (enemy.Targetable() ? 0 : 2) + (groundFirst && enemy.AnimalType == UnitTypes::Flying ? 1 : 0);
+        if (bestIndex >= 0 && rank != bestRank) {
+            if (rank > bestRank) continue;
+        } else if (bestIndex >= 0) {
+            if (!nearer) continue;
+            const float distance = std::sqrt(squared);
+            if (!(distance < bestDistance)) continue;
+        }
+        bestIndex = i;
+        bestRank = rank;
+        bestSquared = squared;
+        bestDistance = std::sqrt(squared);
+    }
+    return bestIndex;
+}
+
+// Every pass of TargetSearch over the enemies as they stand now.
+int FullTargetSearch(const Unit& seeker, engine::Vector3 own, const std::vector<Unit*>& enemies, bool groundFirst,
+                     std::vector<Unit::TargetCandidate>& scratch) {
+    // What is compared is read once per enemy: nothing in the search changes it.
+    scratch.resize(enemies.size());
+    bool comparable = true;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const Unit& enemy = *enemies[i];
+        const float distance = engine::Vector3::Distance(own, enemy.Position());
+        comparable = comparable && !std::isnan(distance);
+        scratch[i] = {distance, enemy.Targetable(), enemy.AnimalType == UnitTypes::Flying};
+    }
+    const TargetSearch search{seeker, enemies, scratch, groundFirst};
+    // Without a NaN distance the order is a strict weak one, and a best enemy in range ends the search.
+    const int chosenIndex = search.Pick(comparable);
+    assert(!comparable || chosenIndex == search.Pick(false));
+    return chosenIndex;
+}
+
 }  // namespace
 
 void Unit::CheckForTarget() {
@@ -111,21 +191,20 @@ Unit* Unit::FindTarget() {
     const std::vector<Unit*>& enemies = battle->EnemiesView(isPlayer);
     if (enemies.empty()) return nullptr;
 
-    // What is compared is read once per enemy: nothing in the search changes it.
     const engine::Vector3 own = Position();
-    _targetScratch.resize(enemies.size());
-    bool comparable = true;
-    for (std::size_t i = 0; i < enemies.size(); ++i) {
-        const Unit& enemy = *enemies[i];
-        const float distance = engine::Vector3::Distance(own, enemy.Position());
-        comparable = comparable && !std::isnan(distance);
-        _targetScratch[i] = {distance, enemy.Targetable(), enemy.AnimalType == UnitTypes::Flying};
-    }
     const bool groundFirst = AnimalType == UnitTypes::Meelee && !Environment().InFTUECutscene();
-    const TargetSearch search{*this, enemies, _targetScratch, groundFirst};
-    // Without a NaN distance the order is a strict weak one, and a best enemy in range ends the search.
-    const int chosenIndex = search.Pick(comparable);
-    assert(!comparable || chosenIndex == search.Pick(false));
+    int chosenIndex = BestEnemyIndex(own, enemies, groundFirst);
+    if (chosenIndex >= 0) {
+        // The first pass of the full search ends here when its best enemy is in range or reachable.
+        const Unit& best = *enemies[static_cast<std::size_t>(chosenIndex)];
+        engine::NavMeshHit hit;
+        if (!IsInAttackRange(best) &&
+            !engine::NavMesh::SamplePosition(best.Position(), hit, best.AnimalRadius + AnimalRadius)) {
+            chosenIndex = -1;
+        }
+    }
+    assert(chosenIndex < 0 || chosenIndex == FullTargetSearch(*this, own, enemies, groundFirst, _targetScratch));
+    if (chosenIndex < 0) chosenIndex = FullTargetSearch(*this, own, enemies, groundFirst, _targetScratch);
     Unit* chosen = enemies[static_cast<std::size_t>(chosenIndex)];
     // In the first-run cutscene an enemy's chosen target is made targetable.
     if (!isPlayer && Environment().InFTUECutscene() && !chosen->Targetable()) chosen->SetTargetable(true);
@@ -135,8 +214,11 @@ Unit* Unit::FindTarget() {
 void Unit::CheckIfAnyEnemyIsInRange() {
     BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return;
+    const engine::Vector3 own = Position();
     for (Unit* enemy : battle->EnemiesView(isPlayer)) {
-        if (enemy->Targetable() && IsInAttackRange(*enemy)) {
+        // IsInAttackRange, with this unit's position read once.
+        if (enemy->Targetable() && engine::Vector3::Distance(own, WorldPosition(*enemy)) <=
+                                       AnimalRadius + attackRange + enemy->AnimalRadius) {
             SetTargetAnimal(enemy);
             return;
         }

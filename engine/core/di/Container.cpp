@@ -294,7 +294,7 @@ void Container::TickAll() {
         if (!entry.complete && !Refresh(entry)) break;
         // Read before the tick, which may add entries (and so move them).
         Container* const kernel = entry.kernel;
-        if (ITickable* const tickable = entry.tickable) tickable->Tick();
+        if (ITickable* const tickable = entry.tickable; tickable != nullptr && !tickable->IsTickIdle()) tickable->Tick();
         if (kernel != nullptr) kernel->TickAll();
     }
     EndTick();
@@ -313,7 +313,7 @@ void Container::LateTickAll() {
 }
 
 void Container::EndTick() {
-    if (--_tickDepth == 0) _retired.clear();
+    if (--_tickDepth == 0 && !_retired.empty()) _retired.clear();
 }
 
 void Container::DisposeAll() {

@@ -14,6 +14,16 @@ class ITickable {
 public:
     virtual ~ITickable() = default;
     virtual void Tick() = 0;
+
+    // An idle tickable is skipped by its container. A tickable goes idle only while its Tick would do
+    // nothing, and wakes the moment it has something to do, so the ticks that run keep their order.
+    [[nodiscard]] bool IsTickIdle() const { return _isTickIdle; }
+
+protected:
+    void SetTickIdle(bool idle) { _isTickIdle = idle; }
+
+private:
+    bool _isTickIdle = false;
 };
 
 class ILateTickable {

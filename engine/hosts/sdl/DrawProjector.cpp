@@ -1,6 +1,7 @@
 #include "engine/hosts/sdl/DrawProjector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,20 @@ int Stage(DrawKind kind) {
         case DrawKind::ScreenText: return 3;
     }
     return 3;
+}
+
+// A disc's corners on the unit circle, worked out once.
+const std::array<Vector2, DrawProjector::DiscSegments>& UnitCircle() {
+    static const std::array<Vector2, DrawProjector::DiscSegments> circle = [] {
+        std::array<Vector2, DrawProjector::DiscSegments> corners{};
+        for (int i = 0; i < DrawProjector::DiscSegments; ++i) {
+            const float angle =
+                2.0f * mathf::Pi * static_cast<float>(i) / static_cast<float>(DrawProjector::DiscSegments);
+            corners[static_cast<std::size_t>(i)] = {std::cos(angle), std::sin(angle)};
+        }
+        return corners;
+    }();
+    return circle;
 }
 
 bool IsFinite(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -209,10 +224,10 @@ void DrawProjector::ProjectItem(const DrawList& list, const DrawItem& item) {
         case DrawKind::Disc: {
             if (!(item.radius > 0.0f) || !std::isfinite(item.radius)) break;
             _world.clear();
+            const auto& circle = UnitCircle();
             for (int i = 0; i < DiscSegments; ++i) {
-                const float angle = 2.0f * mathf::Pi * static_cast<float>(i) / static_cast<float>(DiscSegments);
-                _world.push_back({item.a.x + item.radius * std::cos(angle), item.a.y,
-                                  item.a.z + item.radius * std::sin(angle)});
+                const Vector2 corner = circle[static_cast<std::size_t>(i)];
+                _world.push_back({item.a.x + item.radius * corner.x, item.a.y, item.a.z + item.radius * corner.y});
             }
             ProjectPolygon(_world, item.fill, item.outline);
             break;
@@ -247,19 +262,24 @@ void DrawProjector::ProjectItem(const DrawList& list, const DrawItem& item) {
 void DrawProjector::ProjectPolygon(std::span<const Vector3> world, Color fill, Color outline) {
     if (world.size() < 3 || (!Visible(fill) && !Visible(outline))) return;
     const float near = _view->NearDepth();
-    _clipped.clear();
     const std::size_t n = world.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vector3 cur = world[i];
-        const Vector3 next = world[(i + 1) % n];
-        if (!IsFinite(cur)) return;
-        const float dc = _view->WorldToViewport(cur).z;
-        const float dn = _view->WorldToViewport(next).z;
-        if (dc >= near) _clipped.push_back(cur);
-        if ((dc >= near) != (dn >= near)) _clipped.push_back(cur + (next - cur) * ((near - dc) / (dn - dc)));
+    // Each corner projected once; the points where an edge crosses the near plane on their own.
+    _viewport.clear();
+    for (const Vector3& p : world) {
+        if (!IsFinite(p)) return;
+        _viewport.push_back(_view->WorldToViewport(p));
     }
     _flat.clear();
-    for (const Vector3& p : _clipped) _flat.push_back(_view->WorldToCanvas(p));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const float dc = _viewport[i].z;
+        const float dn = _viewport[j].z;
+        if (dc >= near) _flat.push_back(_view->ViewportToCanvas(_viewport[i]));
+        if ((dc >= near) != (dn >= near)) {
+            const Vector3 cur = world[i];
+            _flat.push_back(_view->WorldToCanvas(cur + (world[j] - cur) * ((near - dc) / (dn - dc))));
+        }
+    }
     EmitPolygon(_flat, fill, outline);
 }
 
@@ -269,8 +289,13 @@ void DrawProjector::EmitPolygon(std::vector<Vector2>& points, Color fill, Color 
         if (!IsFinite(p)) return;
     }
     const float m = CanvasMargin;
-    CutToRect(points, _cut, -m, -m, static_cast<float>(_canvas->Width()) + m,
-              static_cast<float>(_canvas->Height()) + m);
+    const float right = static_cast<float>(_canvas->Width()) + m;
+    const float bottom = static_cast<float>(_canvas->Height()) + m;
+    // A shape within the margin comes out of the cut as it went in.
+    const bool inside = std::all_of(points.begin(), points.end(), [&](Vector2 p) {
+        return p.x >= -m && p.x <= right && p.y >= -m && p.y <= bottom;
+    });
+    if (!inside) CutToRect(points, _cut, -m, -m, right, bottom);
     if (points.size() < 3) return;
     if (Visible(fill)) _canvas->AddFill(points, fill);
     if (Visible(outline)) _canvas->AddStroke(points, outline, 1.0f, true);

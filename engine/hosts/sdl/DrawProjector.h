@@ -109,7 +109,7 @@ private:
     const ViewProjection* _view = nullptr;
     Canvas* _canvas = nullptr;
     std::vector<Vector3> _world;    // scratch: a shape's world points
-    std::vector<Vector3> _clipped;  // scratch: after the near cut
+    std::vector<Vector3> _viewport;  // scratch: a shape's corners in the viewport
     std::vector<Vector2> _flat;     // scratch: on the canvas
     std::vector<Vector2> _cut;      // scratch: after the margin cut
 };

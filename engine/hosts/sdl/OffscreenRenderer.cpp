@@ -23,6 +23,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, RenderSettings setti
         return;
     }
     _scene = std::make_unique<SceneRenderer>(_renderer, std::move(settings));
+    _scene->SetTargetFormat(SDL_PIXELFORMAT_RGBA32);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -36,7 +37,14 @@ void OffscreenRenderer::Draw(World& world) {
     _scene->Draw(world, _width, _height);
     SDL_RenderPresent(_renderer);
     const std::size_t rowBytes = static_cast<std::size_t>(_width) * 4;
-    _pixels.resize(rowBytes * static_cast<std::size_t>(_height));
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(_height);
+    if (!SDL_MUSTLOCK(_surface) && static_cast<std::size_t>(_surface->pitch) == rowBytes) {
+        // Rows without padding: the surface itself holds the picture until the next drawing.
+        _pixels.clear();
+        _view = {static_cast<const std::uint8_t*>(_surface->pixels), bytes};
+        return;
+    }
+    _pixels.resize(bytes);
     if (SDL_MUSTLOCK(_surface)) SDL_LockSurface(_surface);
     const auto* source = static_cast<const std::uint8_t*>(_surface->pixels);
     for (int y = 0; y < _height; ++y) {
@@ -44,21 +52,22 @@ void OffscreenRenderer::Draw(World& world) {
                     source + static_cast<std::size_t>(y) * static_cast<std::size_t>(_surface->pitch), rowBytes);
     }
     if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
+    _view = _pixels;
 }
 
 Color OffscreenRenderer::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _width || y >= _height || _pixels.empty()) return Color::Clear();
-    const std::uint8_t* p = _pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+    if (x < 0 || y < 0 || x >= _width || y >= _height || _view.empty()) return Color::Clear();
+    const std::uint8_t* p = _view.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
                                               static_cast<std::size_t>(x)) * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
-    if (_pixels.empty()) {
+    if (_view.empty()) {
         EngineLog::Error(fmt::format("Nothing drawn to save as {}", file.string()));
         return false;
     }
-    return WritePng(file, _width, _height, _pixels);
+    return WritePng(file, _width, _height, _view);
 }
 
 bool SaveScreenshot(World& world, const std::filesystem::path& file, RenderSettings settings) {

@@ -33,8 +33,8 @@ public:
 
     // Draws the world as it stands and keeps the pixels.
     void Draw(World& world);
-    // RGBA bytes of the last drawing, rows from the top.
-    [[nodiscard]] std::span<const std::uint8_t> Pixels() const { return _pixels; }
+    // RGBA bytes of the last drawing, rows from the top; valid until the next drawing.
+    [[nodiscard]] std::span<const std::uint8_t> Pixels() const { return _view; }
     // The colour at a pixel counted from the top left; clear outside the image.
     [[nodiscard]] Color PixelAt(int x, int y) const;
     bool SavePng(const std::filesystem::path& file) const;
@@ -45,7 +45,8 @@ private:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SceneRenderer> _scene;
-    std::vector<std::uint8_t> _pixels;
+    std::vector<std::uint8_t> _pixels;    // a copy, where the surface's rows are padded
+    std::span<const std::uint8_t> _view;  // the last drawing: the surface's pixels or the copy
 };
 
 // Draws the world offscreen at the Screen's size and writes the PNG; false, with a log line, on failure.

@@ -10,6 +10,10 @@ namespace engine {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, RenderSettings settings)
     : _settings(std::move(settings)), _painter(renderer, _settings.fontPath), _renderer(renderer) {}
 
+void SceneRenderer::SetTargetFormat(std::uint32_t sdlPixelFormat) {
+    _painter.SetTargetFormat(_settings.layeredFills ? sdlPixelFormat : 0);
+}
+
 void SceneRenderer::Draw(World& world, int width, int height) {
     DrawList& list = DrawList::Of(world);
     list.Clear();

@@ -3,6 +3,7 @@
 // is cleared, filled by the default scene view (unless the game switched it off) and by the game's
 // callbacks, projected through the main camera and painted; the UI tree is drawn over it.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/render/Color.h"
@@ -22,6 +23,9 @@ struct RenderSettings {
     float defaultViewHalfHeight = 25.0f;
     Color background{0.12f, 0.13f, 0.15f, 1.0f};
     std::string fontPath = SdlPainter::DefaultFontPath;
+    // With a software renderer whose target format is known, fills are rasterised by the painter's
+    // layer (the same pixels, much faster); false leaves them all to SDL_RenderGeometry.
+    bool layeredFills = true;
 };
 
 class SceneRenderer final {
@@ -31,6 +35,8 @@ public:
 
     // Draws the world onto the renderer's target of width x height pixels (not presented).
     void Draw(World& world, int width, int height);
+    // The SDL pixel format of the surface a software renderer draws on (0: unknown).
+    void SetTargetFormat(std::uint32_t sdlPixelFormat);
 
 private:
     RenderSettings _settings;

@@ -79,10 +79,14 @@ bool SdlHost::Open() {
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(_window), &dpi, nullptr, nullptr) == 0) _dpi = dpi;
     _scene = std::make_unique<SceneRenderer>(_renderer, _options.render);
-    UpdateScreen();
-    _renderHook = _world.AddHook(FramePhase::Render, [this] { DrawFrame(); });
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer, &info);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        // A software renderer draws on the window's own surface, which it has already made.
+        if (const SDL_Surface* surface = SDL_GetWindowSurface(_window)) _scene->SetTargetFormat(surface->format->format);
+    }
+    UpdateScreen();
+    _renderHook = _world.AddHook(FramePhase::Render, [this] { DrawFrame(); });
     EngineLog::Info(fmt::format("Opened a {}x{} window (video {}, renderer {}).", Screen::Width(), Screen::Height(),
                                 SDL_GetCurrentVideoDriver(), info.name != nullptr ? info.name : "unknown"));
     return true;

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/hosts/sdl/DrawProjector.h"
+#include "engine/hosts/sdl/FillLayer.h"
 
 namespace engine {
 
@@ -124,10 +125,41 @@ SdlPainter::~SdlPainter() = default;
 
 bool SdlPainter::HasFont() const { return _text != nullptr; }
 
+void SdlPainter::SetTargetFormat(std::uint32_t sdlPixelFormat) {
+    _layer = sdlPixelFormat != 0 ? std::make_unique<FillLayer>(_renderer, sdlPixelFormat) : nullptr;
+}
+
+void SdlPainter::FlushNear(std::span<const Vector2> points, float margin) {
+    if (_layer == nullptr || !_layer->Active() || points.empty()) return;
+    float left = points[0].x;
+    float right = left;
+    float top = points[0].y;
+    float bottom = top;
+    for (const Vector2& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    FlushNear(left - margin, top - margin, right + margin, bottom + margin);
+}
+
+void SdlPainter::FlushNear(float left, float top, float right, float bottom) {
+    if (_layer == nullptr || !_layer->Active()) return;
+    // Whole pixels, a pixel more on every side than the renderer may reach; anything not finite flushes.
+    static constexpr float Far = 1 << 20;
+    const auto whole = [](float v, float fallback) {
+        return std::isfinite(v) ? static_cast<int>(std::clamp(v, -Far, Far)) : static_cast<int>(fallback);
+    };
+    _layer->FlushIfOverlaps(FillLayer::Box{whole(std::floor(left), -Far) - 2, whole(std::floor(top), -Far) - 2,
+                                           whole(std::ceil(right), Far) + 2, whole(std::ceil(bottom), Far) + 2});
+}
+
 void SdlPainter::Paint(const Canvas& canvas, Color background) {
     const SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(_renderer);
+    if (_layer != nullptr) _layer->Begin();
     const auto& shapes = canvas.Shapes();
     for (int i = 0; i < static_cast<int>(shapes.size()); ++i) {
         const CanvasShape& shape = shapes[static_cast<std::size_t>(i)];
@@ -144,11 +176,13 @@ void SdlPainter::Paint(const Canvas& canvas, Color background) {
                                                                     : anchor.x;
                 const SDL_FRect target{left, anchor.y - static_cast<float>(entry->height) * 0.5f,
                                        static_cast<float>(entry->width), static_cast<float>(entry->height)};
+                FlushNear(target.x, target.y, target.x + target.w, target.y + target.h);
                 SDL_RenderCopyF(_renderer, entry->texture, nullptr, &target);
                 break;
             }
         }
     }
+    if (_layer != nullptr) _layer->End();
     if (_text != nullptr) {
         ++_text->paint;
         _text->Evict();
@@ -160,6 +194,13 @@ void SdlPainter::Fill(const Canvas& canvas, int shapeIndex) {
     const auto points = canvas.Points(shape);
     if (points.size() < 3) return;
     const SDL_Color color = ToSdl(shape.color);
+    if (_layer != nullptr && _layer->Active()) {
+        if (FillLayer::CanFill(points)) {
+            _layer->FillFan(points, color.r, color.g, color.b, color.a);
+            return;
+        }
+        FlushNear(points, 1.0f);
+    }
     auto& vertices = _geometry->vertices;
     auto& indices = _geometry->indices;
     vertices.clear();
@@ -177,6 +218,7 @@ void SdlPainter::Stroke(const Canvas& canvas, int shapeIndex) {
     const SDL_Color color = ToSdl(shape.color);
     const std::size_t segments = shape.closed ? points.size() : points.size() - 1;
     if (shape.width <= 1.5f) {
+        FlushNear(points, 1.0f);
         SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
         for (std::size_t i = 0; i < segments; ++i) {
             const Vector2 a = points[i];
@@ -186,6 +228,27 @@ void SdlPainter::Stroke(const Canvas& canvas, int shapeIndex) {
         return;
     }
     // Wide lines: one quad per segment, across the segment by half the width each way.
+    if (_layer != nullptr && _layer->Active()) {
+        // Each quad as its own fan: the renderer pairs only the triangles of one quad, so this is
+        // what it would draw.
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Vector2 a = points[i];
+            const Vector2 b = points[(i + 1) % points.size()];
+            const Vector2 along = (b - a).Normalized();
+            const Vector2 across = Vector2{-along.y, along.x} * (shape.width * 0.5f);
+            const Vector2 quad[4] = {a + across, b + across, b - across, a - across};
+            if (FillLayer::CanFill(quad)) {
+                _layer->FillFan(quad, color.r, color.g, color.b, color.a);
+                continue;
+            }
+            FlushNear(quad, 1.0f);
+            SDL_Vertex corners[4];
+            for (int k = 0; k < 4; ++k) corners[k] = {{quad[k].x, quad[k].y}, color, {0.0f, 0.0f}};
+            const int order[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(_renderer, nullptr, corners, 4, order, 6);
+        }
+        return;
+    }
     auto& vertices = _geometry->vertices;
     auto& indices = _geometry->indices;
     vertices.clear();

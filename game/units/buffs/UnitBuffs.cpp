@@ -22,6 +22,18 @@ bool SameId(const IBuffData& buff, const std::shared_ptr<UnitBuffs::ActiveBuff>&
 UnitBuffs::UnitBuffs(std::vector<std::shared_ptr<IBuffEffectsHandler>> effectsHandlers)
     : _effectsHandlers(std::move(effectsHandlers)) {
     Add(RxCollectionsOneWayBindingExtensions::BindAddAndRemoveToRxCollectionWithCast(_activeBuffsView, _activeBuffs));
+    RefreshTickIdle();
+}
+
+// With no timed entry nothing can expire: the container need not tick the list until one is added.
+void UnitBuffs::RefreshTickIdle() {
+    for (const auto& entry : _activeBuffs) {
+        if (!entry->DurationTimer().Value().IsInfinite()) {
+            SetTickIdle(false);
+            return;
+        }
+    }
+    SetTickIdle(true);
 }
 
 // The subscriptions reach the collections by address: release them before the members go.
@@ -60,6 +72,7 @@ std::shared_ptr<IActiveBuffInfo> UnitBuffs::AddBuff(std::shared_ptr<const IBuffD
     if (std::shared_ptr<ActiveBuff> existing = Find(*buff)) return existing;
     auto entry = std::make_shared<ActiveBuff>(std::move(buff), TimerInfo::Infinite());
     _activeBuffs.Add(entry);
+    RefreshTickIdle();
     return entry;
 }
 
@@ -77,18 +90,25 @@ std::shared_ptr<IActiveBuffInfo> UnitBuffs::AddBuff(std::shared_ptr<const IBuffD
     const TimerInfo timer = Duration(duration).ToTimerInfo(engine::Time::TimeSinceStart());
     if (std::shared_ptr<ActiveBuff> existing = Find(*buff)) {
         existing->SetTimer(timer);
+        RefreshTickIdle();
         return existing;
     }
     auto entry = std::make_shared<ActiveBuff>(std::move(buff), timer);
     _activeBuffs.Add(entry);
+    RefreshTickIdle();
     return entry;
 }
 
 bool UnitBuffs::RemoveBuff(const IBuffData& buff) {
-    return CollectionsExtensions_Remove::RemoveAllBy(_activeBuffs, buff, SameId) > 0;
+    const bool removed = CollectionsExtensions_Remove::RemoveAllBy(_activeBuffs, buff, SameId) > 0;
+    RefreshTickIdle();
+    return removed;
 }
 
-void UnitBuffs::RemoveAllBuffs() { CollectionsExtensions_Remove::ClearIterative(_activeBuffs); }
+void UnitBuffs::RemoveAllBuffs() {
+    CollectionsExtensions_Remove::ClearIterative(_activeBuffs);
+    RefreshTickIdle();
+}
 
 void UnitBuffs::Tick() {
     const float now = engine::Time::TimeSinceStart();

@@ -63,6 +63,7 @@ public:
 
 private:
     [[nodiscard]] std::shared_ptr<ActiveBuff> Find(const IBuffData& buff) const;
+    void RefreshTickIdle();
 
     // The mirror that ActiveBuffs shows, kept in step with _activeBuffs by a one-way binding.
     engine::rx::ReactiveCollection<std::shared_ptr<IActiveBuffInfo>> _activeBuffsView;

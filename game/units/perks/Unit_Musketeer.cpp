@@ -126,7 +126,10 @@ void SquadChargeUnit::UpdateRunning() {
     battle->GetEnemies(isPlayer, _enemies);
     const engine::Vector3 own = Position();
     for (Unit* enemy : _enemies) {
-        if (engine::Vector3::Distance(own, enemy->Position()) <= knockBackDistance) Hit(*enemy);
+        // Battle units stand at the root of the scene: read there without the transform walk (same value).
+        const engine::GameObject& object = enemy->GetGameObject();
+        const engine::Vector3 at = object.Parent() == nullptr ? object.GetTransform().localPosition : enemy->Position();
+        if (engine::Vector3::Distance(own, at) <= knockBackDistance) Hit(*enemy);
     }
 }
 

@@ -9,11 +9,14 @@
 #include "game/units/UnitMeshContainer.h"
 
 UnitGhostEffect::UnitGhostEffect(std::shared_ptr<IUnitGhostEffectConfig> config, std::shared_ptr<Unit> unit)
-    : _config(std::move(config)), _unit(unit.get()) {}
+    : _config(std::move(config)), _unit(unit.get()) {
+    SetTickIdle(true);  // the look is off: there is no mesh to follow
+}
 
 void UnitGhostEffect::SetState(bool active) {
     if (_active == active) return;
     _active = active;
+    SetTickIdle(!active);
     if (active) {
         SwitchOn();
     } else {

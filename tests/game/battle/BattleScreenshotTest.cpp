@@ -3,6 +3,7 @@
 // in the set-up view and a few seconds into the fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <array>
@@ -172,6 +173,32 @@ TEST_F(BattleScreenshotTest, ThePictureShowsBothArmiesOnTheirGridsAndThenFightin
         UnitsShownInTheirColour(fighting, true, playerLooked) + UnitsShownInTheirColour(fighting, false, enemyLooked);
     EXPECT_GT(playerLooked + enemyLooked, 0);
     EXPECT_GE(shown * 2, playerLooked + enemyLooked);
+}
+
+// The painter fills through its layer; without it every fill goes through SDL_RenderGeometry. Both paint
+// the game's picture byte for byte alike: the set-up view with its ground and tiles, and the fight.
+TEST_F(BattleScreenshotTest, TheLayeredFillsPaintTheSamePictureAsTheRenderersOwn) {
+    engine::RenderSettings plain;
+    plain.layeredFills = false;
+    engine::OffscreenRenderer layered(ShotWidth, ShotHeight);
+    engine::OffscreenRenderer reference(ShotWidth, ShotHeight, plain);
+    ASSERT_TRUE(layered.IsReady());
+    ASSERT_TRUE(reference.IsReady());
+    const auto same = [&] {
+        layered.Draw(world);
+        reference.Draw(world);
+        const auto a = layered.Pixels();
+        const auto b = reference.Pixels();
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    };
+    ASSERT_TRUE(RunUntil(DevelopmentBattle::Step::SetUp));
+    for (int frame = 0; frame < 50; ++frame) world.Step(FrameSeconds);
+    EXPECT_TRUE(same()) << "set-up";
+    ASSERT_TRUE(RunUntil(DevelopmentBattle::Step::Fighting));
+    for (int second = 1; second <= 6; ++second) {
+        for (int frame = 0; frame < 60; ++frame) world.Step(FrameSeconds);
+        EXPECT_TRUE(same()) << "fighting, second " << second;
+    }
 }
 
 // The same game with a long set-up view, driven by the mouse as the window drives it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/navigation/NavAgent.h"
@@ -53,6 +54,47 @@ TEST_F(UnitTargetingTest, AnInRangeEnemyIsKeptAsTheBaselineAndReturnedAfterThePa
     Unit& close = Spawn({.id = 2}, false, {0, 0, 2});
     for (int i = 0; i < 6; ++i) Spawn({.id = 3 + i}, false, {static_cast<float>(i) - 3.0f, 0, 12});
     EXPECT_EQ(seeker.FindTarget(), &close);
+}
+
+// The search reads enemies at the root of the scene directly and passes over ones that cannot be nearer;
+// its answer must stay that of a plain scan in army order.
+TEST_F(UnitTargetingTest, FindTargetTakesTheFirstOfEqualEnemiesAndReadsEveryKindOfPosition) {
+    struct Case {
+        std::string name;
+        engine::Vector3 first, second, third;
+        int expected;  // index of the spawned enemy
+    };
+    for (const Case& c : {Case{"equal distances: the first in the army", {0, 0, 5}, {3, 0, 4}, {0, 0, 9}, 0},
+                          Case{"equal distances after a farther one", {0, 0, 9}, {0, 0, 5}, {4, 0, 3}, 1},
+                          Case{"the nearest last", {0, 0, 9}, {0, 0, 7}, {0, 0, 6}, 2},
+                          // The squares differ by one step, the distances round to the same value.
+                          Case{"equal distances of unequal squares", {0.00138106f, 0, 5}, {0, 0, 5}, {0, 0, 9}, 0}}) {
+        SCOPED_TRACE(c.name);
+        battle->EraseArmies();
+        Unit& seeker = Spawn({.id = 1, .type = UnitTypes::Ranged}, true, {0, 0, 0});
+        const Unit* enemies[] = {&Spawn({.id = 2}, false, c.first), &Spawn({.id = 3}, false, c.second),
+                                 &Spawn({.id = 4}, false, c.third)};
+        EXPECT_EQ(seeker.FindTarget(), enemies[c.expected]);
+    }
+    const engine::Vector3 offAxis{0.00138106f, 0, 5};
+    EXPECT_NE(offAxis.SqrMagnitude(), 25.0f);
+    EXPECT_EQ(engine::Vector3::Distance({}, offAxis), 5.0f);
+
+    // An enemy placed under a moved parent is read where it stands in the world.
+    battle->EraseArmies();
+    Unit& seeker = Spawn({.id = 1, .type = UnitTypes::Ranged}, true, {0, 0, 0});
+    Spawn({.id = 2}, false, {0, 0, 6});
+    Unit& carried = Spawn({.id = 3}, false, {0, 0, 20});
+    engine::GameObject* carrier = world.CreateGameObject("Carrier");
+    carrier->GetTransform().localPosition = {0, 0, -16};
+    carried.GetTransform().SetParent(&carrier->GetTransform(), false);
+    EXPECT_EQ(seeker.FindTarget(), &carried);
+
+    // A NaN position leaves the order without a strict best: the search still answers one of the enemies.
+    carried.GetTransform().SetParent(nullptr, false);
+    carried.GetTransform().localPosition = {std::nanf(""), 0, 0};
+    const Unit* found = seeker.FindTarget();
+    EXPECT_NE(found, nullptr);
 }
 
 TEST_F(UnitTargetingTest, ALostTargetIsReplacedAtTheNextStepAndNoTargetEndsTheBattle) {

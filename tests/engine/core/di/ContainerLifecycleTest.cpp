@@ -71,6 +71,31 @@ public:
     Container* owner = nullptr;
 };
 
+// Idle until it is given work; a tick does the work and, on its last piece, wakes the named neighbour.
+class IdleWorker final : public ITickable {
+public:
+    IdleWorker(std::shared_ptr<Journal> journal, std::string name) : _journal(std::move(journal)), _name(std::move(name)) {
+        SetTickIdle(true);
+    }
+    void Give(int pieces) {
+        _pieces += pieces;
+        SetTickIdle(_pieces == 0);
+    }
+    void Tick() override {
+        _journal->push_back(_name + " tick");
+        if (--_pieces == 0) {
+            SetTickIdle(true);
+            if (next != nullptr) next->Give(1);
+        }
+    }
+    IdleWorker* next = nullptr;
+
+private:
+    std::shared_ptr<Journal> _journal;
+    std::string _name;
+    int _pieces = 0;
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
@@ -124,6 +149,37 @@ TEST_F(Lifecycle, TicksFollowBindingOrderOnlyAfterInitialize) {
     container->TickAll();
     container->LateTickAll();
     EXPECT_EQ(Take(), (Journal{"a tick", "b tick", "given tick", "a late", "b late", "given late"}));
+}
+
+TEST_F(Lifecycle, IdleTickablesAreSkippedAndTheOthersKeepTheirOrder) {
+    container->Bind<IdleWorker>().WithId("first").WithArguments(journal, std::string("first")).AsSingle();
+    BindA(*container, "a");
+    container->Bind<IdleWorker>().WithId("second").WithArguments(journal, std::string("second")).AsSingle();
+    container->InitializeAll();
+    (void)Take();
+    const auto first = container->Resolve<IdleWorker>("first");
+    const auto second = container->Resolve<IdleWorker>("second");
+
+    container->TickAll();
+    EXPECT_EQ(Take(), (Journal{"a tick"}));
+
+    second->Give(1);
+    first->Give(2);
+    container->TickAll();
+    EXPECT_EQ(Take(), (Journal{"first tick", "a tick", "second tick"}));
+
+    // Woken by the tick before it in the same walk, a tickable ticks in that walk, at its place.
+    first->next = second.get();
+    container->TickAll();
+    EXPECT_EQ(Take(), (Journal{"first tick", "a tick", "second tick"}));
+
+    // Woken by the tick after it, it waits for the next walk.
+    second->next = first.get();
+    second->Give(1);
+    container->TickAll();
+    EXPECT_EQ(Take(), (Journal{"a tick", "second tick"}));
+    container->TickAll();
+    EXPECT_EQ(Take(), (Journal{"first tick", "a tick", "second tick"}));
 }
 
 TEST_F(Lifecycle, ATickThatDisposesItsContainerEndsTheWalk) {

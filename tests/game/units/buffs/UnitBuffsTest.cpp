@@ -187,4 +187,27 @@ TEST_F(UnitBuffsCleanUpTest, TimedBuffsExpireOnTheUnitsOwnFrames) {
     EXPECT_EQ(unit.StatModifier()->ApplyModifiers(ModifiableAnimalStats::Attack, 0.0f), 0.0f);
 }
 
+// An empty list is not ticked by the unit's container; every addition must bring the ticks back.
+TEST_F(UnitBuffsCleanUpTest, AListThatRanEmptyStillExpiresEachLaterTimedBuff) {
+    Unit& unit = JoinedUnit();
+    Frames(5);
+    dispatcher.ApplyBuff(unit, "attack_a", 0.5f);
+    Frames(1);  // 0.3 s
+    EXPECT_TRUE(dispatcher.HasBuff(unit, "attack_a"));
+    Frames(1);  // 0.6 s
+    EXPECT_FALSE(dispatcher.HasBuff(unit, "attack_a"));
+    // An unlimited entry alone has nothing to expire either; a timed one beside it still runs out.
+    dispatcher.ApplyBuff(unit, "attack_a");
+    Frames(3);
+    dispatcher.ApplyBuff(unit, "attack_b", 0.5f);
+    Frames(2);
+    EXPECT_FALSE(dispatcher.HasBuff(unit, "attack_b"));
+    EXPECT_TRUE(dispatcher.HasBuff(unit, "attack_a"));
+    // So does an unlimited entry that a timed reapply limits.
+    dispatcher.ApplyBuff(unit, "attack_a", 0.5f);
+    Frames(2);
+    EXPECT_FALSE(dispatcher.HasBuff(unit, "attack_a"));
+    EXPECT_EQ(unit.StatModifier()->ApplyModifiers(ModifiableAnimalStats::Attack, 0.0f), 0.0f);
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 // frame FixedUpdate per physics step, Update, LateUpdate, OnEndOfFrame; OnDisable, OnDestroy.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -84,6 +86,37 @@ private:
 };
 
 namespace detail {
+
+// dynamic_cast<T*>(component), remembered per dynamic type: where the T inside an object of a given
+// type lies (or that there is none) does not change, and a cast that fails, or crosses to a second base,
+// compares type names all the way up the hierarchy. Objects of one type are found by the address of
+// their type's record; two records of one type (across libraries) only take two places of the memo.
+struct CastMemo {
+    const std::type_info* type;
+    std::ptrdiff_t offset;  // from the complete object to its T
+    bool castable;
+};
+
+template <typename T>
+[[nodiscard]] T* ComponentCast(Component* component) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return component;
+    } else {
+        if (component == nullptr) return nullptr;
+        constexpr unsigned SlotBits = 6;
+        thread_local CastMemo memo[1u << SlotBits];
+        const std::type_info* type = &typeid(*component);
+        const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+        CastMemo& slot = memo[mixed >> (64 - SlotBits)];
+        char* complete = static_cast<char*>(dynamic_cast<void*>(component));
+        if (slot.type != type) {
+            T* cast = dynamic_cast<T*>(component);
+            slot = {type, cast != nullptr ? reinterpret_cast<char*>(cast) - complete : 0, cast != nullptr};
+            return cast;
+        }
+        return slot.castable ? reinterpret_cast<T*>(complete + slot.offset) : nullptr;
+    }
+}
 
 // The bits of the per-frame callbacks that component type T overrides. `&T::Update` names
 // Component::Update exactly when T keeps the base's empty one; a type that overrides it, hides it

@@ -37,7 +37,9 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
     const bool isActive = ActiveInHierarchy();
     if (_world->_buildDepth > 0) {
-        if (isActive) _world->_pendingWake.emplace_back(this);
+        if (isActive && (_world->_pendingWake.empty() || _world->_pendingWake.back().Get() != this)) {
+            _world->_pendingWake.emplace_back(this);
+        }
         return;
     }
     if (!wasActive && isActive) {

@@ -103,7 +103,7 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : _components) {
             if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -112,7 +112,7 @@ public:
         std::vector<T*> found;
         for (const auto& c : _components) {
             if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -154,7 +154,7 @@ private:
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (const auto& c : _components) {
             if (c->_destroyed) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) found.push_back(t);
         }
         for (const auto& child : _children) child->CollectInChildren<T>(found, includeInactive);
     }

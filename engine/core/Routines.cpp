@@ -27,6 +27,7 @@ RoutineHandle World::StartRoutine(Routine routine, const Component* owner) {
     raw->leaf = raw->top;
     _routines.push_back(std::move(state));
     _routineById[raw->id] = raw;
+    if (owner != nullptr) ++_unfinishedRoutinesByOwner[owner];
     const RoutineHandle handle{raw->id};
     ResumeRoutine(*raw);
     return handle;
@@ -66,6 +67,10 @@ void World::FinishRoutine(detail::RoutineState& state) {
     }
     state.finished = true;
     _routineById.erase(state.id);
+    if (state.owner != nullptr) {
+        auto owned = _unfinishedRoutinesByOwner.find(state.owner);
+        if (owned != _unfinishedRoutinesByOwner.end() && --owned->second == 0) _unfinishedRoutinesByOwner.erase(owned);
+    }
     detail::RoutineCoro top = std::exchange(state.top, {});
     state.leaf = {};
     state.customHold.reset();
@@ -79,7 +84,7 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component* owner) {
-    if (owner == nullptr) return;
+    if (owner == nullptr || !_unfinishedRoutinesByOwner.contains(owner)) return;
     for (std::size_t i = 0; i < _routines.size(); ++i) {
         detail::RoutineState& s = *_routines[i];
         if (s.owner == owner && !s.finished) FinishRoutine(s);

@@ -139,9 +139,14 @@ HookId World::AddHook(FramePhase phase, void (*callback)(void* context), void* c
 }
 
 void World::RemoveHook(HookId id) {
+    // Ids are never reused, so the first match is the only one; hooks are mostly removed soon after they
+    // are added (a body readied and put back in the pool), so the search runs from the newest.
     for (auto& list : _hooks) {
-        for (auto& hook : list) {
-            if (hook->id == id.id) hook->removed = true;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            if ((*it)->id == id.id) {
+                (*it)->removed = true;
+                return;
+            }
         }
     }
 }
@@ -259,7 +264,9 @@ void World::WakePending() {
 void World::Register(Component* component) {
     GameObject& owner = *component->_gameObject;
     if (_buildDepth > 0) {
-        _pendingWake.emplace_back(&owner);
+        // Waking an object wakes all of it, so waking it twice in a row does nothing the second time: a
+        // build that adds several components to one object queues the object once.
+        if (_pendingWake.empty() || _pendingWake.back().Get() != &owner) _pendingWake.emplace_back(&owner);
         return;
     }
     if (owner.ActiveInHierarchy()) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -205,6 +206,9 @@ private:
 
     std::vector<std::unique_ptr<detail::RoutineState>> _routines;
     std::map<std::uint64_t, detail::RoutineState*> _routineById;
+    // How many unfinished routines each owner has, so that stopping the routines of an owner with none
+    // (most components that end) does not look through every routine.
+    std::unordered_map<const Component*, int> _unfinishedRoutinesByOwner;
     std::uint64_t _nextRoutineId = 1;
     bool _inEndOfFramePhase = false;
 

@@ -27,6 +27,7 @@
 #include "game/units/totems/TotemInstallers.h"
 #include "engine/core/di/Container.h"
 #include "game/core/Logger.h"
+#include "game/core/MasterManager.h"
 #include "game/core/SaveManager.h"
 #include "game/core/Services.h"
 #include "game/core/Variables.h"
@@ -184,6 +185,10 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     battle->world = std::make_unique<engine::World>();
     engine::World& world = *battle->world;
     world.SetDrawn(_drawWorld);
+    // The simulator has no registry of managers. Units ask for it as they are readied; the search that
+    // finds none is remembered for this world, and made now it walks a near-empty scene instead of every
+    // squad of the pool.
+    (void)MasterManager::Instance();
     engine::Random::InitState(seed);
     float half = MinimumFieldHalfWidth;
     for (const auto* side : {&scenario.player, &scenario.enemy}) {

@@ -16,7 +16,9 @@ void UnitContext::Install() {
     if (!parent) parent = GlobalSceneContext::SceneContainer();
     _container = parent ? parent->CreateSubContainer() : engine::di::Container::Create();
     for (const auto& handle : installers) {
-        if (auto* installer = dynamic_cast<engine::di::IInstaller*>(handle.Get())) installer->InstallBindings(*_container);
+        if (auto* installer = engine::detail::ComponentCast<engine::di::IInstaller>(handle.Get())) {
+            installer->InstallBindings(*_container);
+        }
     }
 
     const auto kernel = _container->TryResolve<IUnitBattleKernel>();
@@ -32,7 +34,7 @@ void UnitContext::Install() {
 
 bool UnitContext::Lists(const engine::di::IInstaller& installer) const {
     for (const auto& handle : installers) {
-        if (dynamic_cast<const engine::di::IInstaller*>(handle.Get()) == &installer) return true;
+        if (engine::detail::ComponentCast<engine::di::IInstaller>(handle.Get()) == &installer) return true;
     }
     return false;
 }

@@ -33,9 +33,22 @@ public:
         if (!_json.is_object()) Fail(fmt::format("{} must be an object", Where()));
     }
 
+    // Members are mostly asked for in the order the files list them, so the search starts after the
+    // member found last; names are unique within an object, so where it starts does not change what it finds.
     [[nodiscard]] const engine::Json* Find(const char* name) const {
-        auto it = _json.find(name);
-        return it == _json.end() ? nullptr : &*it;
+        using Members = engine::Json::object_t::Container;
+        const auto& members = static_cast<const Members&>(_json.get_ref<const engine::Json::object_t&>());
+        const std::string_view wanted(name);
+        const std::size_t count = members.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            std::size_t i = _next + k;
+            if (i >= count) i -= count;
+            if (members[i].first == wanted) {
+                _next = i + 1;
+                return &members[i].second;
+            }
+        }
+        return nullptr;
     }
     [[nodiscard]] const engine::Json& Required(const char* name) const {
         const engine::Json* value = Find(name);
@@ -137,6 +150,7 @@ private:
 
     const engine::Json& _json;
     std::string _prefix;
+    mutable std::size_t _next = 0;  // where the next search starts
 };
 
 AreasFlags ReadAreas(const Reader& entry) {

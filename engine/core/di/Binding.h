@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -38,9 +39,20 @@ Role* RoleOf(const ErasedPtr& concrete) {
     return static_cast<Impl*>(concrete.get());
 }
 
+// A small number per type, the same for every record of one type (type records can be duplicated across
+// libraries), so that the container's lookups compare numbers rather than hash and compare type names.
+int InternType(const std::type_info& type);
+
+template <typename T>
+int TypeKey() {
+    static const int key = InternType(typeid(T));
+    return key;
+}
+
 struct Contract {
     std::type_index type;
-    std::string name;
+    const std::string* name;  // TypeName's, which lives as long as the program
+    int key;
     ContractCast cast = nullptr;
 };
 
@@ -74,6 +86,11 @@ enum class Scope : int {
     Instance = 2,   // given from outside; shared, never disposed by the container
 };
 
+[[nodiscard]] inline const std::string& NoName() {
+    static const std::string empty;
+    return empty;
+}
+
 struct Binding {
     std::vector<Contract> contracts;  // fixed once the statement is made
     std::string id;
@@ -81,7 +98,8 @@ struct Binding {
     bool isNonLazy = false;
     bool hasKernel = false;  // a sub-container whose lifecycle follows this container's
     bool isOwned = true;     // a single that the container made, so it disposes it
-    std::string concreteName;
+    const std::string* concreteName = &NoName();  // TypeName's
+    // Why the binding cannot make anything while it has no provider; empty for the plain "give a provider".
     std::string noProviderReason;
     std::function<ErasedPtr(Container& owner)> create;
     Roles roles;
@@ -98,7 +116,7 @@ struct Binding {
 
 template <typename... Contracts>
 std::vector<Contract> MakeContracts() {
-    return {Contract{std::type_index(typeid(Contracts)), engine::TypeName<Contracts>(), nullptr}...};
+    return {Contract{std::type_index(typeid(Contracts)), &engine::TypeName<Contracts>(), TypeKey<Contracts>(), nullptr}...};
 }
 
 // Sets the concrete type of a statement: the casts to each contract and the lifecycle roles.
@@ -108,7 +126,7 @@ void SetConcrete(Binding& binding) {
                   "the bound type must derive publicly from every contract type of the binding");
     std::size_t index = 0;
     ((binding.contracts[index++].cast = &CastToContract<Impl, Contracts>), ...);
-    binding.concreteName = engine::TypeName<Impl>();
+    binding.concreteName = &engine::TypeName<Impl>();
     binding.roles = RolesOf<Impl>();
 }
 

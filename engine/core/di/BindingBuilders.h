@@ -172,7 +172,7 @@ public:
     InstanceBuilder FromInstance(std::shared_ptr<R> instance) {
         if (!instance) {
             throw std::invalid_argument("engine::di: FromInstance of a null " + engine::TypeName<R>() + " for " +
-                                        _binding->contracts.front().name);
+                                        *_binding->contracts.front().name);
         }
         detail::SetConcrete<R, Contracts...>(*_binding);
         _binding->scope = detail::Scope::Instance;

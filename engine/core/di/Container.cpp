@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -51,7 +54,7 @@ public:
     DecorationGuard(detail::Binding& binding, const detail::Contract& contract)
         : _binding(binding), _previous(binding.decorating) {
         _binding.decorating = &contract;
-        t_resolveChain.push_back(&contract.name);
+        t_resolveChain.push_back(contract.name);
     }
     ~DecorationGuard() {
         _binding.decorating = _previous;
@@ -70,7 +73,23 @@ private:
                        std::string(name), std::string(id));
 }
 
+const std::string& SubContainerName() {
+    static const std::string name = "a sub-container";
+    return name;
+}
+
 }  // namespace
+
+namespace detail {
+
+int InternType(const std::type_info& type) {
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, int> keys;
+    const std::lock_guard<std::mutex> lock(guard);
+    return keys.try_emplace(std::type_index(type), static_cast<int>(keys.size())).first->second;
+}
+
+}  // namespace detail
 
 Container::Container(Container* parent, PassKey) : _parent(parent) {}
 
@@ -85,7 +104,7 @@ std::shared_ptr<Container> Container::CreateSubContainer() {
     auto child = std::make_shared<Container>(this, PassKey{});
     // Units come and go with their sub-containers; forget the ones already gone.
     std::erase_if(_owned, [](const Owned& o) { return !o.service && o.child.expired(); });
-    _owned.push_back(Owned{nullptr, child, "a sub-container"});
+    _owned.push_back(Owned{nullptr, child, &SubContainerName(), {}});
     return child;
 }
 
@@ -93,7 +112,7 @@ std::shared_ptr<detail::Binding> Container::AddBinding(std::vector<detail::Contr
     auto binding = std::make_shared<detail::Binding>();
     binding->contracts = std::move(contracts);
     for (const detail::Contract& contract : binding->contracts) {
-        _index[contract.type].push_back(IndexEntry{binding.get(), &contract});
+        _index.push_back(IndexEntry{contract.key, binding.get(), &contract});
     }
     _bindings.push_back(binding);
     return binding;
@@ -113,18 +132,16 @@ void Container::Install(const std::vector<IInstaller*>& installers) {
     }
 }
 
-detail::ErasedPtr Container::ResolveErased(std::type_index type, const std::string& name, std::string_view id,
-                                           Lookup lookup, bool required) {
+detail::ErasedPtr Container::ResolveErased(int key, const std::string& name, std::string_view id, Lookup lookup,
+                                           bool required) {
     for (Container* container = this; container != nullptr; container = container->_parent) {
         if (container->_isDisposed) ThrowDisposed(name, id);
         IndexEntry found;
         int count = 0;
-        if (auto it = container->_index.find(type); it != container->_index.end()) {
-            for (const IndexEntry& entry : it->second) {
-                if (entry.binding->id != id) continue;
-                if (count == 0) found = entry;
-                ++count;
-            }
+        for (const IndexEntry& entry : container->_index) {
+            if (entry.key != key || entry.binding->id != id) continue;
+            if (count == 0) found = entry;
+            ++count;
         }
         if (count > 1) {
             throw ResolveError(fmt::format("engine::di: {} bindings for {} in one container; use ResolveAll", count,
@@ -141,31 +158,28 @@ detail::ErasedPtr Container::ResolveErased(std::type_index type, const std::stri
     throw ResolveError(message, name, std::string(id));
 }
 
-std::vector<detail::ErasedPtr> Container::ResolveAllErased(std::type_index type, const std::string& name,
-                                                          std::string_view id, Lookup lookup) {
+std::vector<detail::ErasedPtr> Container::ResolveAllErased(int key, const std::string& name, std::string_view id,
+                                                          Lookup lookup) {
     std::vector<detail::ErasedPtr> result;
     for (Container* container = this; container != nullptr; container = container->_parent) {
         if (container->_isDisposed) ThrowDisposed(name, id);
-        auto it = container->_index.find(type);
-        if (it != container->_index.end()) {
-            // Copy: providing may bind more (a sub-container's install never binds here, but a method could).
-            const std::vector<IndexEntry> entries = it->second;
-            for (const IndexEntry& entry : entries) {
-                if (entry.binding->id == id) result.push_back(container->Provide(*entry.binding, *entry.contract));
-            }
+        // Gathered first: providing may bind more (a sub-container's install never binds here, but a method
+        // could), which moves the index.
+        std::vector<IndexEntry> entries;
+        for (const IndexEntry& entry : container->_index) {
+            if (entry.key == key && entry.binding->id == id) entries.push_back(entry);
         }
+        for (const IndexEntry& entry : entries) result.push_back(container->Provide(*entry.binding, *entry.contract));
         if (lookup == Lookup::Local) break;
     }
     return result;
 }
 
-bool Container::HasBindingErased(std::type_index type, std::string_view id, Lookup lookup) const {
+bool Container::HasBindingErased(int key, std::string_view id, Lookup lookup) const {
     for (const Container* container = this; container != nullptr; container = container->_parent) {
         if (container->_isDisposed) return false;
-        if (auto it = container->_index.find(type); it != container->_index.end()) {
-            for (const IndexEntry& entry : it->second) {
-                if (entry.binding->id == id) return true;
-            }
+        for (const IndexEntry& entry : container->_index) {
+            if (entry.key == key && entry.binding->id == id) return true;
         }
         if (lookup == Lookup::Local) break;
     }
@@ -174,19 +188,22 @@ bool Container::HasBindingErased(std::type_index type, std::string_view id, Look
 
 detail::ErasedPtr Container::Make(detail::Binding& binding, const detail::Contract& contract) {
     if (!binding.create) {
-        throw ResolveError(fmt::format("engine::di: cannot make {}: {}", Describe(contract.name, binding.id),
-                                       binding.noProviderReason),
-                           contract.name, binding.id);
+        const std::string_view reason = binding.noProviderReason.empty()
+                                            ? "the binding has no provider: give To<T>(), FromInstance, FromMethod or "
+                                              "FromSubContainerResolve"
+                                            : std::string_view(binding.noProviderReason);
+        throw ResolveError(fmt::format("engine::di: cannot make {}: {}", Describe(*contract.name, binding.id), reason),
+                           *contract.name, binding.id);
     }
     if (binding.isCreating) {
-        throw ResolveError(fmt::format("engine::di: circular dependency: {}", ChainText(contract.name)), contract.name,
-                           binding.id);
+        throw ResolveError(fmt::format("engine::di: circular dependency: {}", ChainText(*contract.name)),
+                           *contract.name, binding.id);
     }
-    ChainGuard guard(binding, contract.name);
+    ChainGuard guard(binding, *contract.name);
     detail::ErasedPtr made = binding.create(*this);
     if (!made) {
-        throw ResolveError(fmt::format("engine::di: the provider of {} gave null", Describe(contract.name, binding.id)),
-                           contract.name, binding.id);
+        throw ResolveError(fmt::format("engine::di: the provider of {} gave null", Describe(*contract.name, binding.id)),
+                           *contract.name, binding.id);
     }
     return made;
 }
@@ -208,11 +225,11 @@ detail::ErasedPtr Container::Decorate(detail::Binding& binding, const detail::Co
         detail::Decorated wrapped = decorator->wrap(inner, *this);
         if (!wrapped.asContract) {
             throw ResolveError(fmt::format("engine::di: decorator {} of {} gave null", decorator->name,
-                                           Describe(contract.name, binding.id)),
-                               contract.name, binding.id);
+                                           Describe(*contract.name, binding.id)),
+                               *contract.name, binding.id);
         }
         if (keepWrappers && wrapped.disposable) {
-            _owned.push_back(Owned{std::move(wrapped.disposable), {}, std::move(wrapped.name)});
+            _owned.push_back(Owned{std::move(wrapped.disposable), {}, nullptr, std::move(wrapped.name)});
         }
         inner = std::move(wrapped.asContract);
     }
@@ -221,8 +238,8 @@ detail::ErasedPtr Container::Decorate(detail::Binding& binding, const detail::Co
 
 detail::ErasedPtr Container::Provide(detail::Binding& binding, const detail::Contract& contract) {
     if (binding.isCreating || binding.decorating == &contract) {
-        throw ResolveError(fmt::format("engine::di: circular dependency: {}", ChainText(contract.name)), contract.name,
-                           binding.id);
+        throw ResolveError(fmt::format("engine::di: circular dependency: {}", ChainText(*contract.name)),
+                           *contract.name, binding.id);
     }
     if (!binding.IsCached()) return Decorate(binding, contract, contract.cast(Make(binding, contract)), false);
 
@@ -233,7 +250,7 @@ detail::ErasedPtr Container::Provide(detail::Binding& binding, const detail::Con
         binding.instance = Make(binding, contract);
         if (binding.scope == detail::Scope::Single && binding.isOwned && binding.roles.disposable != nullptr) {
             std::shared_ptr<IDisposableService> service(binding.instance, binding.roles.disposable(binding.instance));
-            _owned.push_back(Owned{std::move(service), {}, binding.concreteName});
+            _owned.push_back(Owned{std::move(service), {}, binding.concreteName, {}});
         }
     }
     detail::ErasedPtr asContract = contract.cast(binding.instance);
@@ -328,7 +345,7 @@ void Container::DisposeAll() {
                 entry.service->Dispose();
             } catch (const std::exception& e) {
                 // Teardown goes on: the other services still have to release what they hold.
-                EngineLog::Error(fmt::format("engine::di: Dispose of {} threw: {}", entry.name, e.what()));
+                EngineLog::Error(fmt::format("engine::di: Dispose of {} threw: {}", entry.Name(), e.what()));
             }
         } else if (std::shared_ptr<Container> child = entry.child.lock()) {
             child->DisposeAll();

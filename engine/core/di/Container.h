@@ -103,20 +103,20 @@ public:
     // Throws ResolveError naming the type and id when nothing is bound, or when one container binds it twice.
     template <typename T>
     [[nodiscard]] std::shared_ptr<T> Resolve(std::string_view id = {}, Lookup lookup = Lookup::Hierarchy) {
-        return std::static_pointer_cast<T>(ResolveErased(typeid(T), engine::TypeName<T>(), id, lookup, true));
+        return std::static_pointer_cast<T>(ResolveErased(detail::TypeKey<T>(), engine::TypeName<T>(), id, lookup, true));
     }
 
     // Null when nothing is bound.
     template <typename T>
     [[nodiscard]] std::shared_ptr<T> TryResolve(std::string_view id = {}, Lookup lookup = Lookup::Hierarchy) {
-        return std::static_pointer_cast<T>(ResolveErased(typeid(T), engine::TypeName<T>(), id, lookup, false));
+        return std::static_pointer_cast<T>(ResolveErased(detail::TypeKey<T>(), engine::TypeName<T>(), id, lookup, false));
     }
 
     // Every binding of T (and id), in binding order: this container's first, then each parent's (Hierarchy).
     template <typename T>
     [[nodiscard]] std::vector<std::shared_ptr<T>> ResolveAll(std::string_view id = {},
                                                              Lookup lookup = Lookup::Hierarchy) {
-        std::vector<detail::ErasedPtr> erased = ResolveAllErased(typeid(T), engine::TypeName<T>(), id, lookup);
+        std::vector<detail::ErasedPtr> erased = ResolveAllErased(detail::TypeKey<T>(), engine::TypeName<T>(), id, lookup);
         std::vector<std::shared_ptr<T>> result;
         result.reserve(erased.size());
         for (detail::ErasedPtr& p : erased) result.push_back(std::static_pointer_cast<T>(std::move(p)));
@@ -125,7 +125,7 @@ public:
 
     template <typename T>
     [[nodiscard]] bool HasBinding(std::string_view id = {}, Lookup lookup = Lookup::Hierarchy) const {
-        return HasBindingErased(typeid(T), id, lookup);
+        return HasBindingErased(detail::TypeKey<T>(), id, lookup);
     }
 
     // Makes an unbound object with its constructor arguments resolved here (the object creator that
@@ -163,10 +163,15 @@ private:
     struct Owned {
         std::shared_ptr<IDisposableService> service;
         std::weak_ptr<Container> child;
-        std::string name;
+        const std::string* name = nullptr;  // a type's name, or else ownName
+        std::string ownName;
+        [[nodiscard]] const std::string& Name() const { return name != nullptr ? *name : ownName; }
     };
 
+    // One per contract of every binding, in binding order; a container holds few enough that a walk
+    // comparing type keys beats hashing the type.
     struct IndexEntry {
+        int key = -1;
         detail::Binding* binding = nullptr;
         const detail::Contract* contract = nullptr;
     };
@@ -183,11 +188,11 @@ private:
     std::shared_ptr<detail::Binding> AddBinding(std::vector<detail::Contract> contracts);
     std::shared_ptr<detail::Decorator> AddDecorator(std::type_index type, std::string name, std::string id);
 
-    detail::ErasedPtr ResolveErased(std::type_index type, const std::string& name, std::string_view id,
-                                    Lookup lookup, bool required);
-    std::vector<detail::ErasedPtr> ResolveAllErased(std::type_index type, const std::string& name, std::string_view id,
+    detail::ErasedPtr ResolveErased(int key, const std::string& name, std::string_view id, Lookup lookup,
+                                    bool required);
+    std::vector<detail::ErasedPtr> ResolveAllErased(int key, const std::string& name, std::string_view id,
                                                     Lookup lookup);
-    bool HasBindingErased(std::type_index type, std::string_view id, Lookup lookup) const;
+    bool HasBindingErased(int key, std::string_view id, Lookup lookup) const;
 
     detail::ErasedPtr Provide(detail::Binding& binding, const detail::Contract& contract);
     detail::ErasedPtr Make(detail::Binding& binding, const detail::Contract& contract);
@@ -197,7 +202,7 @@ private:
 
     Container* _parent = nullptr;  // alive while this container is not disposed
     std::vector<std::shared_ptr<detail::Binding>> _bindings;
-    std::unordered_map<std::type_index, std::vector<IndexEntry>> _index;
+    std::vector<IndexEntry> _index;
     std::vector<std::shared_ptr<detail::Decorator>> _decorators;
     std::vector<Owned> _owned;  // in creation order
     // A started binding that ticks, late-ticks or owns a kernel, with the instance's roles and the
@@ -230,9 +235,6 @@ BindBuilder<Contracts...> Container::Bind() {
                   (std::is_default_constructible_v<First> || detail::HasDependencies<First>) &&
                   (std::is_convertible_v<First*, Contracts*> && ...)) {
         builder.template To<First>();
-    } else {
-        binding->noProviderReason = "the binding has no provider: give To<T>(), FromInstance, FromMethod or "
-                                    "FromSubContainerResolve";
     }
     return builder;
 }

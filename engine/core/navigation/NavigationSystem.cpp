@@ -196,11 +196,6 @@ void NavigationSystem::PlanPath(AgentSlot& slot) {
     slot.state.steeringTarget = OnPlane(slot.corners[0]);
 }
 
-void NavigationSystem::WriteTransform(AgentSlot& slot, float height) {
-    slot.written = {slot.position.x, height, slot.position.y};
-    slot.agent->GetTransform().SetPosition(slot.written);
-}
-
 bool NavigationSystem::SetDestination(NavAgentId id, Vector3 target) {
     AgentSlot* slot = Slot(id);
     if (slot == nullptr) return false;

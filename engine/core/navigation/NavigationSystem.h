@@ -105,7 +105,6 @@ private:
     void CollectLive();
     void SteerAlongPaths();
     void InteractWithNeighbours();
-    void InteractOneByOne();
     void Integrate(float deltaSeconds);
     void Publish(float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
@@ -126,7 +125,7 @@ private:
     std::vector<std::int32_t> _freeObstacles;
     std::vector<std::int32_t> _obstacleOrder;
 
-    // What the neighbour passes read, packed so that they stay in cache.
+    // What the neighbour pass reads, packed so that it stays in cache.
     struct LiveAgent {
         Vector2 position;
         Vector2 velocity;
@@ -134,24 +133,28 @@ private:
         int priority;
     };
 
-    // The same, in the neighbour grid's order, with the agent's index in _live.
-    struct SortedAgent {
-        Vector2 velocity;
-        float radius;
-        int priority;
-        std::int32_t index;
-    };
-
     // Per-step buffers, indexed like _live (the sorted ones like the grid's entries).
     std::vector<std::int32_t> _live;  // agents on the walkable area this step
     std::vector<LiveAgent> _liveAgents;
     std::vector<Vector2> _points;
     std::vector<Vector2> _push;
+    // The same in the neighbour grid's order, one array for each, with the agent's index in _live.
     std::vector<float> _sortedX;
     std::vector<float> _sortedZ;
+    std::vector<float> _sortedRadius;
+    std::vector<std::int32_t> _sortedPriority;
     std::vector<std::int32_t> _sortedIndex;
-    std::vector<float> _distancesSq;  // of the cells' range being looked at
-    std::vector<SortedAgent> _sortedAgents;
+    std::vector<Vector2> _sortedVelocity;
+    // Each agent's look round (indexed like _live): where it stands, how it heads, how far it looks
+    // and whether it moves, and the cells it reads.
+    std::vector<float> _lookX;
+    std::vector<float> _lookZ;
+    std::vector<float> _lookDesiredX;
+    std::vector<float> _lookDesiredZ;
+    std::vector<float> _lookRadius;
+    std::vector<float> _lookReach;
+    std::vector<std::int32_t> _lookMoving;
+    std::vector<NeighbourGrid::Span> _lookSpans;
     float _maxLiveRadius = 0.0f;
 };
 

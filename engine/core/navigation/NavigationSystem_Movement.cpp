@@ -23,13 +23,26 @@ constexpr float MinSpeed = 1e-4f;
 
 Vector3 OnPlane(Vector2 p) { return {p.x, 0.0f, p.y}; }
 
+// A root object's world placement is its local one, as Transform works it out; these read it without
+// a call (the agents' objects are roots in a battle) and ask the transform for any other.
+Transform& TransformOf(const Component& component) { return component.GetGameObject().GetTransform(); }
+bool IsRoot(const Transform& transform) { return transform.GetGameObject().Parent() == nullptr; }
+Vector3 WorldPosition(const Transform& transform) {
+    return IsRoot(transform) ? transform.localPosition : transform.Position();
+}
+Quaternion WorldRotation(const Transform& transform) {
+    return IsRoot(transform) ? transform.localRotation : transform.Rotation();
+}
+Vector3 WorldScale(const Transform& transform) {
+    return IsRoot(transform) ? transform.localScale : transform.LossyScale();
+}
+
 // z cross of a and b: positive when b lies to the left of a.
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // A few floats side by side, worked on lane by lane with the compiler's vector operations.
 constexpr std::uint32_t Lanes = 4;
-// Below this many agents a cell holding any, the neighbour pass takes them one at a time.
-constexpr std::size_t SparseAgentsPerCell = 3;
+constexpr std::uint32_t AllLanes = (1u << Lanes) - 1u;
 using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
 using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
 
@@ -41,6 +54,23 @@ std::uint32_t LaneBits(Ints lanes) {
     return static_cast<std::uint32_t>((lanes[0] & 1) | (lanes[1] & 2) | (lanes[2] & 4) | (lanes[3] & 8));
 #endif
 }
+
+Floats Sqrt(Floats v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Floats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// Lane by lane: a where the mask is set, b where not.
+Floats Select(Ints mask, Floats a, Floats b) {
+    return reinterpret_cast<Floats>((mask & reinterpret_cast<Ints>(a)) | (~mask & reinterpret_cast<Ints>(b)));
+}
+
+// std::min(a, b) and std::fabs lane by lane.
+Floats Min(Floats a, Floats b) { return Select(b < a, b, a); }
+Floats Abs(Floats v) { return reinterpret_cast<Floats>(reinterpret_cast<Ints>(v) & 0x7fffffff); }
 
 Vector2 ClampMagnitude(Vector2 v, float maxLength) {
     const float lengthSq = v.SqrMagnitude();
@@ -81,17 +111,6 @@ struct LookAhead {
     }
 };
 
-// Overlapping agents pushed apart, once for each pair: by the one of the two that comes first.
-void PushApart(Vector2& pushSelf, Vector2& pushOther, Vector2 offset, float distanceSq, float reachSum,
-               int selfPriority, int otherPriority) {
-    const float distance = std::sqrt(distanceSq);
-    const Vector2 away = distance > 1e-6f ? offset / distance : Vector2{1.0f, 0.0f};
-    const float overlap = reachSum - distance;
-    const float shareSelf = selfPriority < otherPriority ? 0.0f : (selfPriority > otherPriority ? 1.0f : 0.5f);
-    pushSelf -= away * (overlap * shareSelf);
-    pushOther += away * (overlap * (1.0f - shareSelf));
-}
-
 // Obstacles that cut no hole stand in the way like agents that never move; then the desired velocity
 // bends by what the neighbours and obstacles added up to, keeping its speed.
 void SteerAroundObstacles(const std::vector<NavDisc>& discs, float steering, Vector2 position, float radius, LookAhead& look,
@@ -107,11 +126,172 @@ void SteerAroundObstacles(const std::vector<NavDisc>& discs, float steering, Vec
     if (bent.SqrMagnitude() > 1e-8f) desired = bent.Normalized() * look.speed;
 }
 
+// The neighbour pass's view of the agents in the grid's order, and the pushes (indexed like _live).
+struct SortedAgents {
+    const float* x;
+    const float* z;
+    const float* radius;
+    const std::int32_t* priority;
+    const std::int32_t* index;
+    const Vector2* velocity;
+    Vector2* push;
+};
+
+// One agent looking round, its values in every lane.
+struct Seeker {
+    Floats x;
+    Floats z;
+    Floats reachSq;
+    Floats radius;
+    Ints priority;
+    Ints index;
+    // What the look ahead tests first, the same way (see LookAhead::Avoid); only set for a moving agent.
+    Floats forwardX{};
+    Floats forwardZ{};
+    Floats ahead{};  // speed times the horizon
+    Floats lookAheadLimit{};
+
+    Seeker(Vector2 position, float reach, float selfRadius, int selfPriority, std::int32_t selfIndex)
+        : x(Floats{} + position.x),
+          z(Floats{} + position.y),
+          reachSq(Floats{} + reach * reach),
+          radius(Floats{} + selfRadius),
+          priority(Ints{} + selfPriority),
+          index(Ints{} + selfIndex) {}
+    Seeker(Vector2 position, float selfRadius, int selfPriority, std::int32_t selfIndex, const LookAhead& look,
+           float cellSize)
+        : Seeker(position, look.reach, selfRadius, selfPriority, selfIndex) {
+        forwardX = Floats{} + look.forward.x;
+        forwardZ = Floats{} + look.forward.y;
+        ahead = Floats{} + look.speed * look.horizon;
+        lookAheadLimit = Floats{} + cellSize;
+    }
+};
+
+// The neighbours in sorted positions [begin, end), four at a time. Every test that decides whether a
+// neighbour counts, and the pushes themselves, are worked out lane by lane with the same float
+// operations as one at a time (so the same values); only the sums are taken one by one, in the grid's
+// order. A neighbour that fails a test on which the look ahead or the push would return is left out
+// before either: it would add nothing. Out of reach, or itself, a neighbour counts for nothing; a
+// standing agent only pushes; each pair is pushed apart once, by the first of the two.
+template <bool Moving>
+void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint32_t end, const Seeker& seeker,
+                     Vector2& ownPush, LookAhead* look) {
+    // Copies in registers: the pushes below write floats that the ones behind the references might be.
+    const Floats px = seeker.x;
+    const Floats pz = seeker.z;
+    const Floats reachSq = seeker.reachSq;
+    const Floats selfRadius = seeker.radius;
+    const Ints selfPriority = seeker.priority;
+    const Ints selfIndex = seeker.index;
+    const Ints nextIndex = selfIndex + 1;  // an index below it is this agent's or one before
+    const float* __restrict xs = agents.x;
+    const float* __restrict zs = agents.z;
+    const float* __restrict radii = agents.radius;
+    const std::int32_t* __restrict priorities = agents.priority;
+    const std::int32_t* __restrict indices = agents.index;
+    Vector2* __restrict push = agents.push;
+    Vector2 own = ownPush;
+    for (std::uint32_t e = begin; e < end; e += Lanes) {
+        const std::uint32_t inRange = end - e < Lanes ? (1u << (end - e)) - 1u : AllLanes;
+        Floats x;
+        Floats z;
+        Floats radius;
+        Ints index;
+        std::memcpy(&x, xs + e, sizeof x);
+        std::memcpy(&z, zs + e, sizeof z);
+        std::memcpy(&radius, radii + e, sizeof radius);
+        std::memcpy(&index, indices + e, sizeof index);
+        const Floats dx = x - px;
+        const Floats dz = z - pz;
+        const Floats distanceSq = dx * dx + dz * dz;
+        const Floats reachSum = selfRadius + radius;
+        // Pushed: after this agent, in reach and overlapping (the bits of the lanes that fail none).
+        const Ints notPushed = (nextIndex > index) | (distanceSq >= reachSq) | (distanceSq >= reachSum * reachSum);
+        std::uint32_t pushBits = ~LaneBits(notPushed) & inRange;
+        std::uint32_t avoidBits = 0;
+        Ints priority;
+        if constexpr (Moving) {
+            const std::uint32_t nearBits = ~LaneBits((distanceSq >= reachSq) | (index == selfIndex)) & inRange;
+            if (nearBits == 0) continue;
+            std::memcpy(&priority, priorities + e, sizeof priority);
+            const Floats ahead = dx * seeker.forwardX + dz * seeker.forwardZ;
+            const Floats lateral = seeker.forwardX * dz - seeker.forwardZ * dx;
+            const Floats lookAhead = Min(seeker.lookAheadLimit, seeker.ahead + reachSum);
+            const Ints notAvoided = (priority > selfPriority) | (ahead <= 0.0f) | (ahead >= lookAhead) |
+                                    (Abs(lateral) >= reachSum);
+            avoidBits = nearBits & LaneBits(reachSum > 0.0f) & ~LaneBits(notAvoided);
+            if ((pushBits | avoidBits) == 0) continue;
+        } else {
+            if (pushBits == 0) continue;
+            std::memcpy(&priority, priorities + e, sizeof priority);
+        }
+        // Apart along the line between the two by their overlap, each one's share of it by priority.
+        float ownX[Lanes];
+        float ownZ[Lanes];
+        float otherX[Lanes];
+        float otherZ[Lanes];
+        std::int32_t other[Lanes];
+        if (pushBits != 0) {
+            const Floats distance = Sqrt(distanceSq);
+            const Ints apart = distance > 1e-6f;
+            const Floats awayX = Select(apart, dx / distance, Floats{} + 1.0f);
+            const Floats awayZ = Select(apart, dz / distance, Floats{});
+            const Floats overlap = reachSum - distance;
+            const Floats shareSelf = Select(selfPriority < priority, Floats{},
+                                            Select(selfPriority > priority, Floats{} + 1.0f, Floats{} + 0.5f));
+            const Floats ownPart = overlap * shareSelf;
+            const Floats otherPart = overlap * (1.0f - shareSelf);
+            const Floats ownXs = awayX * ownPart;
+            const Floats ownZs = awayZ * ownPart;
+            const Floats otherXs = awayX * otherPart;
+            const Floats otherZs = awayZ * otherPart;
+            std::memcpy(ownX, &ownXs, sizeof ownX);
+            std::memcpy(ownZ, &ownZs, sizeof ownZ);
+            std::memcpy(otherX, &otherXs, sizeof otherX);
+            std::memcpy(otherZ, &otherZs, sizeof otherZ);
+            std::memcpy(other, &index, sizeof other);
+        }
+        if constexpr (Moving) {
+            float offsetX[Lanes];
+            float offsetZ[Lanes];
+            float sums[Lanes];
+            std::memcpy(offsetX, &dx, sizeof offsetX);
+            std::memcpy(offsetZ, &dz, sizeof offsetZ);
+            std::memcpy(sums, &reachSum, sizeof sums);
+            for (std::uint32_t bits = pushBits | avoidBits; bits != 0; bits &= bits - 1) {
+                const auto k = static_cast<std::uint32_t>(std::countr_zero(bits));
+                if ((avoidBits >> k) & 1u) {
+                    look->Avoid(Vector2{offsetX[k], offsetZ[k]}, sums[k], agents.velocity[e + k],
+                               seeker.lookAheadLimit[0]);
+                }
+                if ((pushBits >> k) & 1u) {
+                    Vector2& pushed = push[static_cast<std::size_t>(other[k])];
+                    own.x -= ownX[k];
+                    own.y -= ownZ[k];
+                    pushed.x += otherX[k];
+                    pushed.y += otherZ[k];
+                }
+            }
+        } else {
+            for (std::uint32_t bits = pushBits; bits != 0; bits &= bits - 1) {
+                const auto k = static_cast<std::uint32_t>(std::countr_zero(bits));
+                Vector2& pushed = push[static_cast<std::size_t>(other[k])];
+                own.x -= ownX[k];
+                own.y -= ownZ[k];
+                pushed.x += otherX[k];
+                pushed.y += otherZ[k];
+            }
+        }
+    }
+    ownPush = own;
+}
+
 }  // namespace
 
-// These two here, beside the step that calls them for every agent, so that they can be inlined there.
+// These here, beside the step that calls them for every agent, so that they can be inlined there.
 float NavigationSystem::ScaledRadius(float radius, const Transform& transform) {
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = WorldScale(transform);
     return std::max(0.0f, radius) * std::max(std::fabs(scale.x), std::fabs(scale.z));
 }
 
@@ -119,6 +299,14 @@ void NavigationSystem::Constrain(AgentSlot& slot) {
     if (_geometry.IsWalkable(slot.position, slot.radius, NavDiscs::All)) return;
     Vector2 nearest;
     if (_geometry.NearestWalkable(slot.position, slot.radius, NavDiscs::All, nearest)) slot.position = nearest;
+}
+
+void NavigationSystem::WriteTransform(AgentSlot& slot, float height) {
+    slot.written = {slot.position.x, height, slot.position.y};
+    Transform& transform = TransformOf(*slot.agent);
+    // A root already there is left alone: the write would store the same bits again.
+    if (IsRoot(transform) && std::memcmp(&transform.localPosition, &slot.written, sizeof slot.written) == 0) return;
+    transform.SetPosition(slot.written);
 }
 
 void NavigationSystem::Step(float deltaSeconds) {
@@ -140,8 +328,8 @@ void NavigationSystem::RefreshObstacles() {
     for (std::int32_t index : _obstacleOrder) {
         ObstacleSlot& slot = _obstacles[static_cast<std::size_t>(index)];
         const NavObstacle& obstacle = *slot.obstacle;
-        const Transform& transform = obstacle.GetTransform();
-        const Vector3 at = transform.Position();
+        const Transform& transform = TransformOf(obstacle);
+        const Vector3 at = WorldPosition(transform);
         slot.center = {at.x, at.z};
         slot.radius = ScaledRadius(obstacle.radius, transform);
         const float threshold = std::max(0.0f, obstacle.carvingMoveThreshold);
@@ -175,10 +363,11 @@ void NavigationSystem::SyncAgents() {
     for (std::int32_t index : _order) {
         AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
         NavAgent& agent = *slot.agent;
-        slot.radius = ScaledRadius(agent.radius, agent.GetTransform());
+        const Transform& transform = TransformOf(agent);
+        slot.radius = ScaledRadius(agent.radius, transform);
         if (slot.placementVersion != _placementVersion) {
             const bool wasOn = slot.state.onNavMesh;
-            const Vector3 from = wasOn ? OnPlane(slot.position) : agent.GetTransform().Position();
+            const Vector3 from = wasOn ? OnPlane(slot.position) : WorldPosition(transform);
             if (!Place(slot, from, !wasOn && agent.updatePosition)) {
                 slot.state.onNavMesh = false;
                 slot.velocity = {};
@@ -187,7 +376,7 @@ void NavigationSystem::SyncAgents() {
         }
         if (!slot.state.onNavMesh) continue;
         if (agent.updatePosition) {
-            const Vector3 at = agent.GetTransform().Position();
+            const Vector3 at = WorldPosition(transform);
             slot.written.y = at.y;  // the agent moves its object in x and z only
             const bool moved = std::fabs(at.x - slot.written.x) > ExternalMoveTolerance ||
                                std::fabs(at.z - slot.written.z) > ExternalMoveTolerance;
@@ -275,157 +464,100 @@ void NavigationSystem::SteerAlongPaths() {
 // the harder; one dead ahead is passed on the right, so two meeting head-on step to opposite sides).
 // And overlapping agents are pushed apart, the push applied after moving: all of it goes to the less
 // important one (the higher priority number), equal ones share it.
+// The neighbours are read in the grid's order from arrays sorted that way (see VisitNeighbours).
 void NavigationSystem::InteractWithNeighbours() {
     _grid.Build(_points, NeighbourCellSize(), _geometry.Bounds());
-    // With about one agent a cell the lanes below cost more than they save; both ways visit the
-    // same neighbours in the same order and give the same results.
-    if (_live.size() < SparseAgentsPerCell * _grid.OccupiedCells()) {
-        InteractOneByOne();
-        return;
-    }
-    // The agents copied in the grid's order, so that a query reads its cells' agents side by side.
     const std::vector<std::int32_t>& sorted = _grid.Sorted();
     const std::size_t count = sorted.size();
-    // Room past the end for the last group of lanes, whose extra lanes are not read back.
+    // Room past the end for the last group of lanes, whose extra lanes are masked off.
     _sortedX.resize(count + Lanes);
     _sortedZ.resize(count + Lanes);
+    _sortedRadius.resize(count + Lanes);
+    _sortedPriority.resize(count + Lanes);
     _sortedIndex.resize(count + Lanes);
-    _sortedAgents.resize(count);
-    _distancesSq.resize(count + Lanes);
+    _sortedVelocity.resize(count + Lanes);
     for (std::size_t e = 0; e < count; ++e) {
         const LiveAgent& agent = _liveAgents[static_cast<std::size_t>(sorted[e])];
         _sortedX[e] = agent.position.x;
         _sortedZ[e] = agent.position.y;
+        _sortedRadius[e] = agent.radius;
+        _sortedPriority[e] = agent.priority;
         _sortedIndex[e] = sorted[e];
-        _sortedAgents[e] = {agent.velocity, agent.radius, agent.priority, sorted[e]};
+        _sortedVelocity[e] = agent.velocity;
     }
-    const float* xs = _sortedX.data();
-    const float* zs = _sortedZ.data();
-    const std::int32_t* indices = _sortedIndex.data();
-    const SortedAgent* agents = _sortedAgents.data();
-    float* distancesSq = _distancesSq.data();
-    Vector2* push = _push.data();
+    const SortedAgents agents{_sortedX.data(),        _sortedZ.data(),     _sortedRadius.data(),
+                              _sortedPriority.data(), _sortedIndex.data(), _sortedVelocity.data(),
+                              _push.data()};
 
     const float cellSize = _grid.CellSize();  // the look ahead stays within one ring of cells
     const float horizon = _settings.avoidanceHorizonSeconds;
     const bool steers = _settings.avoidanceSteering > 0.0f;
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+
+    // Whether each agent moves and how far it looks (as its LookAhead finds), and the cells it reads,
+    // four agents at a time.
+    const std::size_t live = _live.size();
+    _lookX.resize(live + Lanes);
+    _lookZ.resize(live + Lanes);
+    _lookDesiredX.resize(live + Lanes);
+    _lookDesiredZ.resize(live + Lanes);
+    _lookRadius.resize(live + Lanes);
+    _lookReach.resize(live + Lanes);
+    _lookMoving.resize(live + Lanes);
+    _lookSpans.resize(live);
+    for (std::size_t i = 0; i < live; ++i) {
+        const AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        _lookX[i] = _liveAgents[i].position.x;
+        _lookZ[i] = _liveAgents[i].position.y;
+        _lookDesiredX[i] = slot.desired.x;
+        _lookDesiredZ[i] = slot.desired.y;
+        _lookRadius[i] = _liveAgents[i].radius;
+    }
+    const Floats maxRadius = Floats{} + _maxLiveRadius;
+    for (std::size_t i = 0; i < live; i += Lanes) {
+        Floats desiredX;
+        Floats desiredZ;
+        Floats radius;
+        std::memcpy(&desiredX, _lookDesiredX.data() + i, sizeof desiredX);
+        std::memcpy(&desiredZ, _lookDesiredZ.data() + i, sizeof desiredZ);
+        std::memcpy(&radius, _lookRadius.data() + i, sizeof radius);
+        const Floats speed = Sqrt(desiredX * desiredX + desiredZ * desiredZ);
+        const Ints moving = steers ? (speed >= MinSpeed) : Ints{};
+        const Floats reach =
+            Select(moving, Min(Floats{} + cellSize, speed * horizon + radius + maxRadius), radius + maxRadius);
+        std::memcpy(_lookReach.data() + i, &reach, sizeof reach);
+        std::memcpy(_lookMoving.data() + i, &moving, sizeof moving);
+    }
+    _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data());
+
+    for (std::size_t i = 0; i < live; ++i) {
         const LiveAgent self = _liveAgents[i];
-        const auto selfIndex = static_cast<std::int32_t>(i);
-        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
-        const bool moving = look.moving;
-        const float reach = look.reach;
-        const float reachSq = reach * reach;
-        auto pushApart = [&](Vector2 offset, float distanceSq, float reachSum, const SortedAgent& other) {
-            PushApart(push[i], push[static_cast<std::size_t>(other.index)], offset, distanceSq, reachSum,
-                      self.priority, other.priority);
-        };
-        const bool isMoving = moving;
-        const Floats px = Floats{} + self.position.x;
-        const Floats pz = Floats{} + self.position.y;
-        const Floats limit = Floats{} + reachSq;
-        const Ints self4 = Ints{} + selfIndex;
-        // The neighbours in the grid's order; the ones out of reach, and itself, count for nothing.
-        _grid.ForEachRangeWithin(self.position, reach, [&](std::uint32_t begin, std::uint32_t end) {
-            // Copies in registers: the pushes below write floats that the captured ones might be.
-            const float selfX = self.position.x;
-            const float selfZ = self.position.y;
-            const float selfRadius = self.radius;
-            const int selfPriority = self.priority;
-            const bool standing = !isMoving;
-            for (std::uint32_t chunk = begin; chunk < end; chunk += 64) {
-                // The squared distances a few lanes at a time (the same float operations as one at a
-                // time, so the same values), and a bit for each entry not out of reach.
-                const std::uint32_t length = std::min<std::uint32_t>(64, end - chunk);
-                const float* rangeX = xs + chunk;
-                const float* rangeZ = zs + chunk;
-                const std::int32_t* rangeIndex = indices + chunk;
-                std::uint64_t near = 0;
-                for (std::uint32_t k = 0; k < length; k += Lanes) {
-                    Floats x;
-                    Floats z;
-                    std::memcpy(&x, rangeX + k, sizeof x);
-                    std::memcpy(&z, rangeZ + k, sizeof z);
-                    const Floats dx = x - px;
-                    const Floats dz = z - pz;
-                    const Floats distanceSq = dx * dx + dz * dz;
-                    std::memcpy(distancesSq + k, &distanceSq, sizeof distanceSq);
-                    Ints index;
-                    std::memcpy(&index, rangeIndex + k, sizeof index);
-                    // Itself never counts; a standing agent looks only at the agents after it.
-                    const Ints wanted = standing ? index > self4 : index != self4;
-                    near |= static_cast<std::uint64_t>(~LaneBits(distanceSq >= limit) & LaneBits(wanted)) << k;
-                }
-                if (length < 64) near &= (std::uint64_t{1} << length) - 1;
-                const SortedAgent* rangeAgents = agents + chunk;
-                if (standing) {
-                    // Standing: only the pushes of the pairs with the agents after it.
-                    for (; near != 0; near &= near - 1) {
-                        const auto k = static_cast<std::uint32_t>(std::countr_zero(near));
-                        const SortedAgent& other = rangeAgents[k];
-                        const float distanceSq = distancesSq[k];
-                        const float reachSum = selfRadius + other.radius;
-                        if (distanceSq >= reachSum * reachSum) continue;
-                        pushApart(Vector2{rangeX[k] - selfX, rangeZ[k] - selfZ}, distanceSq, reachSum, other);
-                    }
-                    continue;
-                }
-                for (; near != 0; near &= near - 1) {
-                    const auto k = static_cast<std::uint32_t>(std::countr_zero(near));
-                    const SortedAgent& other = rangeAgents[k];
-                    const float distanceSq = distancesSq[k];
-                    const Vector2 offset{rangeX[k] - selfX, rangeZ[k] - selfZ};
-                    const float reachSum = selfRadius + other.radius;
-                    if (other.priority <= selfPriority && reachSum > 0.0f) {
-                        look.Avoid(offset, reachSum, other.velocity, cellSize);
-                    }
-                    if (other.index < selfIndex || distanceSq >= reachSum * reachSum) continue;
-                    pushApart(offset, distanceSq, reachSum, other);
-                }
+        const NeighbourGrid::Span span = _lookSpans[i];
+        Vector2 own = agents.push[i];  // only this agent's own pairs change it while it looks around
+        if (_lookMoving[i] == 0) {
+            const Seeker seeker(self.position, _lookReach[i], self.radius, self.priority, static_cast<std::int32_t>(i));
+            for (int z = span.z0; z <= span.z1; ++z) {
+                std::uint32_t begin = 0;
+                std::uint32_t end = 0;
+                if (!_grid.RowOfSpan(span, z, begin, end)) break;  // no agent lies further on
+                if (begin < end) VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
             }
-        });
-        if (moving) {
-            SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
-                                 slot.desired);
+            agents.push[i] = own;
+            continue;
         }
+        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
+        const Seeker seeker(self.position, self.radius, self.priority, static_cast<std::int32_t>(i), look, cellSize);
+        for (int z = span.z0; z <= span.z1; ++z) {
+            std::uint32_t begin = 0;
+            std::uint32_t end = 0;
+            if (!_grid.RowOfSpan(span, z, begin, end)) break;  // no agent lies further on
+            if (begin < end) VisitNeighbours<true>(agents, begin, end, seeker, own, &look);
+        }
+        agents.push[i] = own;
+        SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
+                             slot.desired);
     }
 }
-
-// The same as the pass above, for sparse crowds: each neighbour in the grid's order, one at a time.
-void NavigationSystem::InteractOneByOne() {
-    const float cellSize = _grid.CellSize();  // the look ahead stays within one ring of cells
-    const float horizon = _settings.avoidanceHorizonSeconds;
-    const bool steers = _settings.avoidanceSteering > 0.0f;
-    Vector2* push = _push.data();
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
-        const LiveAgent self = _liveAgents[i];
-        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
-        const bool moving = look.moving;
-        const float reach = look.reach;
-        const float reachSq = reach * reach;
-        _grid.ForEachWithin(self.position, reach, [&](std::int32_t jIndex) {
-            const auto j = static_cast<std::size_t>(jIndex);
-            if (j == i) return;
-            const LiveAgent& other = _liveAgents[j];
-            const Vector2 offset = other.position - self.position;
-            const float distanceSq = offset.SqrMagnitude();
-            if (distanceSq >= reachSq) return;
-            const float reachSum = self.radius + other.radius;
-            if (moving && other.priority <= self.priority && reachSum > 0.0f) {
-                look.Avoid(offset, reachSum, other.velocity, cellSize);
-            }
-            if (j < i || distanceSq >= reachSum * reachSum) return;  // each pair is pushed apart once
-            PushApart(push[i], push[j], offset, distanceSq, reachSum, self.priority, other.priority);
-        });
-        if (moving) {
-            SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
-                                 slot.desired);
-        }
-    }
-}
-
 
 void NavigationSystem::Integrate(float deltaSeconds) {
     for (std::size_t i = 0; i < _live.size(); ++i) {
@@ -477,8 +609,8 @@ void NavigationSystem::Publish(float deltaSeconds) {
 // Turns the object about the vertical toward its velocity, by at most maxTurn degrees. Works on the
 // facing as a unit vector (x, z), so a unit walking straight costs a dot product.
 void NavigationSystem::Turn(AgentSlot& slot, float maxTurnDegrees) {
-    Transform& transform = slot.agent->GetTransform();
-    const Quaternion rotation = transform.Rotation();
+    Transform& transform = TransformOf(*slot.agent);
+    const Quaternion rotation = WorldRotation(transform);
     if (!(rotation == slot.writtenRotation)) {  // turned by someone else since
         const Vector3 facing = rotation * Vector3::Forward();
         const Vector2 flat = Vector2{facing.x, facing.z}.Normalized();
@@ -504,7 +636,7 @@ void NavigationSystem::Turn(AgentSlot& slot, float maxTurnDegrees) {
     const float halfCos = std::sqrt(std::max(0.0f, (1.0f + slot.facing.y) * 0.5f));
     const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1.0f - slot.facing.y) * 0.5f)), slot.facing.x);
     transform.SetRotation(Quaternion{0.0f, halfSin, 0.0f, halfCos});
-    slot.writtenRotation = transform.Rotation();
+    slot.writtenRotation = WorldRotation(transform);
 }
 
 }  // namespace engine

@@ -1,14 +1,45 @@
 #include "engine/core/navigation/NeighbourGrid.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
 namespace {
+
+using Floats = float __attribute__((vector_size(4 * sizeof(float))));
+using Ints = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
+
+// Column and Row lane by lane: the same conversion (toward zero) and the same clamp.
+Ints CellLanes(Floats v, float origin, float inverseCell, int last) {
+    const Ints cell = __builtin_convertvector((v - origin) * inverseCell, Ints);
+    const Ints high = Ints{} + last;
+    const Ints below = cell < 0;
+    const Ints above = high < cell;
+    return (below & Ints{}) | (~below & ((above & high) | (~above & cell)));
+}
+
 // Cells per point the grid may use before its cells grow; clearing the counts stays cheap.
 constexpr float CellsPerPoint = 4.0f;
 constexpr float MinCells = 1024.0f;
 }  // namespace
+
+void NeighbourGrid::SpansWithin(const float* xs, const float* zs, const float* reach, std::size_t n,
+                                Span* spans) const {
+    for (std::size_t i = 0; i < n; i += 4) {
+        Floats x;
+        Floats z;
+        Floats r;
+        std::memcpy(&x, xs + i, sizeof x);
+        std::memcpy(&z, zs + i, sizeof z);
+        std::memcpy(&r, reach + i, sizeof r);
+        const Ints x0 = CellLanes(x - r, _originX, _inverseCell, _columns - 1);
+        const Ints x1 = CellLanes(x + r, _originX, _inverseCell, _columns - 1);
+        const Ints z0 = CellLanes(z - r, _originZ, _inverseCell, _rows - 1);
+        const Ints z1 = CellLanes(z + r, _originZ, _inverseCell, _rows - 1);
+        for (std::size_t k = 0; k < 4 && i + k < n; ++k) spans[i + k] = {x0[k], x1[k], z0[k], z1[k]};
+    }
+}
 
 void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds) {
     const float width = std::max(bounds.maxX - bounds.minX, 0.0f);

@@ -25,20 +25,40 @@ public:
     // The point indices in cell order: the order every query visits them in.
     [[nodiscard]] const std::vector<std::int32_t>& Sorted() const { return _sorted; }
 
+    // The cells that the square of half-side reach around a point touches: columns x0..x1 of rows z0..z1.
+    struct Span {
+        int x0;
+        int x1;
+        int z0;
+        int z1;
+    };
+    [[nodiscard]] Span SpanWithin(Vector2 p, float reach) const {
+        return {Column(p.x - reach), Column(p.x + reach), Row(p.y - reach), Row(p.y + reach)};
+    }
+    // SpanWithin for the n squares around (xs[i], zs[i]) of half-side reach[i], four at a time; the
+    // arrays hold at least n rounded up to four values.
+    void SpansWithin(const float* xs, const float* zs, const float* reach, std::size_t n, Span* spans) const;
+    // The positions in Sorted() [begin, end) of the points in row z of the span (none when begin == end).
+    // False when no point lies in this row's part of the span or further on: the rows after it hold none.
+    bool RowOfSpan(const Span& span, int z, std::uint32_t& begin, std::uint32_t& end) const {
+        const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(_columns);
+        const std::size_t from = row + static_cast<std::size_t>(span.x0);
+        if (from >= _end) return false;
+        begin = _cellStart[from];
+        end = _cellStart[std::min<std::size_t>(row + static_cast<std::size_t>(span.x1) + 1, _end)];
+        return true;
+    }
+
     // Calls visitRange(begin, end) with the positions in Sorted() of the points in the cells that the
     // square of half-side reach around p touches, one range per row of cells, rows from low to high.
     template <typename VisitRange>
     void ForEachRangeWithin(Vector2 p, float reach, VisitRange&& visitRange) const {
         if (_columns == 0 || _end == 0) return;
-        const int x0 = Column(p.x - reach);
-        const int x1 = Column(p.x + reach);
-        const int z1 = Row(p.y + reach);
-        for (int z = Row(p.y - reach); z <= z1; ++z) {
-            const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(_columns);
-            const std::size_t from = row + static_cast<std::size_t>(x0);
-            if (from >= _end) return;  // no point lies further on
-            const std::uint32_t begin = _cellStart[from];
-            const std::uint32_t end = _cellStart[std::min<std::size_t>(row + static_cast<std::size_t>(x1) + 1, _end)];
+        const Span span = SpanWithin(p, reach);
+        for (int z = span.z0; z <= span.z1; ++z) {
+            std::uint32_t begin = 0;
+            std::uint32_t end = 0;
+            if (!RowOfSpan(span, z, begin, end)) return;  // no point lies further on
             if (begin < end) visitRange(begin, end);
         }
     }

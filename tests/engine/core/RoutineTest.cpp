@@ -126,6 +126,25 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer-1", "inner-1", "inner-2", "outer-2"}));
 }
 
+TEST_F(RoutineTest, AnOwnerWhoseRoutinesEndedStopsTheOnesItStartsLater) {
+    int resumed = 0;
+    int ticks = 0;
+    Component& host = Host();
+    Component& other = Host("Other");
+    host.StartRoutine(CountAfter(0.01f, resumed));
+    other.StartRoutine(Forever(ticks));
+    Step();
+    EXPECT_EQ(resumed, 1);  // ended by itself
+    host.GetGameObject().SetActive(false);  // nothing of its own left to stop
+    host.GetGameObject().SetActive(true);
+    host.StartRoutine(Forever(ticks));
+    EXPECT_EQ(ticks, 3);
+    host.GetGameObject().SetActive(false);
+    Step();
+    EXPECT_EQ(ticks, 4);  // only the other owner's routine goes on
+    EXPECT_EQ(world.RunningRoutineCount(), 1);
+}
+
 TEST_F(RoutineTest, RoutinesStopWithTheirObject) {
     int ticks = 0;
     Component& host = Host();

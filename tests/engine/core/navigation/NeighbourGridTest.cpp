@@ -103,5 +103,34 @@ TEST(NeighbourGridTest, PointsOfOneCellKeepTheirGivenOrder) {
     EXPECT_TRUE(Visits(grid, {5.2f, 5.2f}, 3.0f).empty());
 }
 
+TEST(NeighbourGridTest, SpansFourAtATimeAreTheOnesOneAtATime) {
+    // Squares inside, across the edges and far outside the field (their cells clamp to the edge ones),
+    // in a number that leaves the last group of four part full.
+    RandomSource random(5);
+    NeighbourGrid grid;
+    grid.Build(RandomPoints(random, 90, Field), 1.5f, Field);
+    const std::size_t n = 43;
+    std::vector<float> xs(n + 4);
+    std::vector<float> zs(n + 4);
+    std::vector<float> reach(n + 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        xs[i] = random.Range(-60.0f, 60.0f);
+        zs[i] = random.Range(-45.0f, 45.0f);
+        reach[i] = random.Range(0.0f, 3.0f);
+    }
+    xs[0] = Field.minX;  // on the edge, and on a cell's side
+    zs[0] = Field.minZ + 3.0f * grid.CellSize();
+    std::vector<NeighbourGrid::Span> spans(n);
+    grid.SpansWithin(xs.data(), zs.data(), reach.data(), n, spans.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const NeighbourGrid::Span one = grid.SpanWithin({xs[i], zs[i]}, reach[i]);
+        EXPECT_EQ(spans[i].x0, one.x0);
+        EXPECT_EQ(spans[i].x1, one.x1);
+        EXPECT_EQ(spans[i].z0, one.z0);
+        EXPECT_EQ(spans[i].z1, one.z1);
+    }
+}
+
 }  // namespace
 }  // namespace engine

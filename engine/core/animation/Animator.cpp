@@ -505,6 +505,22 @@ bool Animator::QuietByClock(LayerRun& run, float delta) const {
     return true;
 }
 
+// A layer whose state and parameters are those its remembered checks were made for, outside a transition.
+bool Animator::SteadyNow(const LayerRun& run) const {
+    return run.steady && !run.inTransition && run.checkedState == run.current.state &&
+           run.checkedVersion == _parameterVersion;
+}
+
+// As RunOn with no events to send: the clock moves on by the state's speed.
+void Animator::MoveClockOn(LayerRun& run, float delta) {
+    Playing& playing = run.current;
+    const float step = delta * run.state->speed;
+    playing.lastTime = playing.time;
+    if (step <= 0.0f) return;
+    playing.time = playing.time + step;
+    playing.fresh = false;
+}
+
 void Animator::Advance(float seconds) {
     if (!_controller) return;
     const float delta = std::max(0.0f, seconds) * std::max(0.0f, speed);
@@ -513,19 +529,12 @@ void Animator::Advance(float seconds) {
     const std::size_t count = _layers.size();
     for (std::size_t layer = 0; layer < count; ++layer) {
         LayerRun& run = _layers[layer];
-        if (!run.steady || run.inTransition || run.checkedState != run.current.state ||
-            run.checkedVersion != _parameterVersion) {
+        if (!SteadyNow(run)) {
             if (QuietByClock(run, delta)) continue;
             AdvanceFrom(static_cast<int>(layer), delta);
             return;
         }
-        // As RunOn with no events to send.
-        Playing& playing = run.current;
-        const float step = delta * run.state->speed;
-        playing.lastTime = playing.time;
-        if (step <= 0.0f) continue;
-        playing.time = playing.time + step;
-        playing.fresh = false;
+        MoveClockOn(run, delta);
     }
 }
 
@@ -535,18 +544,11 @@ void Animator::Advance(float seconds) {
     int layer = startLayer;
     for (; layer < count; ++layer) {
         LayerRun& run = _layers[static_cast<std::size_t>(layer)];
-        if (!run.steady || run.inTransition || run.checkedState != run.current.state ||
-            run.checkedVersion != _parameterVersion) {
+        if (!SteadyNow(run)) {
             if (!QuietStep(layer, delta)) break;
             continue;
         }
-        // As RunOn with no events to send.
-        Playing& playing = run.current;
-        const float step = delta * run.state->speed;
-        playing.lastTime = playing.time;
-        if (step <= 0.0f) continue;
-        playing.time = playing.time + step;
-        playing.fresh = false;
+        MoveClockOn(run, delta);
     }
     if (layer == count) return;
     const std::shared_ptr<const AnimatorController> keep = _controller;

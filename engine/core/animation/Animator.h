@@ -162,6 +162,8 @@ private:
     // A quiet frame of a layer whose clock says nothing is due, as QuietStep would run it; false (with
     // nothing changed) when the clock does not tell.
     [[nodiscard]] bool QuietByClock(LayerRun& run, float delta) const;
+    [[nodiscard]] bool SteadyNow(const LayerRun& run) const;
+    static void MoveClockOn(LayerRun& run, float delta);
     [[nodiscard]] bool ConditionsHold(const AnimatorTransition& transition) const;
     [[nodiscard]] bool ExitTimeReached(int layer, const AnimatorTransition& transition) const;
     [[nodiscard]] static bool ExitTimeReached(const Playing& playing, const AnimationClip* clip,

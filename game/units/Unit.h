@@ -289,7 +289,11 @@ public:
 
     // --- targeting ---
     void ForceCheckForNewTarget() { GetTarget(); }
-    void CheckForTarget();
+    // A new target when the current one is gone, inactive or not targetable.
+    void CheckForTarget() {
+        const Unit* target = targetAnimal.Get();
+        if (target == nullptr || !target->GetGameObject().ActiveInHierarchy() || !target->Targetable()) GetTarget();
+    }
     void CheckIfAnyEnemyIsInRange();
     [[nodiscard]] bool IsInAttackRange(const Unit& enemy) const;
     void SetTargetAnimal(Unit* unit);
@@ -445,6 +449,7 @@ private:
     std::shared_ptr<engine::di::Container> _meshDiContainer;
     std::vector<TargetCandidate> _targetScratch;
     float _speedShown = -1.0f;  // the animator's "Speed" as last set
+    std::uint32_t _averagedSpeedBits = 0;  // the bits of averageSpeed as SampleSpeed last took it
     float _cosineAngle = -1.0f;  // the attack angle whose cosine is kept
     float _attackAngleCosine = 1.0f;
     // The facing turn's last aim, by the bits of the flat offset to the target it was taken from.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/navigation/NavAgent.h"
 #include "tests/game/units/UnitFixture.h"
@@ -95,6 +96,43 @@ TEST_F(UnitTargetingTest, FindTargetTakesTheFirstOfEqualEnemiesAndReadsEveryKind
     carried.GetTransform().localPosition = {std::nanf(""), 0, 0};
     const Unit* found = seeker.FindTarget();
     EXPECT_NE(found, nullptr);
+}
+
+// A long army is passed over several enemies at a time; the answer must stay that of a plain scan: the
+// nearest in any place of such a run or after the last one, the first of two equal ones in different runs,
+// and an enemy under a parent read where it stands in the world.
+TEST_F(UnitTargetingTest, ALongArmyIsSearchedAsAPlainScanWouldSearchIt) {
+    struct Case {
+        std::string name;
+        int nearest;
+        int alsoNearest;  // -1: none
+        bool carried;     // the nearest stands under a moved parent
+        int expected;
+    };
+    constexpr int count = 11;
+    for (const Case& c : {Case{"the first", 0, -1, false, 0}, Case{"second of a run", 5, -1, false, 5},
+                          Case{"last of a run", 7, -1, false, 7}, Case{"after the last run", 10, -1, false, 10},
+                          Case{"equal ones in two runs", 2, 6, false, 2}, Case{"equal ones, the later first", 9, 3, false, 3},
+                          Case{"under a parent", 5, -1, true, 5}}) {
+        SCOPED_TRACE(c.name);
+        battle->EraseArmies();
+        Unit& seeker = Spawn({.id = 1, .type = UnitTypes::Ranged}, true, {0, 0, 0});
+        std::vector<Unit*> enemies;
+        for (int i = 0; i < count; ++i) {
+            engine::Vector3 at{static_cast<float>(i) * 0.5f - 2.5f, 0, 8.0f + static_cast<float>(i % 3)};
+            if (i == c.nearest) at = {0, 0, 4};
+            if (i == c.alsoNearest) at = {0, 0, -4};
+            enemies.push_back(&Spawn({.id = 2 + i}, false, at));
+        }
+        if (c.carried) {
+            engine::GameObject* carrier = world.CreateGameObject("Carrier");
+            carrier->GetTransform().localPosition = {0, 0, -12};
+            Unit& carried = *enemies[static_cast<std::size_t>(c.nearest)];
+            carried.GetTransform().SetParent(&carrier->GetTransform(), false);
+            carried.GetTransform().localPosition = {0, 0, 9};
+        }
+        EXPECT_EQ(seeker.FindTarget(), enemies[static_cast<std::size_t>(c.expected)]);
+    }
 }
 
 TEST_F(UnitTargetingTest, ALostTargetIsReplacedAtTheNextStepAndNoTargetEndsTheBattle) {

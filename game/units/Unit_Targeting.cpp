@@ -13,6 +13,7 @@
 #include "engine/core/navigation/Navigation.h"
 #include "game/battle/BattleDrive.h"
 #include "game/battle/BattleManager.h"
+#include "game/units/EnemySweep.h"
 #include "game/units/UnitEnvironment.h"
 
 namespace {
@@ -246,11 +247,16 @@ void Unit::CheckIfAnyEnemyIsInRange() {
     BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return;
     const engine::Vector3 own = Position();
-    for (Unit* enemy : battle->EnemiesView(isPlayer)) {
-        // IsInAttackRange, with this unit's position read once.
-        if (enemy->Targetable() && engine::Vector3::Distance(own, WorldPosition(*enemy)) <=
-                                       AnimalRadius + attackRange + enemy->AnimalRadius) {
-            SetTargetAnimal(enemy);
+    // The first targetable enemy in attack range (IsInAttackRange, with this unit's position read once):
+    // the sweep finds the next one in range, and only that one is asked whether it is targetable.
+    const std::vector<Unit*>& enemies = battle->EnemiesView(isPlayer);
+    Unit* const* const list = enemies.data();
+    const int count = static_cast<int>(enemies.size());
+    const float reach = AnimalRadius + attackRange;
+    for (int i = unit_sweep::FirstInReachOfItsRadius(own, list, 0, count, reach); i < count;
+         i = unit_sweep::FirstInReachOfItsRadius(own, list, i + 1, count, reach)) {
+        if (list[i]->Targetable()) {
+            SetTargetAnimal(list[i]);
             return;
         }
     }

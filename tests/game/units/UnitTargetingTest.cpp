@@ -178,6 +178,29 @@ TEST_F(UnitTargetingTest, CycledActTakesTheFirstTargetableEnemyInReach) {
     EXPECT_EQ(player.TargetAnimal(), &inReach);
 }
 
+// Over a long army: the first in army order that is targetable and in reach, not the nearest; none when
+// every enemy in reach is untargetable.
+TEST_F(UnitTargetingTest, CycledActOverALongArmyTakesTheFirstTargetableEnemyInReach) {
+    Unit& player = Spawn({.attackRange = 1.0f}, true, {0, 0, 0});
+    std::vector<Unit*> enemies;
+    for (int i = 0; i < 5; ++i) enemies.push_back(&Spawn({}, false, {static_cast<float>(i), 0, 6}));
+    enemies.push_back(&Spawn({}, false, {1.5f, 0, 0}));
+    enemies.push_back(&Spawn({}, false, {0, 0, 1.9f}));
+    enemies.push_back(&Spawn({}, false, {0, 0, 1.0f}));
+    for (int i = 0; i < 3; ++i) enemies.push_back(&Spawn({}, false, {static_cast<float>(i), 0, -7}));
+    battle->StartBattle();
+    enemies[5]->SetTargetable(false);
+    player.SetTargetAnimal(nullptr);
+    player.CheckIfAnyEnemyIsInRange();
+    EXPECT_EQ(player.TargetAnimal(), enemies[6]);
+
+    enemies[6]->SetTargetable(false);
+    enemies[7]->SetTargetable(false);
+    player.SetTargetAnimal(nullptr);
+    player.CheckIfAnyEnemyIsInRange();
+    EXPECT_EQ(player.TargetAnimal(), nullptr);
+}
+
 TEST_F(UnitTargetingTest, MovingUnitsWalkTowardsTheirTargetAndStartAttackingInRange) {
     Unit& player = Spawn({.moveSpeed = 4.0f}, true, {0, 0, -4});
     Unit& enemy = Spawn({.moveSpeed = 0.0f}, false, {0, 0, 4});

@@ -147,7 +147,7 @@ void SquadChargeUnit::Hit(Unit& enemy) {
     const float distance = away.Magnitude();
     enemy.KnockBackByWeight(distance > 1e-5f ? away / distance : engine::Vector3::Zero(), WeightClass);
     std::vector<engine::Handle<Unit>>& hit = AnimalsHitSoFar();
-    if (std::any_of(hit.begin(), hit.end(), [&](const engine::Handle<Unit>& h) { return h.Get() == &enemy; })) return;
+    if (std::any_of(hit.begin(), hit.end(), [&](const engine::Handle<Unit>& h) { return h.Refers(&enemy); })) return;
     hit.emplace_back(&enemy);
     enemy.DelayDamage(GetModifiedAttackDamage(), this, UnitTypes::Meelee, HitDamageDelaySeconds);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Sweeps over a list of enemies that read only where each one stands, with no call in the loop. Where the
-// processor has four-wide floats, four enemies are taken at a time; each lane subtracts, squares, adds and
+// Sweeps over a list of enemies that read only where each one stands. Where the processor has four-wide
+// floats, four enemies at the root of the scene are taken at a time; each lane subtracts, squares, adds and
 // takes the root of the same floats in the same order as Vector3::Distance ((x * x + y * y) + z * z), so
-// every distance has the same bits as the one-at-a-time loop's.
+// every distance has the same bits as the one-at-a-time loop's. A group with an enemy under a parent, and
+// the last few enemies, go one at a time through Unit::Position.
 
 #include <bit>
 

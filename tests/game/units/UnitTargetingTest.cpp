@@ -201,6 +201,28 @@ TEST_F(UnitTargetingTest, CycledActOverALongArmyTakesTheFirstTargetableEnemyInRe
     EXPECT_EQ(player.TargetAnimal(), nullptr);
 }
 
+// The animator's speed is the mean of the last five speed samples; it follows samples that stop changing,
+// and an average set from outside is worked out again at the next step.
+TEST_F(UnitTargetingTest, TheAverageSpeedFollowsTheLastFiveSamples) {
+    Unit& player = Spawn({.moveSpeed = 4.0f}, true, {0, 0, -4});
+    Spawn({}, false, {0, 0, 8});
+    battle->StartBattle();
+    StepPhysics(10);
+    EXPECT_GT(player.averageSpeed, 0.0f);
+
+    player.moveSpeed = 0.0f;  // every sample is 0 from now on
+    StepPhysics(4);
+    EXPECT_GT(player.averageSpeed, 0.0f);
+    StepPhysics(1);
+    EXPECT_EQ(player.averageSpeed, 0.0f);
+    StepPhysics(3);
+    EXPECT_EQ(player.averageSpeed, 0.0f);
+
+    player.averageSpeed = 0.7f;
+    StepPhysics(1);
+    EXPECT_EQ(player.averageSpeed, 0.0f);
+}
+
 TEST_F(UnitTargetingTest, MovingUnitsWalkTowardsTheirTargetAndStartAttackingInRange) {
     Unit& player = Spawn({.moveSpeed = 4.0f}, true, {0, 0, -4});
     Unit& enemy = Spawn({.moveSpeed = 0.0f}, false, {0, 0, 4});

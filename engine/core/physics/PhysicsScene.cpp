@@ -513,10 +513,14 @@ void PhysicsScene::BuildTriggerGrid() {
     for (std::size_t i = 0; i < cells; ++i) g.starts[i + 1] += g.starts[i];
     g.boxes.resize(static_cast<std::size_t>(g.starts[cells]));
     g.fill.assign(g.starts.begin(), g.starts.end() - 1);
+    g.firstColumn.resize(count);
+    g.firstRow.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const TriggerBox& b = _triggerBoxes[i];
         const int c0 = TriggerColumn(b.min.x), c1 = TriggerColumn(b.max.x);
         const int r0 = TriggerRow(b.min.z), r1 = TriggerRow(b.max.z);
+        g.firstColumn[i] = c0;
+        g.firstRow[i] = r0;
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 g.boxes[static_cast<std::size_t>(g.fill[static_cast<std::size_t>(r * g.columns + c)]++)] =
@@ -881,7 +885,8 @@ void PhysicsScene::FindContacts() {
     // What may meet a trigger: the listed triggers and the listed colliders this step brought up to date
     // (after a full sync, every listed collider); any of them whose box meets the trigger's lies in
     // the trigger's cells, so these are the contacts the cells give. A pair is tested from the
-    // trigger's side (of two triggers, the earlier one's). Few are paired directly, many swept along x.
+    // trigger's side (of two triggers, the earlier one's). Many triggers are looked up through the grid
+    // of their boxes, a few paired directly.
     if (!_nearTriggersOnly) {
         _freshSlots.clear();
         for (std::size_t i = 0; i < _entries.size(); ++i) {
@@ -889,9 +894,9 @@ void PhysicsScene::FindContacts() {
             if (e.collider != nullptr && e.listed && !e.collider->isTrigger) _freshSlots.push_back(static_cast<int>(i));
         }
     }
-    const std::size_t triggers = _triggerSlots.size();
-    if (triggers * (triggers + _freshSlots.size()) <= 1024) {
-        // Few enough to pair directly.
+    if (_nearTriggersOnly && _triggerGrid.used) {
+        GridContacts();
+    } else {
         for (const int triggerSlot : _triggerSlots) {
             const std::uint64_t id = _entries[static_cast<std::size_t>(triggerSlot)].id;
             for (const int slot : _triggerSlots) {
@@ -901,8 +906,6 @@ void PhysicsScene::FindContacts() {
                 if (_entries[static_cast<std::size_t>(slot)].listed) TestContact(triggerSlot, slot);
             }
         }
-    } else {
-        SweepContacts();
     }
     std::sort(_found.begin(), _found.end());
     _found.erase(std::unique(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) {
@@ -914,46 +917,46 @@ void PhysicsScene::FindContacts() {
 #endif
 }
 
-// A pair whose boxes meet overlaps on x: one sweep along x over the boxes offers every such pair once.
-void PhysicsScene::SweepContacts() {
-    _sweep.clear();
-    auto offer = [&](int slot, bool trigger) {
+// With the grid of trigger boxes: each collider meets the boxes of the cells its own box spans. A
+// pair is taken in one cell only, the first cell (least column, then least row) that both boxes span.
+void PhysicsScene::GridContacts() {
+    const TriggerGrid& g = _triggerGrid;
+    auto visit = [&](int slot, bool trigger) {
         const Entry& e = _entries[static_cast<std::size_t>(slot)];
-        _sweep.push_back({e.bounds.center.x - e.bounds.extents.x, e.bounds.center.x + e.bounds.extents.x, slot, trigger});
-    };
-    for (const int slot : _triggerSlots) offer(slot, true);
-    for (const int slot : _freshSlots) {
-        if (_entries[static_cast<std::size_t>(slot)].listed) offer(slot, false);
-    }
-    std::sort(_sweep.begin(), _sweep.end(), [](const SweepItem& x, const SweepItem& y) {
-        return x.minX != y.minX ? x.minX < y.minX : x.slot < y.slot;
-    });
-    _sweepActive.clear();
-    for (const SweepItem& item : _sweep) {
-        // Those that end before this one starts meet nothing from here on.
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < _sweepActive.size(); ++k) {
-            const SweepItem& open = _sweepActive[k];
-            if (open.maxX < item.minX) continue;
-            _sweepActive[kept++] = open;
-            if (!open.trigger && !item.trigger) continue;
-            if (open.trigger && item.trigger) {
-                const bool openFirst = _entries[static_cast<std::size_t>(open.slot)].id <
-                                       _entries[static_cast<std::size_t>(item.slot)].id;
-                TestContact(openFirst ? open.slot : item.slot, openFirst ? item.slot : open.slot);
-            } else if (open.trigger) {
-                TestContact(open.slot, item.slot);
-            } else {
-                TestContact(item.slot, open.slot);
+        const Vector3 lo = e.bounds.Min();
+        const Vector3 hi = e.bounds.Max();
+        const int c0 = TriggerColumn(lo.x), c1 = TriggerColumn(hi.x);
+        const int r0 = TriggerRow(lo.z), r1 = TriggerRow(hi.z);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = r * g.columns + c;
+                const int end = g.starts[static_cast<std::size_t>(cell) + 1];
+                for (int k = g.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
+                    const int box = g.boxes[static_cast<std::size_t>(k)];
+                    if (std::max(g.firstColumn[static_cast<std::size_t>(box)], c0) != c ||
+                        std::max(g.firstRow[static_cast<std::size_t>(box)], r0) != r) {
+                        continue;
+                    }
+                    const int triggerSlot = _triggerSlots[static_cast<std::size_t>(box)];
+                    if (trigger) {
+                        // Two triggers meet once, from the side of the earlier one.
+                        if (_entries[static_cast<std::size_t>(triggerSlot)].id <= e.id) continue;
+                        TestContact(slot, triggerSlot);
+                    } else {
+                        TestContact(triggerSlot, slot);
+                    }
+                }
             }
         }
-        _sweepActive.resize(kept);
-        _sweepActive.push_back(item);
+    };
+    for (const int slot : _triggerSlots) visit(slot, true);
+    for (const int slot : _freshSlots) {
+        if (_entries[static_cast<std::size_t>(slot)].listed) visit(slot, false);
     }
 }
 
 #ifndef NDEBUG
-// The contacts as the triggers' cells give them, which the sweep must match pair for pair.
+// The contacts as the triggers' cells give them, which the step must match pair for pair.
 void PhysicsScene::CheckContactsAgainstCells() {
     std::vector<Pair> cells;
     for (const int triggerSlot : _triggerSlots) {

@@ -186,6 +186,8 @@ private:
         std::vector<int> starts;  // per cell, where its boxes begin in `boxes` (one more at the end)
         std::vector<int> boxes;   // indices into _triggerBoxes
         std::vector<int> fill;
+        std::vector<int> firstColumn;  // per box, the least column and row it spans
+        std::vector<int> firstRow;
     };
     TriggerGrid _triggerGrid;
     void BuildTriggerGrid();
@@ -199,17 +201,8 @@ private:
     bool _sorted = false;
     void SortLiveSlots();
     std::vector<int> _freshSlots;  // the colliders other than triggers that this step brought up to date
-    // The sweep of FindContacts: the colliders that may meet a trigger this step, by their boxes' least x.
-    struct SweepItem {
-        float minX = 0.0f;
-        float maxX = 0.0f;
-        int slot = -1;
-        bool trigger = false;
-    };
-    std::vector<SweepItem> _sweep;
-    std::vector<SweepItem> _sweepActive;
     void TestContact(int triggerSlot, int otherSlot);
-    void SweepContacts();
+    void GridContacts();
 #ifndef NDEBUG
     void CheckContactsAgainstCells();
 #endif

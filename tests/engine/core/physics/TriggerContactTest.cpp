@@ -269,9 +269,9 @@ TEST_F(TriggerContactTest, QueriesWithoutAutoSyncSeeCollidersFarFromTriggersAsOf
     EXPECT_EQ(Physics::OverlapSphere({9, 0, 0}, 1.0f).size(), 1u);
 }
 
-// Many triggers among many colliders (the step pairs them through a sweep and tells far colliders by a
-// grid of the trigger boxes), moving, turning and one switching between trigger and solid: every step's
-// enters and exits are those of testing every pair where it stands.
+// Many triggers among many colliders (the step looks them up through a grid of the trigger boxes),
+// moving, turning and one switching between trigger and solid: every step's enters and exits are
+// those of testing every pair where it stands.
 TEST_F(TriggerContactTest, ACrowdOfTriggersAndCollidersHearsWhatTestingEveryPairGives) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(-12.0f, 12.0f);

@@ -160,6 +160,7 @@ void PhysicsScene::Remove(Collider& collider) {
         // Its place of the last step may still count for that step's grid bounds.
         leaving.pending = false;
         --_pendingCount;
+        leaving.pendingPose.scale = leaving.pose.scale;
         if (_gridBoundsDue) SyncEntryAt(slot, leaving.pendingPose, leaving.settings);
     }
     if (_gridBoundsDue && leaving.addedAt < _syncCount && leaving.listed && !leaving.large) {
@@ -437,7 +438,7 @@ inline bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quat
     auto apart = [&](const TriggerBox& b) { return x1 < b.min.x || x0 > b.max.x || z1 < b.min.z || z0 > b.max.z; };
     // A NaN anywhere fails every comparison and counts as near.
     if (apart(_triggerSpan)) return true;
-    if (_triggerGrid.used && x0 <= x1 && z0 <= z1) {  // false with a NaN, which the loop below handles
+    if (_triggerGrid.farByGrid && x0 <= x1 && z0 <= z1) {  // false with a NaN, which the loop below handles
         // A box that meets this one shares a cell with it: the cell of a value only grows with it.
         const int c0 = TriggerColumn(x0);
         const int c1 = TriggerColumn(x1);
@@ -480,8 +481,11 @@ inline int PhysicsScene::TriggerRow(float z) const {
 void PhysicsScene::BuildTriggerGrid() {
     TriggerGrid& g = _triggerGrid;
     g.used = false;
-    // A few boxes are quicker to look at one by one.
+    g.farByGrid = false;
+    // A few boxes are quicker to look at one by one: for contacts up to 8, for telling a collider far
+    // from all of them (a few comparisons a box) up to 32.
     constexpr std::size_t FewTriggers = 8;
+    constexpr std::size_t FewTriggersToMiss = 32;
     const std::size_t count = _triggerBoxes.size();
     if (count <= FewTriggers) return;
     const float width = _triggerSpan.max.x - _triggerSpan.min.x;
@@ -529,6 +533,7 @@ void PhysicsScene::BuildTriggerGrid() {
         }
     }
     g.used = true;
+    g.farByGrid = count > FewTriggersToMiss;
 }
 
 inline bool PhysicsScene::OnlyMovedSphere(const Entry& e) {
@@ -580,7 +585,9 @@ bool PhysicsScene::SyncSortedNearTriggers() {
             if (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation)) {
                 if (!e.pending) ++_pendingCount;
                 e.pending = true;
-                e.pendingPose = {t.localPosition, t.localRotation, t.localScale};
+                // Its scale is the one its shape was made with (OnlyMovedSphere): taken up when settled.
+                e.pendingPose.position = t.localPosition;
+                e.pendingPose.rotation = t.localRotation;
                 continue;
             }
             // A root whose settings are as its shape was made: its pose is its own placement, and its
@@ -650,6 +657,7 @@ void PhysicsScene::SettlePending() {
         Entry& e = _entries[i];
         if (e.collider == nullptr || !e.pending) continue;
         e.pending = false;
+        e.pendingPose.scale = e.pose.scale;
         SyncEntryAt(static_cast<int>(i), e.pendingPose, e.settings);
     }
     _pendingCount = 0;

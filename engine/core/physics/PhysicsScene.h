@@ -85,7 +85,7 @@ private:
         // A step that found the collider far from every trigger left it as it was and kept its pose
         // of that step here, to be taken up by the next query that does not sync.
         bool pending = false;
-        WorldPose pendingPose;
+        WorldPose pendingPose;  // its scale is not kept: a pending collider's scale is pose.scale
         std::uint64_t freshAt = 0;  // the step count of the last step that brought it up to date
         // Looked up once when added: the object's transform, and the collider as a sphere when it is
         // one, so that a step reads a sphere's settings without a virtual call.
@@ -181,6 +181,7 @@ private:
     // that telling a collider far from every trigger looks only at the boxes of the cells it spans.
     struct TriggerGrid {
         bool used = false;
+        bool farByGrid = false;  // FarFromTriggers looks through it too
         float minX = 0.0f, minZ = 0.0f, inverse = 0.0f;  // cell of v: floor((v - min) * inverse), clamped
         int columns = 0, rows = 0;
         std::vector<int> starts;  // per cell, where its boxes begin in `boxes` (one more at the end)

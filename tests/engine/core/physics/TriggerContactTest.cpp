@@ -274,10 +274,10 @@ TEST_F(TriggerContactTest, QueriesWithoutAutoSyncSeeCollidersFarFromTriggersAsOf
 // those of testing every pair where it stands.
 TEST_F(TriggerContactTest, ACrowdOfTriggersAndCollidersHearsWhatTestingEveryPairGives) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> place(-12.0f, 12.0f);
+    std::uniform_real_distribution<float> place(-14.0f, 14.0f);
     std::uniform_real_distribution<float> nudge(-0.6f, 0.6f);
     std::vector<GameObject*> objects;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 120; ++i) {  // 40 triggers: enough for both of the grid's uses
         const bool trigger = i % 3 == 0;
         GameObject* go = Body((trigger ? "T" : "C") + std::to_string(i), {place(random), 0.0f, place(random)}, trigger);
         auto* sphere = go->GetComponent<SphereCollider>();

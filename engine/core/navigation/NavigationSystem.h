@@ -155,6 +155,9 @@ private:
     std::vector<float> _lookReach;
     std::vector<std::int32_t> _lookMoving;
     std::vector<NeighbourGrid::Span> _lookSpans;
+    // For each cell, the first sorted position holding an agent after the one looking round: a cell
+    // keeps its agents in _live order, so the agents before it are always the cell's first ones.
+    std::vector<std::uint32_t> _cellCursor;
     float _maxLiveRadius = 0.0f;
 };
 

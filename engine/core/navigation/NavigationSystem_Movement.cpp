@@ -174,8 +174,7 @@ struct Seeker {
 // operations as one at a time (so the same values); only the sums are taken one by one, in the grid's
 // order. A neighbour that fails a test on which the look ahead or the push would return is left out
 // before either: it would add nothing. Out of reach, or itself, a neighbour counts for nothing; a
-// standing agent only pushes; each pair is pushed apart once, by the first of the two. A standing
-// agent is given only the agents after itself, so it does not test for the ones before.
+// standing agent only pushes; each pair is pushed apart once, by the first of the two.
 template <bool Moving>
 [[gnu::always_inline]] inline void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint32_t end, const Seeker& seeker,
                      Vector2& ownPush, LookAhead* look) {
@@ -209,8 +208,7 @@ template <bool Moving>
         const Floats distanceSq = dx * dx + dz * dz;
         const Floats reachSum = selfRadius + radius;
         // Pushed: after this agent, in reach and overlapping (the bits of the lanes that fail none).
-        Ints notPushed = (distanceSq >= reachSq) | (distanceSq >= reachSum * reachSum);
-        if constexpr (Moving) notPushed |= nextIndex > index;
+        const Ints notPushed = (nextIndex > index) | (distanceSq >= reachSq) | (distanceSq >= reachSum * reachSum);
         std::uint32_t pushBits = ~LaneBits(notPushed) & inRange;
         std::uint32_t avoidBits = 0;
         Ints priority;
@@ -533,7 +531,8 @@ void NavigationSystem::InteractWithNeighbours() {
     _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data());
 
     // A standing agent pushes only the agents after itself, which are the last ones of each cell (see
-    // _cellCursor): it reads those, as few ranges as they make, still in the grid's order.
+    // _cellCursor): each row of its cells is read from the first cell's agents after it, and without
+    // the last cell when none of that cell's agents is after it. The rest are still tested one by one.
     const std::size_t cellsEnd = _grid.CellsEnd();
     const std::uint32_t* starts = _grid.CellStarts();
     const std::uint32_t* cellOf = _grid.CellOf().data();
@@ -551,25 +550,15 @@ void NavigationSystem::InteractWithNeighbours() {
         ++mine;  // past this agent: its cell's agents after it are next
         if (_lookMoving[i] == 0) {
             const Seeker seeker(self.position, _lookReach[i], self.radius, self.priority, static_cast<std::int32_t>(i));
-            std::uint32_t begin = 0;
-            std::uint32_t end = 0;
             for (int z = span.z0; z <= span.z1; ++z) {
                 const std::size_t row = static_cast<std::size_t>(z) * columns;
                 const std::size_t from = row + static_cast<std::size_t>(span.x0);
                 if (from >= cellsEnd) break;  // no agent lies further on
-                const std::size_t to = std::min(row + static_cast<std::size_t>(span.x1) + 1, cellsEnd);
-                for (std::size_t c = from; c < to; ++c) {
-                    const std::uint32_t after = cursor[c];
-                    const std::uint32_t cellEnd = starts[c + 1];
-                    if (after >= cellEnd) continue;
-                    if (after != end) {  // not joined to the range before
-                        if (begin < end) VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
-                        begin = after;
-                    }
-                    end = cellEnd;
-                }
+                const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
+                const std::uint32_t begin = cursor[from];
+                const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
+                if (begin < end) VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
             }
-            if (begin < end) VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
             agents.push[i] = own;
             continue;
         }

@@ -108,6 +108,8 @@ private:
     void Integrate(float deltaSeconds);
     void Publish(float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
+    // The velocity along the path toward its next corner (zero when stopped, arrived or without one).
+    [[nodiscard]] Vector2 PathVelocity(AgentSlot& slot);
     void Turn(AgentSlot& slot, float maxTurnDegrees);
     [[nodiscard]] float NeighbourCellSize() const;
 

@@ -405,6 +405,12 @@ void NavigationSystem::CollectLive() {
     _live.resize(registered);
     _liveAgents.resize(registered);
     _points.resize(registered);
+    // The look round's arrays keep room for a last group of four lanes past the live agents.
+    _lookX.resize(registered + Lanes);
+    _lookZ.resize(registered + Lanes);
+    _lookRadius.resize(registered + Lanes);
+    _lookDesiredX.resize(registered + Lanes);
+    _lookDesiredZ.resize(registered + Lanes);
     std::size_t count = 0;
     float maxRadius = 0.0f;
     for (std::int32_t index : _order) {
@@ -413,6 +419,9 @@ void NavigationSystem::CollectLive() {
         _live[count] = index;
         _liveAgents[count] = {slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority};
         _points[count] = slot.position;
+        _lookX[count] = slot.position.x;
+        _lookZ[count] = slot.position.y;
+        _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
         ++count;
     }
@@ -440,23 +449,28 @@ void NavigationSystem::AdvanceCorners(AgentSlot& slot) {
     }
 }
 
+Vector2 NavigationSystem::PathVelocity(AgentSlot& slot) {
+    const NavAgent& agent = *slot.agent;
+    if (!slot.state.hasPath || agent.isStopped) return {};
+    AdvanceCorners(slot);
+    const Vector2 toCorner = slot.corners[slot.corner] - slot.position;
+    const float distance = toCorner.Magnitude();
+    const float remaining = distance + slot.after[slot.corner];
+    const float stop = std::max(0.0f, agent.stoppingDistance);
+    if (remaining <= stop || distance < MinSpeed) return {};
+    float speed = std::max(0.0f, agent.speed);
+    if (agent.autoBraking) {
+        speed = std::min(speed, std::sqrt(2.0f * std::max(agent.acceleration, MinSpeed) * (remaining - stop)));
+    }
+    return toCorner * (speed / distance);
+}
+
 void NavigationSystem::SteerAlongPaths() {
-    for (std::int32_t index : _live) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        const NavAgent& agent = *slot.agent;
-        slot.desired = {};
-        if (!slot.state.hasPath || agent.isStopped) continue;
-        AdvanceCorners(slot);
-        const Vector2 toCorner = slot.corners[slot.corner] - slot.position;
-        const float distance = toCorner.Magnitude();
-        const float remaining = distance + slot.after[slot.corner];
-        const float stop = std::max(0.0f, agent.stoppingDistance);
-        if (remaining <= stop || distance < MinSpeed) continue;
-        float speed = std::max(0.0f, agent.speed);
-        if (agent.autoBraking) {
-            speed = std::min(speed, std::sqrt(2.0f * std::max(agent.acceleration, MinSpeed) * (remaining - stop)));
-        }
-        slot.desired = toCorner * (speed / distance);
+    for (std::size_t i = 0; i < _live.size(); ++i) {
+        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        slot.desired = PathVelocity(slot);
+        _lookDesiredX[i] = slot.desired.x;
+        _lookDesiredZ[i] = slot.desired.y;
     }
 }
 
@@ -497,22 +511,11 @@ void NavigationSystem::InteractWithNeighbours() {
     // Whether each agent moves and how far it looks (as its LookAhead finds), and the cells it reads,
     // four agents at a time.
     const std::size_t live = _live.size();
-    _lookX.resize(live + Lanes);
-    _lookZ.resize(live + Lanes);
-    _lookDesiredX.resize(live + Lanes);
-    _lookDesiredZ.resize(live + Lanes);
-    _lookRadius.resize(live + Lanes);
+    // Where each agent stands, its radius and its heading are in place already (CollectLive,
+    // SteerAlongPaths).
     _lookReach.resize(live + Lanes);
     _lookMoving.resize(live + Lanes);
     _lookSpans.resize(live);
-    for (std::size_t i = 0; i < live; ++i) {
-        const AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
-        _lookX[i] = _liveAgents[i].position.x;
-        _lookZ[i] = _liveAgents[i].position.y;
-        _lookDesiredX[i] = slot.desired.x;
-        _lookDesiredZ[i] = slot.desired.y;
-        _lookRadius[i] = _liveAgents[i].radius;
-    }
     const Floats maxRadius = Floats{} + _maxLiveRadius;
     for (std::size_t i = 0; i < live; i += Lanes) {
         Floats desiredX;
@@ -578,8 +581,14 @@ void NavigationSystem::InteractWithNeighbours() {
 }
 
 void NavigationSystem::Integrate(float deltaSeconds) {
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+    // Read once: the stores into the slots below may not be assumed to leave them alone.
+    const float maxPush = std::max(0.0f, _settings.maxPushSpeed) * deltaSeconds;
+    const std::int32_t* live = _live.data();
+    const Vector2* push = _push.data();
+    AgentSlot* slots = _agents.data();
+    const std::size_t count = _live.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        AgentSlot& slot = slots[static_cast<std::size_t>(live[i])];
         const NavAgent& agent = *slot.agent;
         const float maxChange = std::max(0.0f, agent.acceleration) * deltaSeconds;
         slot.velocity += ClampMagnitude(slot.desired - slot.velocity, maxChange);
@@ -595,7 +604,7 @@ void NavigationSystem::Integrate(float deltaSeconds) {
                 slot.velocity = {};
             }
         }
-        slot.position += step + ClampMagnitude(_push[i], std::max(0.0f, _settings.maxPushSpeed) * deltaSeconds);
+        slot.position += step + ClampMagnitude(push[i], maxPush);
         Constrain(slot);
     }
 }

@@ -43,7 +43,8 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // A few floats side by side, worked on lane by lane with the compiler's vector operations.
 constexpr std::uint32_t Lanes = 4;
-constexpr std::uint32_t AllLanes = (1u << Lanes) - 1u;
+// The bits of the first n lanes, for n up to four: a look-up instead of a shift and a test.
+constexpr std::uint8_t FirstLanes[Lanes + 1] = {0u, 1u, 3u, 7u, 15u};
 using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
 using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
 
@@ -194,7 +195,7 @@ template <bool Moving>
     Vector2* __restrict push = agents.push;
     Vector2 own = ownPush;
     for (std::uint32_t e = begin; e < end; e += Lanes) {
-        const std::uint32_t inRange = end - e < Lanes ? (1u << (end - e)) - 1u : AllLanes;
+        const std::uint32_t inRange = FirstLanes[std::min(end - e, Lanes)];
         Floats x;
         Floats z;
         Floats radius;

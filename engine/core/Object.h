@@ -65,6 +65,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     [[nodiscard]] bool IsNull() const { return Get() == nullptr; }
+    // Get() == object for a live object, without reading the life token unless the addresses match.
+    [[nodiscard]] bool Refers(const T* object) const {
+        return _object == object && object != nullptr && _token && _token->object != nullptr;
+    }
     // True when this handle once pointed at an object that is now gone.
     [[nodiscard]] bool WasDestroyed() const { return _token && _token->object == nullptr; }
     void Reset() {

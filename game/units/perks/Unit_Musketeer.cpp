@@ -1,6 +1,8 @@
 #include "game/units/perks/Unit_Musketeer.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -125,10 +127,17 @@ void SquadChargeUnit::UpdateRunning() {
     if (battle == nullptr) return;
     battle->GetEnemies(isPlayer, _enemies);
     const engine::Vector3 own = Position();
+    // A distance is never below its largest coordinate difference by more than a few parts in ten
+    // million, so an enemy further than this along x or z is out of reach without working it out.
+    const float surelyOut = knockBackDistance * 1.0001f;
     for (Unit* enemy : _enemies) {
         // Battle units stand at the root of the scene: read there without the transform walk (same value).
         const engine::GameObject& object = enemy->GetGameObject();
         const engine::Vector3 at = object.Parent() == nullptr ? object.GetTransform().localPosition : enemy->Position();
+        if (std::fabs(at.x - own.x) > surelyOut || std::fabs(at.z - own.z) > surelyOut) {
+            assert(!(engine::Vector3::Distance(own, at) <= knockBackDistance));
+            continue;
+        }
         if (engine::Vector3::Distance(own, at) <= knockBackDistance) Hit(*enemy);
     }
 }
@@ -140,7 +149,7 @@ void SquadChargeUnit::Hit(Unit& enemy) {
     const float distance = away.Magnitude();
     enemy.KnockBackByWeight(distance > 1e-5f ? away / distance : engine::Vector3::Zero(), WeightClass);
     std::vector<engine::Handle<Unit>>& hit = AnimalsHitSoFar();
-    if (std::any_of(hit.begin(), hit.end(), [&](const engine::Handle<Unit>& h) { return h.Get() == &enemy; })) return;
+    if (std::any_of(hit.begin(), hit.end(), [&](const engine::Handle<Unit>& h) { return h.Refers(&enemy); })) return;
     hit.emplace_back(&enemy);
     enemy.DelayDamage(GetModifiedAttackDamage(), this, UnitTypes::Meelee, HitDamageDelaySeconds);
 }

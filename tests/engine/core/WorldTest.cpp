@@ -82,6 +82,19 @@ TEST_F(WorldTest, LifecycleRunsInFrameOrder) {
     EXPECT_TRUE(handle.WasDestroyed());
 }
 
+TEST_F(WorldTest, HandleRefersOnlyToTheLiveObjectItWasMadeFrom) {
+    GameObject* a = world.CreateGameObject("A");
+    GameObject* b = world.CreateGameObject("B");
+    const Handle<GameObject> handle(a);
+    EXPECT_TRUE(handle.Refers(a));
+    EXPECT_FALSE(handle.Refers(b));
+    EXPECT_FALSE(handle.Refers(nullptr));
+    EXPECT_FALSE(Handle<GameObject>().Refers(nullptr));
+    World::Destroy(a);
+    Step(0.02f);
+    EXPECT_FALSE(handle.Refers(a));  // the address may be taken again by a new object
+}
+
 TEST_F(WorldTest, EachFrameCallbackReachesTheComponentsWhoseTypeOverridesIt) {
     GameObject* go = world.CreateGameObject("A");
     go->AddComponent<FixedAndLateRecorder>(&events, "b");

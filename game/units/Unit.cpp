@@ -111,7 +111,12 @@ void Unit::OnEnable() {
     if (!agent) agent = GetComponent<engine::NavAgent>();
     if (agent.Get() == nullptr) return;
     engine::Animator* animator = animalAnimator.Get();
-    if (animator == nullptr) return;
+    if (animator == nullptr) {
+        // A left-out first body would have been given a start in its idle clip here: the draw is made all
+        // the same, so the draws that follow stay as they are with the body.
+        if (leftOutBodyLayers > 1) (void)engine::Random::Value();
+        return;
+    }
     animator->SetFloat(BlendHash, static_cast<float>(blendIndex));
     if (animator->LayerCount() > 1) animator->Play("Idle", 1, engine::Random::Value());
 }

@@ -223,6 +223,9 @@ public:
     int blendIndex = 0;
     int moveSpeedSampleIndex = 0;
     int loadedMeshRank = -1;
+    // While the squad's first body is left out (UnitPrefabContainer::leaveOutFirstBody), the layer count
+    // of that body's animator; -1 once a body is set or when none was left out.
+    int leftOutBodyLayers = -1;
     float averageSpeed = 0.0f;
     bool updating = false;
     engine::RoutineHandle useSpecialRoutine;

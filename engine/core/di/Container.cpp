@@ -275,6 +275,7 @@ void Container::InitializeAll() {
         binding->hasStarted = true;
         if (binding->roles.tickable != nullptr || binding->roles.lateTickable != nullptr || binding->hasKernel) {
             _ticking.push_back({i});
+            _tickingSettled = false;
         }
         if (binding->roles.initializable != nullptr && binding->instance) {
             detail::ErasedPtr instance = binding->instance;
@@ -287,12 +288,23 @@ void Container::InitializeAll() {
     }
 }
 
-bool Container::Refresh(Ticking& entry) const {
+bool Container::Refresh(Ticking& entry) {
     if (entry.binding >= _bindings.size()) return false;
     const detail::Binding& binding = *_bindings[entry.binding];
     const bool ticks = binding.roles.tickable != nullptr;
     const bool lateTicks = binding.roles.lateTickable != nullptr;
-    if (ticks && binding.instance) entry.tickable = binding.roles.tickable(binding.instance);
+    if (ticks && binding.instance && entry.tickable == nullptr) {
+        entry.tickable = binding.roles.tickable(binding.instance);
+        // Counted here when no other container counts it; a tickable that another container counts
+        // keeps this container on the long walk.
+        ITickable& tickable = *entry.tickable;
+        if (!_awakeTickables) _awakeTickables = std::make_shared<int>(0);
+        if (!tickable._awakeCount) {
+            tickable._awakeCount = _awakeTickables;
+            if (!tickable._isTickIdle) ++*_awakeTickables;
+        }
+        entry.tracked = tickable._awakeCount == _awakeTickables;
+    }
     if (lateTicks && binding.instance) entry.lateTickable = binding.roles.lateTickable(binding.instance);
     if (binding.hasKernel && binding.subContainer) entry.kernel = binding.subContainer.get();
     entry.complete = (!ticks || entry.tickable != nullptr) && (!lateTicks || entry.lateTickable != nullptr) &&
@@ -300,21 +312,44 @@ bool Container::Refresh(Ticking& entry) const {
     return true;
 }
 
-void Container::TickAll() {
+void Container::SettleTicking() {
+    _idleSpans.clear();
+    for (const Ticking& entry : _ticking) {
+        if (!entry.complete || entry.kernel != nullptr || (entry.tickable != nullptr && !entry.tracked)) {
+            _idleSpans.clear();
+            return;
+        }
+        if (entry.tickable != nullptr && entry.tickable->_hasIdleSpan) _idleSpans.push_back(entry.tickable);
+    }
+    _tickingSettled = true;
+}
+
+void Container::TickWalk() {
     // Only the started bindings that can tick or own a kernel, in binding order (a unit's container is
     // walked every frame, and most of its bindings do neither). No reference counts change here: a
     // container disposed during the walk keeps its bindings, and so their instances, until the walk is
     // over. A tick may add entries, so each one is copied before it runs.
     ++_tickDepth;
+    bool walkedAll = true;
     for (std::size_t k = 0; k < _ticking.size(); ++k) {
         Ticking& entry = _ticking[k];
-        if (!entry.complete && !Refresh(entry)) break;
+        if (!entry.complete && !Refresh(entry)) {
+            walkedAll = false;
+            break;
+        }
         // Read before the tick, which may add entries (and so move them).
         Container* const kernel = entry.kernel;
-        if (ITickable* const tickable = entry.tickable; tickable != nullptr && !tickable->IsTickIdle()) tickable->Tick();
+        if (ITickable* const tickable = entry.tickable; tickable != nullptr) {
+            if (!tickable->IsTickIdle()) {
+                tickable->Tick();
+            } else if (tickable->_hasIdleSpan) {
+                tickable->AdvanceIdleSpan(Time::DeltaTime());
+            }
+        }
         if (kernel != nullptr) kernel->TickAll();
     }
     EndTick();
+    if (walkedAll && !_tickingSettled && _tickDepth == 0 && !_isDisposed && !_isDisposing) SettleTicking();
 }
 
 void Container::LateTickAll() {
@@ -359,6 +394,8 @@ void Container::DisposeAll() {
     std::vector<std::shared_ptr<detail::Binding>> bindings = std::move(_bindings);
     _bindings.clear();
     _ticking.clear();
+    _idleSpans.clear();
+    _tickingSettled = false;
     if (_tickDepth > 0) {
         // A tick of this container is still on the stack: it lets go of them when it ends.
         _retired.insert(_retired.end(), std::make_move_iterator(bindings.begin()),

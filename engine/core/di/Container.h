@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/di/Arguments.h"
 #include "engine/core/di/Binding.h"
@@ -151,7 +152,19 @@ public:
     // Bindings added later are handled by the next call.
     void InitializeAll();
     // Tick (LateTick) of every initialised service, in binding order, and of the kernels' sub-containers.
-    void TickAll();
+    // An idle tickable is skipped; one that keeps an idle span has the span moved on in its place.
+    void TickAll() {
+        // With every tickable idle the walk would only move the idle spans on, in binding order: no tick
+        // runs, so nothing can wake or add in between. Most unit containers are in this state most frames.
+        if (_tickingSettled && (!_awakeTickables || *_awakeTickables == 0)) {
+            if (!_idleSpans.empty()) {
+                const float deltaTime = Time::DeltaTime();
+                for (ITickable* tickable : _idleSpans) tickable->AdvanceIdleSpan(deltaTime);
+            }
+            return;
+        }
+        TickWalk();
+    }
     void LateTickAll();
     // Disposes the services this container made and its sub-containers in reverse creation order, then
     // releases every binding. Resolving afterwards throws. Runs once.
@@ -159,6 +172,7 @@ public:
     [[nodiscard]] bool IsDisposed() const { return _isDisposed; }
 
 private:
+    void TickWalk();
     void EndTick();
     struct Owned {
         std::shared_ptr<IDisposableService> service;
@@ -211,13 +225,20 @@ private:
     struct Ticking {
         std::size_t binding = 0;  // its index in _bindings
         bool complete = false;    // every role and kernel the binding has is read
+        bool tracked = false;     // the tickable counts in _awakeTickables
         ITickable* tickable = nullptr;
         ILateTickable* lateTickable = nullptr;
         Container* kernel = nullptr;
     };
     // Reads what the binding has made so far into the entry; false when the binding is gone.
-    bool Refresh(Ticking& entry) const;
+    bool Refresh(Ticking& entry);
+    // Once every entry is complete, tracked and without a kernel, a walk in which every tickable is idle
+    // does nothing but move the idle spans on: the short form of TickAll.
+    void SettleTicking();
     std::vector<Ticking> _ticking;  // in binding order
+    std::shared_ptr<int> _awakeTickables;  // of the tickables this container counts, those not idle
+    std::vector<ITickable*> _idleSpans;    // the settled entries' tickables that keep an idle span, in order
+    bool _tickingSettled = false;
     int _tickDepth = 0;
     std::vector<std::shared_ptr<detail::Binding>> _retired;  // disposed during a tick, freed after it
     bool _isDisposing = false;

@@ -4,11 +4,13 @@
 
 void BuffDamageEffectHandler::ApplyEffects(const IBuffData& buff) {
     for (const Modifier& modifier : buff.DamagingEffects()) _modifiers.AddModifier(modifier);
+    RefreshTickIdle(_modifiers);
 }
 
 void BuffDamageEffectHandler::RemoveEffects(const IBuffData& buff) {
     TimedUnitBuffEffectsHandler::RemoveEffects(buff);
     for (const Modifier& modifier : buff.DamagingEffects()) _modifiers.RemoveModifier(modifier);
+    RefreshTickIdle(_modifiers);
 }
 
 void BuffDamageEffectHandler::ApplyingBuffTick(float elapsedSeconds) {

@@ -4,11 +4,13 @@
 
 void BuffHealingEffectHandler::ApplyEffects(const IBuffData& buff) {
     for (const Modifier& modifier : buff.HealingEffects()) _modifiers.AddModifier(modifier);
+    RefreshTickIdle(_modifiers);
 }
 
 void BuffHealingEffectHandler::RemoveEffects(const IBuffData& buff) {
     TimedUnitBuffEffectsHandler::RemoveEffects(buff);
     for (const Modifier& modifier : buff.HealingEffects()) _modifiers.RemoveModifier(modifier);
+    RefreshTickIdle(_modifiers);
 }
 
 void BuffHealingEffectHandler::ApplyingBuffTick(float elapsedSeconds) {

@@ -7,18 +7,23 @@
 
 // ---------------------------------------------------------------- the running span
 
+TimedUnitBuffEffectsHandler::TimedUnitBuffEffectsHandler() : engine::di::ITickable(ApplyEverySeconds) {
+    SetTickIdle(true);  // nothing to settle yet
+}
+
 void TimedUnitBuffEffectsHandler::Tick() {
-    _currentTimePassed += engine::Time::DeltaTime();
-    if (_currentTimePassed <= ApplyEverySeconds) return;
+    float& span = IdleSpan();
+    span += engine::Time::DeltaTime();
+    if (span <= ApplyEverySeconds) return;
     // Taken before settling: a settlement that kills the unit removes its buffs, which must not settle
     // the same span again.
-    const float span = std::exchange(_currentTimePassed, 0.0f);
-    if (CanSettle()) ApplyingBuffTick(span);
+    const float settled = std::exchange(span, 0.0f);
+    if (CanSettle()) ApplyingBuffTick(settled);
 }
 
 void TimedUnitBuffEffectsHandler::RemoveEffects(const IBuffData& buff) {
     (void)buff;
-    const float span = std::exchange(_currentTimePassed, 0.0f);
+    const float span = std::exchange(IdleSpan(), 0.0f);
     const ::Unit* unit = Unit();
     // Out of the battle (dead, or deactivated while leaving it) the pending span is dropped.
     if (!CanSettle() || !unit->active) return;

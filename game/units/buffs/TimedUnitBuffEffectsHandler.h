@@ -5,6 +5,9 @@
 //
 // Nothing is settled on a dead unit, and a removal while the unit is out of the battle (it died or left)
 // drops the span instead: the battle clean-up must not heal a corpse or kill a unit that has left.
+//
+// With no effects to settle the handler is idle: its container then moves the span on for it, with the
+// same float additions, so the span (and with it the first settlement of a later buff) stays the same.
 
 #include "engine/core/di/Lifecycle.h"
 #include "game/units/ModifiersAccumulator.h"
@@ -14,9 +17,11 @@ class TimedUnitBuffEffectsHandler : public BaseUnitBuffEffectsHandler, public en
 public:
     static constexpr float ApplyEverySeconds = 1.0f;
 
+    TimedUnitBuffEffectsHandler();
+
     void RemoveEffects(const IBuffData& buff) override;
     void Tick() override;
-    [[nodiscard]] float PendingSeconds() const { return _currentTimePassed; }
+    [[nodiscard]] float PendingSeconds() const { return IdleSpan(); }
 
 protected:
     // Settles the effect over the given span of seconds.
@@ -27,7 +32,8 @@ protected:
     [[nodiscard]] float RatePerSecond(ModifiersAccumulator& modifiers) const;
     // The unit is alive and may take the settlement.
     [[nodiscard]] bool CanSettle() const;
-
-private:
-    float _currentTimePassed = 0.0f;
+    // Idle while the accumulator holds no modifier: a settlement then does nothing.
+    void RefreshTickIdle(const ModifiersAccumulator& modifiers) {
+        SetTickIdle(modifiers.AdditiveModifiersCount() == 0 && modifiers.MultiplicativeModifiersCount() == 0);
+    }
 };

@@ -1,5 +1,6 @@
 #include "engine/core/di/Container.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine::di {
 namespace {
@@ -96,6 +99,43 @@ private:
     int _pieces = 0;
 };
 
+// A span that every tick moves on by the frame's time and that starts over once past a second; it has
+// work (and is awake) only while it holds pieces, and writes its ticks to the journal.
+class SpanWorker final : public ITickable {
+public:
+    SpanWorker(std::shared_ptr<Journal> journal, std::string name)
+        : ITickable(1.0f), _journal(std::move(journal)), _name(std::move(name)) {
+        SetTickIdle(true);
+    }
+    void Give(int pieces) {
+        _pieces += pieces;
+        SetTickIdle(_pieces == 0);
+    }
+    void Tick() override {
+        _journal->push_back(_name + " tick");
+        float& span = IdleSpan();
+        span += Time::DeltaTime();
+        if (span > 1.0f) span = 0.0f;
+        if (--_pieces == 0) SetTickIdle(true);
+    }
+    [[nodiscard]] float Span() const { return IdleSpan(); }
+
+private:
+    std::shared_ptr<Journal> _journal;
+    std::string _name;
+    int _pieces = 0;
+};
+
+// Runs its action on a tick while awake.
+class Hook final : public ITickable {
+public:
+    void Tick() override {
+        if (action) action();
+    }
+    void SetIdle(bool idle) { SetTickIdle(idle); }
+    std::function<void()> action;
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
@@ -180,6 +220,62 @@ TEST_F(Lifecycle, IdleTickablesAreSkippedAndTheOthersKeepTheirOrder) {
     EXPECT_EQ(Take(), (Journal{"a tick", "second tick"}));
     container->TickAll();
     EXPECT_EQ(Take(), (Journal{"first tick", "a tick", "second tick"}));
+}
+
+TEST_F(Lifecycle, AnIdleSpanMovesOnAsIfEveryTickHadRun) {
+    auto before = std::make_shared<Hook>();
+    container->BindInstance(before);
+    container->Bind<SpanWorker>().WithArguments(journal, std::string("span")).AsSingle();
+    container->Bind<IdleWorker>().WithArguments(journal, std::string("worker")).AsSingle();
+    auto after = std::make_shared<Hook>();
+    container->BindInstance(after);
+    container->InitializeAll();
+    const auto span = container->Resolve<SpanWorker>();
+    const auto worker = container->Resolve<IdleWorker>();
+
+    // The span as a tick in every walk would leave it, with the same float additions.
+    World world;
+    float expected = 0.0f;
+    const auto walk = [&](float seconds) {
+        world.Step(seconds);
+        expected += Time::DeltaTime();
+        if (expected > 1.0f) expected = 0.0f;
+        container->TickAll();
+        EXPECT_EQ(span->Span(), expected);
+    };
+    const float frames[] = {0.1f, 0.37f, 0.013f, 0.29f, 0.61f, 0.0333f, 0.25f, 0.1f, 0.7f, 0.05f, 0.017f};
+    before->SetIdle(true);
+    after->SetIdle(true);
+    for (float seconds : frames) walk(seconds);  // every tickable idle
+    EXPECT_TRUE(Take().empty());
+
+    worker->Give(3);  // another tickable awake: the span is moved on in its place
+    for (float seconds : frames) walk(seconds);
+    EXPECT_EQ(Take(), (Journal{"worker tick", "worker tick", "worker tick"}));
+
+    span->Give(2);  // awake, it moves itself on, once a walk
+    for (int k = 0; k < 4; ++k) walk(frames[k]);
+    EXPECT_EQ(Take(), (Journal{"span tick", "span tick"}));
+
+    // Woken by a tick before its place, it ticks in that walk; by one after it, from the next walk.
+    before->SetIdle(false);
+    before->action = [&] {
+        span->Give(1);
+        before->SetIdle(true);
+    };
+    walk(0.45f);
+    EXPECT_EQ(Take(), (Journal{"span tick"}));
+    after->SetIdle(false);
+    after->action = [&] {
+        span->Give(1);
+        after->SetIdle(true);
+    };
+    walk(0.45f);
+    EXPECT_TRUE(Take().empty());
+    walk(0.3f);
+    EXPECT_EQ(Take(), (Journal{"span tick"}));
+    for (float seconds : frames) walk(seconds);
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(Lifecycle, ATickThatDisposesItsContainerEndsTheWalk) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "game/battle/BattleEventLog.h"
 #include "game/units/UnitStatsModifiers.h"
 #include "game/units/status/IUnitStatusEffectsList.h"
@@ -37,6 +38,46 @@ TEST_F(BuffEffectHandlersTest, DamageOverTimeSettlesTheWholeSpanOnceItPassesASec
     EXPECT_NEAR(unit.health, 83.0f, 1e-3f);
     Frames(8);
     EXPECT_NEAR(unit.health, 83.0f, 1e-3f);
+}
+
+TEST_F(BuffEffectHandlersTest, WithNothingToSettleTheSpansStillCountEveryFrameTime) {
+    Unit& unit = JoinedUnit(100.0f);
+    // The span as the frames add it up, in the same float additions, starting over once past a second.
+    float expected = 0.0f;
+    const auto frame = [&](float seconds) {
+        Frames(1, seconds);
+        expected += engine::Time::DeltaTime();
+        if (expected > 1.0f) expected = 0.0f;
+    };
+    for (float seconds : {0.37f, 0.13f, 0.29f, 0.61f, 0.05f, 0.33f, 0.017f, 0.21f}) {
+        frame(seconds);
+        ASSERT_EQ(PendingSeconds(unit, Damage), expected) << seconds;
+        ASSERT_EQ(PendingSeconds(unit, Healing), expected) << seconds;
+    }
+
+    // A buff without damage or healing still settles the spans when it goes: both start over.
+    dispatcher.ApplyBuff(unit, "attack_a");
+    frame(0.23f);
+    EXPECT_EQ(PendingSeconds(unit, Damage), expected);
+    EXPECT_TRUE(dispatcher.RemoveBuff(unit, "attack_a"));
+    expected = 0.0f;
+    EXPECT_EQ(PendingSeconds(unit, Damage), 0.0f);
+    EXPECT_EQ(PendingSeconds(unit, Healing), 0.0f);
+    frame(0.31f);
+    frame(0.27f);
+    EXPECT_EQ(PendingSeconds(unit, Healing), expected);
+
+    // Damage over time added now settles the span it finds, at the frame that takes it past a second.
+    dispatcher.ApplyBuff(unit, "dot10");
+    float settled = 0.0f;
+    while (settled == 0.0f) {
+        const float before = expected;
+        frame(0.19f);
+        if (expected == 0.0f) settled = before + engine::Time::DeltaTime();
+        ASSERT_EQ(PendingSeconds(unit, Damage), expected);
+    }
+    EXPECT_NEAR(unit.health, 100.0f - 10.0f * settled, 1e-3f);
+    EXPECT_EQ(PendingSeconds(unit, Healing), expected);
 }
 
 TEST_F(BuffEffectHandlersTest, RatesAreAdditivesPlusTheProductOfMultiplicativesTimesWholeMaximumHealth) {

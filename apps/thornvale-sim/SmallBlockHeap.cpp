@@ -82,23 +82,63 @@ void Release(void* pointer) {
     t_free[cls] = block;
 }
 
-void* AllocateOrThrow(std::size_t size) {
+[[gnu::noinline]] void* AllocateOrThrow(std::size_t size) {
     void* pointer = Allocate(size);
     if (pointer == nullptr) throw std::bad_alloc();
     return pointer;
 }
 
+// Most blocks are taken from a free list or the rest of their class's slab and given back to a free list:
+// that path is a few instructions, and everything else (the first block of a class, a slab running out,
+// size 0, large blocks) goes the long way. A class has a free block or a slab only once the range is
+// reserved.
+inline void* TakeFreeBlock(std::size_t size) {
+    const std::size_t cls = (size + Granule - 1) / Granule;  // 0 for size 0, which the long way takes
+    if (cls - 1 < ClassCount) [[likely]] {
+        if (FreeBlock* block = t_free[cls]) {
+            t_free[cls] = block->next;
+            return block;
+        }
+        char* cursor = t_cursor[cls];
+        const std::size_t bytes = cls * Granule;
+        if (static_cast<std::size_t>(t_limit[cls] - cursor) >= bytes) [[likely]] {
+            t_cursor[cls] = cursor + bytes;
+            return cursor;
+        }
+    }
+    return nullptr;
+}
+
+inline void GiveBack(void* pointer) {
+    // A null pointer (and any block malloc gave) lies outside the range.
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(pointer) - reinterpret_cast<std::uintptr_t>(g_base);
+    if (offset < RangeBytes && g_base != nullptr) [[likely]] {
+        const std::uint8_t cls = g_slabClass[offset >> SlabShift];
+        auto* block = static_cast<FreeBlock*>(pointer);
+        block->next = t_free[cls];
+        t_free[cls] = block;
+        return;
+    }
+    Release(pointer);
+}
+
 }  // namespace
 
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(std::size_t size) {
+    if (void* block = TakeFreeBlock(size)) return block;
+    return AllocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    if (void* block = TakeFreeBlock(size)) return block;
+    return AllocateOrThrow(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { Release(pointer); }
+void operator delete(void* pointer) noexcept { GiveBack(pointer); }
+void operator delete[](void* pointer) noexcept { GiveBack(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { GiveBack(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { GiveBack(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { GiveBack(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { GiveBack(pointer); }
 
 #endif

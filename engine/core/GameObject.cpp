@@ -27,6 +27,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = _activeSelf && (_parent == nullptr || _parent->_activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the children already agree with this object
     _activeInHierarchy = active;
+    if (active) _world->MarkStartCandidates(*this);  // its waiting components may now start
     for (const auto& child : _children) child->RefreshActiveInHierarchy();
 }
 

@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ World::~World() {
         for (std::size_t i = 0; i < scene->_roots.size(); ++i) Teardown(*scene->_roots[i]);
     }
     for (std::vector<Component*>* list : Lists()) list->clear();
+    _startCandidates.clear();
+    _startCandidatesLater.clear();
     _tasks->DestroyAll();
     for (auto& state : _routines) {
         if (!state->finished) {
@@ -199,16 +203,40 @@ void World::RunStarts() {
     // Only a wake or an enable makes a waiting component ready, so without one there is nothing to do.
     if (!_startsPending) return;
     _startsPending = false;
+    // The pass goes up the queue as a scan of it would, but only through the candidates: the others are
+    // not ready. One that becomes ready during the pass at a place the pass has not reached yet joins the
+    // heap and is visited in its turn; one at or behind that place waits for the next pass.
     bool startedAny = false;
-    for (std::size_t i = 0; i < _startQueue.size(); ++i) {
-        Component* c = _startQueue[i];
+    bool visitedAny = false;
+    _startPassRunning = true;
+    while (!_startCandidates.empty()) {
+        std::pop_heap(_startCandidates.begin(), _startCandidates.end(), std::greater<>());
+        const std::size_t at = _startCandidates.back();
+        _startCandidates.pop_back();
+        if (visitedAny && at <= _startPassAt) continue;  // a repeat
+        visitedAny = true;
+        _startPassAt = at;
+        Component* c = _startQueue[at];
         if (c != nullptr && !c->_started && Runs(*c)) {
             c->_started = true;
             startedAny = true;
             c->Start();
         }
     }
+    _startPassRunning = false;
+    for (const std::size_t at : _startCandidatesLater) _startCandidates.push_back(at);
+    _startCandidatesLater.clear();
+    std::make_heap(_startCandidates.begin(), _startCandidates.end(), std::greater<>());
+#ifndef NDEBUG
+    // What a scan of the whole queue would still find ready is among the candidates.
+    for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+        const Component* c = _startQueue[i];
+        assert(c == nullptr || c->_started || !Runs(*c) ||
+               std::find(_startCandidates.begin(), _startCandidates.end(), i) != _startCandidates.end());
+    }
+#endif
     if (startedAny) {
+        const std::vector<Component*> held = HoldStartCandidates();
         for (Component* c : _startQueue) {
             if (c != nullptr && c->_started) c->_worldSlots[StartQueueSlot] = Component::NoSlot;
         }
@@ -216,7 +244,42 @@ void World::RunStarts() {
                                          [](const Component* c) { return c == nullptr || c->_started; }),
                           _startQueue.end());
         for (std::size_t i = 0; i < _startQueue.size(); ++i) _startQueue[i]->_worldSlots[StartQueueSlot] = i;
+        RestoreStartCandidates(held);
     }
+}
+
+void World::MarkStartCandidate(Component& component) {
+    if (component._started || !component._awoken || component._destroyed) return;
+    const std::size_t at = component._worldSlots[StartQueueSlot];
+    if (at == Component::NoSlot) return;
+    if (_startPassRunning && at <= _startPassAt) {
+        _startCandidatesLater.push_back(at);
+        return;
+    }
+    _startCandidates.push_back(at);
+    std::push_heap(_startCandidates.begin(), _startCandidates.end(), std::greater<>());
+}
+
+void World::MarkStartCandidates(GameObject& object) {
+    for (const auto& component : object._components) MarkStartCandidate(*component);
+}
+
+std::vector<Component*> World::HoldStartCandidates() {
+    std::vector<Component*> held;
+    if (_startCandidates.empty()) return held;
+    std::sort(_startCandidates.begin(), _startCandidates.end());
+    _startCandidates.erase(std::unique(_startCandidates.begin(), _startCandidates.end()), _startCandidates.end());
+    for (const std::size_t at : _startCandidates) {
+        Component* c = at < _startQueue.size() ? _startQueue[at] : nullptr;
+        if (c != nullptr && !c->_started) held.push_back(c);
+    }
+    _startCandidates.clear();
+    return held;
+}
+
+void World::RestoreStartCandidates(const std::vector<Component*>& held) {
+    // The held ones stay in the queue (only empty places and started components leave it), in order.
+    for (const Component* c : held) _startCandidates.push_back(c->_worldSlots[StartQueueSlot]);
 }
 
 // ---------------------------------------------------------------- objects
@@ -287,6 +350,7 @@ void World::WakeComponent(Component& component) {
     }
     component._worldSlots[StartQueueSlot] = _startQueue.size();
     _startQueue.push_back(&component);
+    MarkStartCandidate(component);
     _startsPending = true;
     component.Awake();
 }
@@ -439,12 +503,14 @@ std::array<std::vector<Component*>*, World::StartQueueSlot + 1> World::Lists() {
 }
 
 void World::CompactLists() {
+    const std::vector<Component*> held = HoldStartCandidates();
     const auto lists = Lists();
     for (std::size_t k = 0; k < lists.size(); ++k) {
         std::vector<Component*>& list = *lists[k];
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->_worldSlots[k] = i;
     }
+    RestoreStartCandidates(held);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

@@ -195,6 +195,21 @@ private:
     void CompactLists();
     // A component woke or was enabled since the last pass over the start queue.
     bool _startsPending = false;
+    // Places in the start queue of the components that may be ready to start, least first (a heap, with
+    // repeats): every component there that has not started, is not destroyed, is enabled and whose
+    // object is active is among them, so a pass visits only these instead of the whole queue. A component
+    // joins when it wakes, is switched on or its object becomes active; one found not ready leaves.
+    std::vector<std::size_t> _startCandidates;
+    // Those that became ready during a pass at or before the place it had reached: for the next pass,
+    // as a scan of the whole queue would find them.
+    std::vector<std::size_t> _startCandidatesLater;
+    bool _startPassRunning = false;
+    std::size_t _startPassAt = 0;  // the place in the queue the running pass has reached
+    void MarkStartCandidate(Component& component);
+    void MarkStartCandidates(GameObject& object);  // its components, as the object became active
+    // The candidates as components while the start queue is compacted, and back to places after.
+    [[nodiscard]] std::vector<Component*> HoldStartCandidates();
+    void RestoreStartCandidates(const std::vector<Component*>& held);
     // Component::IsActiveAndEnabled, inlined for the frame loop.
     static bool Runs(const Component& c) {
         return c._enabled && !c._destroyed && c._gameObject != nullptr && c._gameObject->ActiveInHierarchy();

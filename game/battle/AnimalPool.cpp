@@ -330,5 +330,6 @@ UnitEnvironment& AnimalPool::Environment() const {
 UnitFactory& AnimalPool::Factory() {
     if (!_factory) _factory = std::make_unique<UnitFactory>(environment, _diContainer);
     if (unitClasses != nullptr) _factory->unitClasses = unitClasses;
+    _factory->leaveOutFirstBodies = leaveOutFirstBodies;
     return *_factory;
 }

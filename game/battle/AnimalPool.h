@@ -58,6 +58,8 @@ public:
     std::function<void(int totemUnitId)> returnTotemResource;
     // Which class each kind's units get; null: the game's.
     const UnitClassRegistry* unitClasses = nullptr;
+    // Squads lent only to be reset at once (a simulated battle): see UnitPrefabContainer::leaveOutFirstBody.
+    bool leaveOutFirstBodies = false;
 
     // The registered pool; when none is registered yet, the pool found in the scene is registered and
     // initialised first.

@@ -245,6 +245,9 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     auto* pool = world.CreateGameObject("AnimalPool")->AddComponent<AnimalPool>();
     pool->environment = battle->environment;
     pool->Construct(battle->scene);
+    // Every squad is reset for its side and rank before the first frame, which gives it the body of its
+    // rank; the rank-1 body the pool would give it first is never seen.
+    pool->leaveOutFirstBodies = true;
     pool->Initialise();
     const auto deploy = [&](const std::vector<SquadPlacement>& squads, bool isPlayer, int& count) {
         for (const SquadPlacement& placement : squads) {

@@ -59,6 +59,10 @@ public:
         MaterialState::Galaxy, MaterialState::Galaxy};
     // The unit type's catalogue factor on a boss squad's scale; the builder copies it from the entry.
     float bossSizeMultiplier = 1.0f;
+    // Initialise gives the units no body until their first Reset, which builds the body of the squad's
+    // rank: for a squad that is reset before anything looks at it (a simulated battle). Off by default:
+    // a squad on the set-up grid shows its rank-1 body.
+    bool leaveOutFirstBody = false;
 
     // Where the squad reports (army, battle, rewards, catalogue); the registry's when none is given.
     void SetEnvironment(std::shared_ptr<UnitEnvironment> environment);

@@ -31,6 +31,9 @@ std::optional<UnitData> LoadEntry(const engine::Json& reference, std::size_t ind
         Logger::DebugLogError(kTag, fmt::format("Skipped unit entry \"{}\": the file could not be read", path));
         return std::nullopt;
     }
+    // Most files are good: those are read straight from the text. Any other is read again through the
+    // library's values, which gives the line that names its fault.
+    if (std::optional<UnitData> quick = UnitDataFromText(asset->text)) return quick;
     std::optional<engine::Json> json = engine::TryParseJson(asset->text, path);
     if (!json) {
         Logger::DebugLogError(kTag, fmt::format("Skipped unit entry \"{}\": the file is not JSON", path));

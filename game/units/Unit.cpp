@@ -1,6 +1,10 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 #include <utility>
 
 #include <fmt/format.h>
@@ -107,7 +111,12 @@ void Unit::OnEnable() {
     if (!agent) agent = GetComponent<engine::NavAgent>();
     if (agent.Get() == nullptr) return;
     engine::Animator* animator = animalAnimator.Get();
-    if (animator == nullptr) return;
+    if (animator == nullptr) {
+        // A left-out first body would have been given a start in its idle clip here: the draw is made all
+        // the same, so the draws that follow stay as they are with the body.
+        if (leftOutBodyLayers > 1) (void)engine::Random::Value();
+        return;
+    }
     animator->SetFloat(BlendHash, static_cast<float>(blendIndex));
     if (animator->LayerCount() > 1) animator->Play("Idle", 1, engine::Random::Value());
 }
@@ -191,7 +200,8 @@ void Unit::Act() {
     if (!active || Dead) return;  // the poison may have ended the unit
     SampleSpeed();
     if (attackTimer > 0.0f) attackTimer -= StepSeconds();
-    UpdateShadow();
+    // The shadow is only seen: while nothing is drawn there is nothing more to read for it.
+    if (GetGameObject().GetWorld().IsDrawn()) UpdateShadow();
     switch (currentState) {
         case AnimalStates::Moving: CheckAttackRange(); break;
         case AnimalStates::Attacking: UpdateAttack(); break;
@@ -208,18 +218,36 @@ void Unit::UpdateImmunities() {
     if (stunImmunity < stunImmunityLength) stunImmunity += step;
 }
 
+namespace {
+
+float AverageOf(const std::array<float, Unit::moveSpeedSampleCount>& samples) {
+    float sum = 0.0f;
+    for (float sample : samples) sum += sample;
+    return sum / static_cast<float>(Unit::moveSpeedSampleCount);
+}
+
+}  // namespace
+
 void Unit::SampleSpeed() {
     if (moveSpeedSampleIndex > moveSpeedSampleCount - 1) moveSpeedSampleIndex = 0;
     const engine::NavAgent* a = agent.Get();
     const float speed = a != nullptr && a->Enabled() ? a->Velocity().Magnitude() : 0.0f;
-    moveSpeedSamples[static_cast<std::size_t>(moveSpeedSampleIndex)] = moveSpeed > 0.0f ? speed / moveSpeed : 0.0f;
-    float sum = 0.0f;
-    for (float sample : moveSpeedSamples) sum += sample;
-    averageSpeed = sum / static_cast<float>(moveSpeedSampleCount);
+    const float sample = moveSpeed > 0.0f ? speed / moveSpeed : 0.0f;
+    float& slot = moveSpeedSamples[static_cast<std::size_t>(moveSpeedSampleIndex)];
     ++moveSpeedSampleIndex;
+    // A sample with the bits of the one it replaces leaves every sample, so the average, as it was (a
+    // standing unit samples 0 step after step). The average is taken again when it was set from outside.
+    const bool unchanged = std::bit_cast<std::uint32_t>(slot) == std::bit_cast<std::uint32_t>(sample) &&
+                           std::bit_cast<std::uint32_t>(averageSpeed) == _averagedSpeedBits;
+    assert(!unchanged || std::bit_cast<std::uint32_t>(AverageOf(moveSpeedSamples)) == _averagedSpeedBits);
+    if (unchanged) return;
+    slot = sample;
+    averageSpeed = AverageOf(moveSpeedSamples);
+    _averagedSpeedBits = std::bit_cast<std::uint32_t>(averageSpeed);
 }
 
-// The shadow is only seen: no rule reads where it stands, so it is left alone while nothing is drawn.
+// The shadow is only seen: no rule reads where it stands, so it is left alone while nothing is drawn
+// (Act asks the world first).
 void Unit::UpdateShadow() {
     AnimalShadow* s = shadow.Get();
     if (s == nullptr || !GetGameObject().GetWorld().IsDrawn()) return;

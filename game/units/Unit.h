@@ -223,6 +223,9 @@ public:
     int blendIndex = 0;
     int moveSpeedSampleIndex = 0;
     int loadedMeshRank = -1;
+    // While the squad's first body is left out (UnitPrefabContainer::leaveOutFirstBody), the layer count
+    // of that body's animator; -1 once a body is set or when none was left out.
+    int leftOutBodyLayers = -1;
     float averageSpeed = 0.0f;
     bool updating = false;
     engine::RoutineHandle useSpecialRoutine;
@@ -289,7 +292,11 @@ public:
 
     // --- targeting ---
     void ForceCheckForNewTarget() { GetTarget(); }
-    void CheckForTarget();
+    // A new target when the current one is gone, inactive or not targetable.
+    void CheckForTarget() {
+        const Unit* target = targetAnimal.Get();
+        if (target == nullptr || !target->GetGameObject().ActiveInHierarchy() || !target->Targetable()) GetTarget();
+    }
     void CheckIfAnyEnemyIsInRange();
     [[nodiscard]] bool IsInAttackRange(const Unit& enemy) const;
     void SetTargetAnimal(Unit* unit);
@@ -445,6 +452,7 @@ private:
     std::shared_ptr<engine::di::Container> _meshDiContainer;
     std::vector<TargetCandidate> _targetScratch;
     float _speedShown = -1.0f;  // the animator's "Speed" as last set
+    std::uint32_t _averagedSpeedBits = 0;  // the bits of averageSpeed as SampleSpeed last took it
     float _cosineAngle = -1.0f;  // the attack angle whose cosine is kept
     float _attackAngleCosine = 1.0f;
     // The facing turn's last aim, by the bits of the flat offset to the target it was taken from.

@@ -19,3 +19,8 @@
 // The entry, or nothing after one error line (tag AnimalsContainer) naming the entry and the first
 // rule it breaks.
 [[nodiscard]] std::optional<UnitData> UnitDataFromJson(const engine::Json& json, std::string_view entryName);
+
+// The same entry read straight from the file's text, without building the library's values; nothing, and no
+// line, wherever the text or the entry is not plainly good (the caller then reads it through
+// UnitDataFromJson, which names the fault).
+[[nodiscard]] std::optional<UnitData> UnitDataFromText(std::string_view text);

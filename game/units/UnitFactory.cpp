@@ -153,6 +153,7 @@ UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitDat
         auto* squad = root.AddComponent<UnitPrefabContainer>();
         squad->size = data.animal.size;
         squad->bossSizeMultiplier = data.bossSizeMultiplier;  // the squad scales itself when it is a boss
+        squad->leaveOutFirstBody = leaveOutFirstBodies;
         squad->SetEnvironment(_environment);
         // What a finger picks the squad up by on the set-up grid: a box over its footprint, switched on when
         // the squad is readied and off when its units join a battle.

@@ -47,6 +47,8 @@ public:
 
     // The battle id the next unit gets.
     int nextBattleId = 0;
+    // Squads built for a battle that resets them at once: see UnitPrefabContainer::leaveOutFirstBody.
+    bool leaveOutFirstBodies = false;
     // Which class each kind's units get; the game's by default.
     const UnitClassRegistry* unitClasses = &UnitClassRegistry::Game();
 

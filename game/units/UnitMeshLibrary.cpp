@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/animation/Animator.h"
+#include "engine/core/animation/AnimatorController.h"
 #include "engine/core/render/Material.h"
 #include "engine/core/render/Renderer.h"
 #include "game/units/AnimationEventRelay.h"
@@ -23,7 +24,11 @@ engine::GameObject* Child(engine::GameObject& parent, std::string name) {
 
 }  // namespace
 
-void UnitMeshLibrary::Register(std::string path, engine::Prefab prefab) { _prefabs[std::move(path)] = std::move(prefab); }
+void UnitMeshLibrary::Register(std::string path, engine::Prefab prefab) {
+    engine::Prefab& slot = _prefabs[std::move(path)];
+    slot = std::move(prefab);
+    _plainBodyLayers.erase(&slot);
+}
 
 const engine::Prefab* UnitMeshLibrary::Load(std::string_view path, UnitAnimations& animations) {
     auto found = _prefabs.find(path);
@@ -31,9 +36,18 @@ const engine::Prefab* UnitMeshLibrary::Load(std::string_view path, UnitAnimation
     if (!_generic) return nullptr;
     const std::string name = BodyNameOf(path);
     if (name.empty()) return nullptr;
-    auto made = _prefabs.emplace(std::string(path), PlainBody(std::string(path.substr(path.rfind('/') + 1)),
-                                                              animations.ControllerFor(name)));
+    std::shared_ptr<const engine::AnimatorController> controller = animations.ControllerFor(name);
+    const int layers = controller ? static_cast<int>(controller->Layers().size()) : 0;
+    auto made =
+        _prefabs.emplace(std::string(path), PlainBody(std::string(path.substr(path.rfind('/') + 1)), std::move(controller)));
+    _plainBodyLayers[&made.first->second] = layers;
     return &made.first->second;
+}
+
+std::optional<int> UnitMeshLibrary::AnimatorLayersOf(const engine::Prefab& body) const {
+    const auto found = _plainBodyLayers.find(&body);
+    if (found == _plainBodyLayers.end()) return std::nullopt;
+    return found->second;
 }
 
 std::string UnitMeshLibrary::BodyNameOf(std::string_view path) {

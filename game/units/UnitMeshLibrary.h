@@ -6,6 +6,7 @@
 // roster has a body at every level.
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     void Register(std::string path, engine::Prefab prefab);
     // The template at the path, or null when there is none.
     [[nodiscard]] const engine::Prefab* Load(std::string_view path, UnitAnimations& animations);
+    // How many layers the animator of a body built from the template has, for a template the generic
+    // library made (a plain body); nothing for a registered one, whose build it does not know.
+    [[nodiscard]] std::optional<int> AnimatorLayersOf(const engine::Prefab& body) const;
 
     // The name of the body a well-formed path names ("Caveman" for "Toys/Caveman/CH_Caveman_02"); empty
     // for any other path.
@@ -38,4 +42,5 @@ public:
 private:
     bool _generic;
     std::map<std::string, engine::Prefab, std::less<>> _prefabs;
+    std::map<const engine::Prefab*, int> _plainBodyLayers;  // the plain bodies made, by template
 };

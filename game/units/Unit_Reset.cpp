@@ -1,6 +1,7 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -87,7 +88,21 @@ void Unit::InitialiseAnimal(int id, UnitPrefabContainer& container) {
         }
     }
     prefabContainer = &container;
-    SetRank(0);
+    if (container.leaveOutFirstBody) {
+        // Only the body's animator would be read before the battle's body replaces it, and only for its
+        // layer count; a template whose build is unknown is built as usual.
+        const engine::Prefab* first = GetMeshContainer(0);
+        const std::optional<int> layers =
+            first != nullptr ? Environment().MeshLibrary().AnimatorLayersOf(*first) : std::nullopt;
+        if (layers) {
+            leftOutBodyLayers = *layers;
+        } else if (first != nullptr) {
+            loadedMeshRank = 0;
+            SetMeshContainer(*first);
+        }
+    } else {
+        SetRank(0);
+    }
     agent = GetComponent<engine::NavAgent>();
     if (const engine::Collider* body = collisionCollider.Get()) extents = body->GetBounds().extents;
     const engine::NavAgent* a = agent.Get();
@@ -135,6 +150,7 @@ void Unit::SetRank(int rank) {
 }
 
 void Unit::SetMeshContainer(const engine::Prefab& meshTemplate) {
+    leftOutBodyLayers = -1;
     if (UnitMeshContainer* old = meshContainer.Get()) {
         // Off at once, so the old body's animator sends no more events; gone at the end of the frame.
         old->GetGameObject().SetActive(false);

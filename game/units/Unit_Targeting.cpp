@@ -2,21 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/navigation/Navigation.h"
 #include "game/battle/BattleDrive.h"
 #include "game/battle/BattleManager.h"
+#include "game/units/EnemySweep.h"
 #include "game/units/UnitEnvironment.h"
 
 namespace {
 
 float DistanceBetween(const Unit& a, const Unit& b) { return engine::Vector3::Distance(a.Position(), b.Position()); }
-
-bool IsUsable(const Unit* target) {
-    return target != nullptr && target->GetGameObject().ActiveInHierarchy() && target->Targetable();
-}
 
 // The target search over the enemies as read for one seeker. A is better than b, in this order: a
 // targetable one; for a melee seeker outside the first-run cutscene, a ground unit over a flying one; the
@@ -84,9 +86,43 @@ engine::Vector3 WorldPosition(const Unit& unit) {
 
 // From `from` on, the first enemy that is not at the root of the scene or whose squared distance is not
 // at least `bestSquared` (a nearer one, or NaN); `count` when there is none. No call in the loop, so the
-// values stay in registers.
+// values stay in registers. Four enemies are taken at a time where the processor has four-wide floats:
+// each lane subtracts, squares and adds the same floats in the same order as the one-at-a-time loop
+// ((x * x + y * y) + z * z), so every squared distance has the same bits.
 int SkipNotNearer(engine::Vector3 own, Unit* const* list, int from, int count, float bestSquared) {
-    for (int i = from; i < count; ++i) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128 ownX = _mm_set1_ps(own.x);
+    const __m128 ownY = _mm_set1_ps(own.y);
+    const __m128 ownZ = _mm_set1_ps(own.z);
+    const __m128 best = _mm_set1_ps(bestSquared);
+    for (; i + 4 <= count; i += 4) {
+        const engine::GameObject& o0 = list[i]->GetGameObject();
+        const engine::GameObject& o1 = list[i + 1]->GetGameObject();
+        const engine::GameObject& o2 = list[i + 2]->GetGameObject();
+        const engine::GameObject& o3 = list[i + 3]->GetGameObject();
+        // A child among the four: the loop below takes them one at a time.
+        if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) |
+            (o3.Parent() != nullptr)) {
+            break;
+        }
+        const engine::Vector3& p0 = o0.GetTransform().localPosition;
+        const engine::Vector3& p1 = o1.GetTransform().localPosition;
+        const engine::Vector3& p2 = o2.GetTransform().localPosition;
+        const engine::Vector3& p3 = o3.GetTransform().localPosition;
+        const __m128 x = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
+        const __m128 y = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
+        const __m128 z = _mm_setr_ps(p0.z, p1.z, p2.z, p3.z);
+        const __m128 dx = _mm_sub_ps(ownX, x);
+        const __m128 dy = _mm_sub_ps(ownY, y);
+        const __m128 dz = _mm_sub_ps(ownZ, z);
+        const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        // Not (squared >= best): nearer, or NaN.
+        const int stop = _mm_movemask_ps(_mm_cmpnge_ps(squared, best));
+        if (stop != 0) return i + std::countr_zero(static_cast<unsigned>(stop));
+    }
+#endif
+    for (; i < count; ++i) {
         const engine::GameObject& object = list[i]->GetGameObject();
         if (object.Parent() != nullptr) return i;
         const float squared = (own - object.GetTransform().localPosition).SqrMagnitude();
@@ -157,10 +193,6 @@ int FullTargetSearch(const Unit& seeker, engine::Vector3 own, const std::vector<
 
 }  // namespace
 
-void Unit::CheckForTarget() {
-    if (!IsUsable(targetAnimal.Get())) GetTarget();
-}
-
 void Unit::GetTarget() {
     SetTargetAnimal(FindTarget());
     TryResetPath();
@@ -215,11 +247,16 @@ void Unit::CheckIfAnyEnemyIsInRange() {
     BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return;
     const engine::Vector3 own = Position();
-    for (Unit* enemy : battle->EnemiesView(isPlayer)) {
-        // IsInAttackRange, with this unit's position read once.
-        if (enemy->Targetable() && engine::Vector3::Distance(own, WorldPosition(*enemy)) <=
-                                       AnimalRadius + attackRange + enemy->AnimalRadius) {
-            SetTargetAnimal(enemy);
+    // The first targetable enemy in attack range (IsInAttackRange, with this unit's position read once):
+    // the sweep finds the next one in range, and only that one is asked whether it is targetable.
+    const std::vector<Unit*>& enemies = battle->EnemiesView(isPlayer);
+    Unit* const* const list = enemies.data();
+    const int count = static_cast<int>(enemies.size());
+    const float reach = AnimalRadius + attackRange;
+    for (int i = unit_sweep::FirstInReachOfItsRadius(own, list, 0, count, reach); i < count;
+         i = unit_sweep::FirstInReachOfItsRadius(own, list, i + 1, count, reach)) {
+        if (list[i]->Targetable()) {
+            SetTargetAnimal(list[i]);
             return;
         }
     }

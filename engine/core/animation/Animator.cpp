@@ -401,6 +401,8 @@ bool Animator::QuietStep(int layer, float delta) {
             const float step = delta * run.state->speed;
             if (step <= 0.0f) {
                 playing.lastTime = playing.time;
+                // A paused state keeps a clock too: its exit times are what its frames look at.
+                if (run.clockState != current || run.clockVersion != _parameterVersion) SetClock(layer);
                 return true;
             }
             const float from = playing.time;
@@ -412,7 +414,11 @@ bool Animator::QuietStep(int layer, float delta) {
             playing.lastTime = from;
             playing.time = to;
             playing.fresh = false;
-            if (run.clockState != current || run.clockVersion != _parameterVersion) SetClock(layer);
+            // Made again once the time has passed the event it waited for (the event was sent by the
+            // full run), so that the frames after an event are read from the clock as well.
+            if (run.clockState != current || run.clockVersion != _parameterVersion || !(to < run.nextEventAt)) {
+                SetClock(layer);
+            }
             return true;
         }
     }
@@ -487,16 +493,17 @@ void Animator::SetClock(int layer) {
 bool Animator::QuietByClock(LayerRun& run, float delta) const {
     Playing& playing = run.current;
     if (run.clockState != playing.state || run.clockVersion != _parameterVersion || run.inTransition ||
-        run.lookedUpState != playing.state || playing.fresh) {
+        run.lookedUpState != playing.state) {
         return false;
     }
     // The conditions as checked for this state and version: nothing without an exit time holds.
     if (!(playing.time >= run.eventFrom && playing.time < run.exitAt)) return false;
     const float step = delta * run.state->speed;
-    if (step <= 0.0f) {
+    if (step <= 0.0f) {  // no clip time passes, so no event is due, even those at the start of a fresh run
         playing.lastTime = playing.time;
         return true;
     }
+    if (playing.fresh) return false;
     const float to = playing.time + step;
     if (!(to < run.nextEventAt)) return false;
     playing.lastTime = playing.time;

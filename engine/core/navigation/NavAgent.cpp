@@ -29,9 +29,10 @@ void NavAgent::OnDisable() {
 void NavAgent::DetachFromSystem() {
     _system = nullptr;
     _id = {};
+    _state = nullptr;
 }
 
-const NavAgentState& NavAgent::State() const {
+const NavAgentState& NavAgent::SystemState() const {
     return _system != nullptr ? _system->AgentState(_id) : Unregistered();
 }
 

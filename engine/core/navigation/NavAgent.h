@@ -65,10 +65,16 @@ public:
     void OnDisable() override;
 
 private:
-    [[nodiscard]] const NavAgentState& State() const;
+    friend class NavigationSystem;  // keeps _state pointing at this agent's slot while registered
+
+    [[nodiscard]] const NavAgentState& State() const { return _state != nullptr ? *_state : SystemState(); }
+    [[nodiscard]] const NavAgentState& SystemState() const;
 
     INavigationSystem* _system = nullptr;
     NavAgentId _id{};
+    // The engine's own system hands out where it keeps this agent's state, so that reading it back
+    // (every step, for every unit) takes no call; any other system is asked each time.
+    const NavAgentState* _state = nullptr;
 };
 
 }  // namespace engine

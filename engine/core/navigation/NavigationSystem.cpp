@@ -92,9 +92,17 @@ const NavigationSystem::AgentSlot* NavigationSystem::Slot(NavAgentId id) const {
 }
 
 NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
+    const AgentSlot* before = _agents.data();
     const std::int32_t index = TakeSlot(_agents, _freeAgents);
+    if (_agents.data() != before) {  // the slots moved: so did the states the agents point at
+        for (std::int32_t other : _order) {
+            AgentSlot& moved = _agents[static_cast<std::size_t>(other)];
+            moved.agent->_state = &moved.state;
+        }
+    }
     AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
     slot.agent = &agent;
+    agent._state = &slot.state;
     slot.state = {};
     slot.velocity = {};
     slot.desired = {};
@@ -123,6 +131,7 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
 void NavigationSystem::RemoveAgent(NavAgentId id) {
     AgentSlot* slot = Slot(id);
     if (slot == nullptr) return;
+    slot->agent->_state = nullptr;
     slot->agent = nullptr;
     slot->corners.clear();
     slot->after.clear();

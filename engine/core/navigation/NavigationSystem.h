@@ -108,6 +108,8 @@ private:
     void Integrate(float deltaSeconds);
     void Publish(float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
+    // The velocity along the path toward its next corner (zero when stopped, arrived or without one).
+    [[nodiscard]] Vector2 PathVelocity(AgentSlot& slot);
     void Turn(AgentSlot& slot, float maxTurnDegrees);
     [[nodiscard]] float NeighbourCellSize() const;
 
@@ -155,6 +157,9 @@ private:
     std::vector<float> _lookReach;
     std::vector<std::int32_t> _lookMoving;
     std::vector<NeighbourGrid::Span> _lookSpans;
+    // For each cell, the first sorted position holding an agent after the one looking round: a cell
+    // keeps its agents in _live order, so the agents before it are always the cell's first ones.
+    std::vector<std::uint32_t> _cellCursor;
     float _maxLiveRadius = 0.0f;
 };
 

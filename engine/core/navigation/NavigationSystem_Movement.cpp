@@ -3,6 +3,7 @@
 #include "engine/core/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -42,7 +43,8 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // A few floats side by side, worked on lane by lane with the compiler's vector operations.
 constexpr std::uint32_t Lanes = 4;
-constexpr std::uint32_t AllLanes = (1u << Lanes) - 1u;
+// The bits of the first n lanes, for n up to four: a look-up instead of a shift and a test.
+constexpr std::uint8_t FirstLanes[Lanes + 1] = {0u, 1u, 3u, 7u, 15u};
 using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
 using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
 
@@ -175,7 +177,7 @@ struct Seeker {
 // before either: it would add nothing. Out of reach, or itself, a neighbour counts for nothing; a
 // standing agent only pushes; each pair is pushed apart once, by the first of the two.
 template <bool Moving>
-void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint32_t end, const Seeker& seeker,
+[[gnu::always_inline]] inline void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint32_t end, const Seeker& seeker,
                      Vector2& ownPush, LookAhead* look) {
     // Copies in registers: the pushes below write floats that the ones behind the references might be.
     const Floats px = seeker.x;
@@ -193,7 +195,7 @@ void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint3
     Vector2* __restrict push = agents.push;
     Vector2 own = ownPush;
     for (std::uint32_t e = begin; e < end; e += Lanes) {
-        const std::uint32_t inRange = end - e < Lanes ? (1u << (end - e)) - 1u : AllLanes;
+        const std::uint32_t inRange = FirstLanes[std::min(end - e, Lanes)];
         Floats x;
         Floats z;
         Floats radius;
@@ -404,6 +406,12 @@ void NavigationSystem::CollectLive() {
     _live.resize(registered);
     _liveAgents.resize(registered);
     _points.resize(registered);
+    // The look round's arrays keep room for a last group of four lanes past the live agents.
+    _lookX.resize(registered + Lanes);
+    _lookZ.resize(registered + Lanes);
+    _lookRadius.resize(registered + Lanes);
+    _lookDesiredX.resize(registered + Lanes);
+    _lookDesiredZ.resize(registered + Lanes);
     std::size_t count = 0;
     float maxRadius = 0.0f;
     for (std::int32_t index : _order) {
@@ -412,6 +420,9 @@ void NavigationSystem::CollectLive() {
         _live[count] = index;
         _liveAgents[count] = {slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority};
         _points[count] = slot.position;
+        _lookX[count] = slot.position.x;
+        _lookZ[count] = slot.position.y;
+        _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
         ++count;
     }
@@ -439,23 +450,28 @@ void NavigationSystem::AdvanceCorners(AgentSlot& slot) {
     }
 }
 
+Vector2 NavigationSystem::PathVelocity(AgentSlot& slot) {
+    const NavAgent& agent = *slot.agent;
+    if (!slot.state.hasPath || agent.isStopped) return {};
+    AdvanceCorners(slot);
+    const Vector2 toCorner = slot.corners[slot.corner] - slot.position;
+    const float distance = toCorner.Magnitude();
+    const float remaining = distance + slot.after[slot.corner];
+    const float stop = std::max(0.0f, agent.stoppingDistance);
+    if (remaining <= stop || distance < MinSpeed) return {};
+    float speed = std::max(0.0f, agent.speed);
+    if (agent.autoBraking) {
+        speed = std::min(speed, std::sqrt(2.0f * std::max(agent.acceleration, MinSpeed) * (remaining - stop)));
+    }
+    return toCorner * (speed / distance);
+}
+
 void NavigationSystem::SteerAlongPaths() {
-    for (std::int32_t index : _live) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        const NavAgent& agent = *slot.agent;
-        slot.desired = {};
-        if (!slot.state.hasPath || agent.isStopped) continue;
-        AdvanceCorners(slot);
-        const Vector2 toCorner = slot.corners[slot.corner] - slot.position;
-        const float distance = toCorner.Magnitude();
-        const float remaining = distance + slot.after[slot.corner];
-        const float stop = std::max(0.0f, agent.stoppingDistance);
-        if (remaining <= stop || distance < MinSpeed) continue;
-        float speed = std::max(0.0f, agent.speed);
-        if (agent.autoBraking) {
-            speed = std::min(speed, std::sqrt(2.0f * std::max(agent.acceleration, MinSpeed) * (remaining - stop)));
-        }
-        slot.desired = toCorner * (speed / distance);
+    for (std::size_t i = 0; i < _live.size(); ++i) {
+        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+        slot.desired = PathVelocity(slot);
+        _lookDesiredX[i] = slot.desired.x;
+        _lookDesiredZ[i] = slot.desired.y;
     }
 }
 
@@ -496,22 +512,11 @@ void NavigationSystem::InteractWithNeighbours() {
     // Whether each agent moves and how far it looks (as its LookAhead finds), and the cells it reads,
     // four agents at a time.
     const std::size_t live = _live.size();
-    _lookX.resize(live + Lanes);
-    _lookZ.resize(live + Lanes);
-    _lookDesiredX.resize(live + Lanes);
-    _lookDesiredZ.resize(live + Lanes);
-    _lookRadius.resize(live + Lanes);
+    // Where each agent stands, its radius and its heading are in place already (CollectLive,
+    // SteerAlongPaths).
     _lookReach.resize(live + Lanes);
     _lookMoving.resize(live + Lanes);
     _lookSpans.resize(live);
-    for (std::size_t i = 0; i < live; ++i) {
-        const AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
-        _lookX[i] = _liveAgents[i].position.x;
-        _lookZ[i] = _liveAgents[i].position.y;
-        _lookDesiredX[i] = slot.desired.x;
-        _lookDesiredZ[i] = slot.desired.y;
-        _lookRadius[i] = _liveAgents[i].radius;
-    }
     const Floats maxRadius = Floats{} + _maxLiveRadius;
     for (std::size_t i = 0; i < live; i += Lanes) {
         Floats desiredX;
@@ -529,16 +534,33 @@ void NavigationSystem::InteractWithNeighbours() {
     }
     _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data());
 
+    // A standing agent pushes only the agents after itself, which are the last ones of each cell (see
+    // _cellCursor): each row of its cells is read from the first cell's agents after it, and without
+    // the last cell when none of that cell's agents is after it. The rest are still tested one by one.
+    const std::size_t cellsEnd = _grid.CellsEnd();
+    const std::uint32_t* starts = _grid.CellStarts();
+    const std::uint32_t* cellOf = _grid.CellOf().data();
+    const auto columns = static_cast<std::size_t>(_grid.Columns());
+    _cellCursor.resize(cellsEnd + 1);
+    std::uint32_t* cursor = _cellCursor.data();
+    if (live > 0) std::copy_n(starts, cellsEnd + 1, cursor);
+
     for (std::size_t i = 0; i < live; ++i) {
         const LiveAgent self = _liveAgents[i];
         const NeighbourGrid::Span span = _lookSpans[i];
         Vector2 own = agents.push[i];  // only this agent's own pairs change it while it looks around
+        std::uint32_t& mine = cursor[cellOf[i]];
+        assert(_sortedIndex[mine] == static_cast<std::int32_t>(i));
+        ++mine;  // past this agent: its cell's agents after it are next
         if (_lookMoving[i] == 0) {
             const Seeker seeker(self.position, _lookReach[i], self.radius, self.priority, static_cast<std::int32_t>(i));
             for (int z = span.z0; z <= span.z1; ++z) {
-                std::uint32_t begin = 0;
-                std::uint32_t end = 0;
-                if (!_grid.RowOfSpan(span, z, begin, end)) break;  // no agent lies further on
+                const std::size_t row = static_cast<std::size_t>(z) * columns;
+                const std::size_t from = row + static_cast<std::size_t>(span.x0);
+                if (from >= cellsEnd) break;  // no agent lies further on
+                const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
+                const std::uint32_t begin = cursor[from];
+                const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
                 if (begin < end) VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
             }
             agents.push[i] = own;
@@ -560,8 +582,14 @@ void NavigationSystem::InteractWithNeighbours() {
 }
 
 void NavigationSystem::Integrate(float deltaSeconds) {
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
+    // Read once: the stores into the slots below may not be assumed to leave them alone.
+    const float maxPush = std::max(0.0f, _settings.maxPushSpeed) * deltaSeconds;
+    const std::int32_t* live = _live.data();
+    const Vector2* push = _push.data();
+    AgentSlot* slots = _agents.data();
+    const std::size_t count = _live.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        AgentSlot& slot = slots[static_cast<std::size_t>(live[i])];
         const NavAgent& agent = *slot.agent;
         const float maxChange = std::max(0.0f, agent.acceleration) * deltaSeconds;
         slot.velocity += ClampMagnitude(slot.desired - slot.velocity, maxChange);
@@ -577,7 +605,7 @@ void NavigationSystem::Integrate(float deltaSeconds) {
                 slot.velocity = {};
             }
         }
-        slot.position += step + ClampMagnitude(_push[i], std::max(0.0f, _settings.maxPushSpeed) * deltaSeconds);
+        slot.position += step + ClampMagnitude(push[i], maxPush);
         Constrain(slot);
     }
 }

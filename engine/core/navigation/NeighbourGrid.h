@@ -25,6 +25,14 @@ public:
     // The point indices in cell order: the order every query visits them in.
     [[nodiscard]] const std::vector<std::int32_t>& Sorted() const { return _sorted; }
 
+    // Each point's cell (indexed like the points) and each cell's first position in Sorted(): cell c
+    // holds positions [CellStarts()[c], CellStarts()[c + 1]) for every c below CellsEnd().
+    [[nodiscard]] const std::vector<std::uint32_t>& CellOf() const { return _cellOf; }
+    [[nodiscard]] const std::uint32_t* CellStarts() const { return _cellStart.data(); }
+    // The cell after the last one holding a point (0 when the grid holds none).
+    [[nodiscard]] std::size_t CellsEnd() const { return _end; }
+    [[nodiscard]] int Columns() const { return _columns; }
+
     // The cells that the square of half-side reach around a point touches: columns x0..x1 of rows z0..z1.
     struct Span {
         int x0;

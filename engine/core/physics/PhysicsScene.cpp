@@ -17,6 +17,8 @@ namespace {
 
 // A collider spanning more cells than this is kept in one list that every query looks at.
 constexpr long long MaxCellsPerCollider = 64;
+// How far from the origin, on x and z, the quick form of the far-from-triggers box holds.
+constexpr float QuickPlace = 1024.0f;
 
 std::vector<std::unique_ptr<PhysicsScene>>& Scenes() {
     static std::vector<std::unique_ptr<PhysicsScene>> scenes;
@@ -43,9 +45,10 @@ void Notify(Collider& self, Collider& other, bool enter) {
     Handle<Collider> otherHandle(&other);
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
-        if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
+        // Most components listen to nothing; which type listens is known at once, so that is asked first.
         auto* listener = InterfaceCast<ITriggerListener>(*c);
         if (listener == nullptr) continue;
+        if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
         if (enter) {
             listener->OnTriggerEnter(other);
         } else {
@@ -127,6 +130,11 @@ void PhysicsScene::Add(Collider& collider) {
     e.addedAt = _syncCount;
     collider._slot = slot;
     ++_liveCount;
+    _liveSlots.insert(std::lower_bound(_liveSlots.begin(), _liveSlots.end(), slot), slot);
+    if (_sorted) {
+        std::vector<int>& list = collider.isTrigger ? _liveTriggers : _liveOthers;
+        list.insert(std::lower_bound(list.begin(), list.end(), slot), slot);
+    }
     SyncEntry(slot);
 }
 
@@ -152,6 +160,7 @@ void PhysicsScene::Remove(Collider& collider) {
         // Its place of the last step may still count for that step's grid bounds.
         leaving.pending = false;
         --_pendingCount;
+        leaving.pendingPose.scale = leaving.pose.scale;
         if (_gridBoundsDue) SyncEntryAt(slot, leaving.pendingPose, leaving.settings);
     }
     if (_gridBoundsDue && leaving.addedAt < _syncCount && leaving.listed && !leaving.large) {
@@ -163,6 +172,11 @@ void PhysicsScene::Remove(Collider& collider) {
     Unlist(slot);
     _entries[static_cast<std::size_t>(slot)] = Entry{};
     _freeSlots.push_back(slot);
+    _liveSlots.erase(std::lower_bound(_liveSlots.begin(), _liveSlots.end(), slot));
+    for (std::vector<int>* list : {&_liveTriggers, &_liveOthers}) {
+        auto it = std::lower_bound(list->begin(), list->end(), slot);
+        if (it != list->end() && *it == slot) list->erase(it);
+    }
     collider._slot = -1;
     --_liveCount;
     // The pairs are gone before anyone hears of them, so a listener that switches off more colliders
@@ -308,6 +322,16 @@ void PhysicsScene::SyncEntryAt(int slot, const WorldPose& pose, const ColliderSe
         e.offset = pose.Offset(settings.center);
         e.offsetReach = std::fabs(unturned.x) + std::fabs(unturned.y) + std::fabs(unturned.z);
         e.madeExtents = detail::ShapeBounds(shape).extents;
+        e.madeSphere = e.made && shape.kind == ShapeKind::Sphere;
+        {
+            // FarFromTriggers' turn factor is at most 1.00223 for n <= 1.001, and its margin at most
+            // 1e-3 + 1e-5 * (2048 + rx + rz); the rest is room for rounding (below 1e-3 at these sizes).
+            const float quickReach = e.offsetReach * 1.0025f;
+            const float quickMargin =
+                3.0e-3f + 1.0e-5f * (2.0f * QuickPlace + 2.0f * quickReach + e.madeExtents.x + e.madeExtents.z);
+            e.quickX = (quickReach + e.madeExtents.x) * 1.0001f + quickMargin;
+            e.quickZ = (quickReach + e.madeExtents.z) * 1.0001f + quickMargin;
+        }
         if (e.listed && SameShape(shape, e.shape)) return;  // most colliders stand still
         bounds = detail::ShapeBounds(shape);
     }
@@ -323,8 +347,35 @@ void PhysicsScene::SyncEntryAt(int slot, const WorldPose& pose, const ColliderSe
     const CellRange range = CellsOf(e.bounds);
     const bool large = range.Count() > MaxCellsPerCollider;
     if (e.listed && large == e.large && (large || range == e.cells)) return;
+    if (e.listed && !large && !e.large) {
+        MoveCells(slot, range);
+        return;
+    }
     Unlist(slot);
     List(slot, range, large);
+}
+
+void PhysicsScene::MoveCells(int slot, const CellRange& range) {
+    // Only the cells it leaves and enters change; where it stands in a cell's list matters to no one.
+    Entry& e = _entries[static_cast<std::size_t>(slot)];
+    const CellRange old = e.cells;
+    auto inside = [](const CellRange& r, int x, int z) { return x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1; };
+    for (int x = old.x0; x <= old.x1; ++x) {
+        for (int z = old.z0; z <= old.z1; ++z) {
+            if (inside(range, x, z)) continue;
+            auto it = _cells.find(CellKey(x, z));
+            if (it == _cells.end()) continue;
+            auto& list = it->second;
+            list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+        }
+    }
+    for (int x = range.x0; x <= range.x1; ++x) {
+        for (int z = range.z0; z <= range.z1; ++z) {
+            if (!inside(old, x, z)) _cells[CellKey(x, z)].push_back(slot);
+        }
+    }
+    e.cells = range;
+    _gridChanged = true;
 }
 
 void PhysicsScene::Sync() {
@@ -335,6 +386,7 @@ void PhysicsScene::Sync() {
             if (_entries[i].collider == nullptr) continue;
             Unlist(static_cast<int>(i));
             _entries[i].made = false;
+            _entries[i].madeSphere = false;
         }
         _cells.clear();
         _cellSize = Physics::BroadPhaseCellSize();
@@ -365,27 +417,127 @@ inline bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quat
     // A quaternion of squared length n turns and scales a vector by at most n + |1 - n|.
     const float n = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
                     rotation.w * rotation.w;
-    const float turn = (n + std::fabs(1.0f - n)) * 1.0001f + 1.0e-5f * (1.0f + n);
-    const float reach = turn * e.offsetReach;
-    const float rx = reach + e.madeExtents.x;
-    const float rz = reach + e.madeExtents.z;
-    const float margin = 1.0e-3f + 1.0e-5f * (std::fabs(position.x) + std::fabs(position.z) + rx + rz);
-    const float x0 = position.x - rx - margin;
-    const float x1 = position.x + rx + margin;
-    const float z0 = position.z - rz - margin;
-    const float z1 = position.z + rz + margin;
+    float x0, x1, z0, z1;
+    if (n <= 1.001f && std::fabs(position.x) <= QuickPlace && std::fabs(position.z) <= QuickPlace) {
+        // The usual case: a box made with the shape that holds the one below.
+        x0 = position.x - e.quickX;
+        x1 = position.x + e.quickX;
+        z0 = position.z - e.quickZ;
+        z1 = position.z + e.quickZ;
+    } else {
+        const float turn = (n + std::fabs(1.0f - n)) * 1.0001f + 1.0e-5f * (1.0f + n);
+        const float reach = turn * e.offsetReach;
+        const float rx = reach + e.madeExtents.x;
+        const float rz = reach + e.madeExtents.z;
+        const float margin = 1.0e-3f + 1.0e-5f * (std::fabs(position.x) + std::fabs(position.z) + rx + rz);
+        x0 = position.x - rx - margin;
+        x1 = position.x + rx + margin;
+        z0 = position.z - rz - margin;
+        z1 = position.z + rz + margin;
+    }
     auto apart = [&](const TriggerBox& b) { return x1 < b.min.x || x0 > b.max.x || z1 < b.min.z || z0 > b.max.z; };
     // A NaN anywhere fails every comparison and counts as near.
     if (apart(_triggerSpan)) return true;
+    if (_triggerGrid.farByGrid && x0 <= x1 && z0 <= z1) {  // false with a NaN, which the loop below handles
+        // A box that meets this one shares a cell with it: the cell of a value only grows with it.
+        const int c0 = TriggerColumn(x0);
+        const int c1 = TriggerColumn(x1);
+        const int r0 = TriggerRow(z0);
+        const int r1 = TriggerRow(z1);
+        for (int r = r0; r <= r1; ++r) {
+            const int row = r * _triggerGrid.columns;
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = row + c;
+                const int end = _triggerGrid.starts[static_cast<std::size_t>(cell) + 1];
+                for (int k = _triggerGrid.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
+                    if (!apart(_triggerBoxes[static_cast<std::size_t>(_triggerGrid.boxes[static_cast<std::size_t>(k)])])) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
     for (const TriggerBox& b : _triggerBoxes) {
         if (!apart(b)) return false;
     }
     return true;
 }
 
+inline int PhysicsScene::TriggerColumn(float x) const {
+    float f = (x - _triggerGrid.minX) * _triggerGrid.inverse;
+    const float last = static_cast<float>(_triggerGrid.columns - 1);
+    f = f < 0.0f ? 0.0f : (f > last ? last : f);
+    return static_cast<int>(f);
+}
+
+inline int PhysicsScene::TriggerRow(float z) const {
+    float f = (z - _triggerGrid.minZ) * _triggerGrid.inverse;
+    const float last = static_cast<float>(_triggerGrid.rows - 1);
+    f = f < 0.0f ? 0.0f : (f > last ? last : f);
+    return static_cast<int>(f);
+}
+
+void PhysicsScene::BuildTriggerGrid() {
+    TriggerGrid& g = _triggerGrid;
+    g.used = false;
+    g.farByGrid = false;
+    // A few boxes are quicker to look at one by one: for contacts up to 8, for telling a collider far
+    // from all of them (a few comparisons a box) up to 32.
+    constexpr std::size_t FewTriggers = 8;
+    constexpr std::size_t FewTriggersToMiss = 32;
+    const std::size_t count = _triggerBoxes.size();
+    if (count <= FewTriggers) return;
+    const float width = _triggerSpan.max.x - _triggerSpan.min.x;
+    const float depth = _triggerSpan.max.z - _triggerSpan.min.z;
+    if (!std::isfinite(_triggerSpan.min.x) || !std::isfinite(_triggerSpan.min.z) || !std::isfinite(width) ||
+        !std::isfinite(depth)) {
+        return;
+    }
+    // About two cells a box, at most 64 a side.
+    constexpr int MaxSide = 64;
+    const float area = std::max(width * depth, 1.0e-6f);
+    float cell = std::sqrt(area / (2.0f * static_cast<float>(count)));
+    cell = std::max({cell, width / static_cast<float>(MaxSide), depth / static_cast<float>(MaxSide), 1.0e-3f});
+    g.minX = _triggerSpan.min.x;
+    g.minZ = _triggerSpan.min.z;
+    g.inverse = 1.0f / cell;
+    g.columns = std::clamp(static_cast<int>(width * g.inverse) + 1, 1, MaxSide);
+    g.rows = std::clamp(static_cast<int>(depth * g.inverse) + 1, 1, MaxSide);
+    const std::size_t cells = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
+    g.starts.assign(cells + 1, 0);
+    // Count, sum, then place: each cell's boxes in box order.
+    for (const TriggerBox& b : _triggerBoxes) {
+        const int c0 = TriggerColumn(b.min.x), c1 = TriggerColumn(b.max.x);
+        const int r0 = TriggerRow(b.min.z), r1 = TriggerRow(b.max.z);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) ++g.starts[static_cast<std::size_t>(r * g.columns + c) + 1];
+        }
+    }
+    for (std::size_t i = 0; i < cells; ++i) g.starts[i + 1] += g.starts[i];
+    g.boxes.resize(static_cast<std::size_t>(g.starts[cells]));
+    g.fill.assign(g.starts.begin(), g.starts.end() - 1);
+    g.firstColumn.resize(count);
+    g.firstRow.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TriggerBox& b = _triggerBoxes[i];
+        const int c0 = TriggerColumn(b.min.x), c1 = TriggerColumn(b.max.x);
+        const int r0 = TriggerRow(b.min.z), r1 = TriggerRow(b.max.z);
+        g.firstColumn[i] = c0;
+        g.firstRow[i] = r0;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                g.boxes[static_cast<std::size_t>(g.fill[static_cast<std::size_t>(r * g.columns + c)]++)] =
+                    static_cast<int>(i);
+            }
+        }
+    }
+    g.used = true;
+    g.farByGrid = count > FewTriggersToMiss;
+}
+
 inline bool PhysicsScene::OnlyMovedSphere(const Entry& e) {
-    if (!e.made || e.madeShape.kind != ShapeKind::Sphere || e.object->Parent() != nullptr ||
-        !SameBits(e.transform->localScale, e.pose.scale)) {
+    if (!e.madeSphere || e.object->Parent() != nullptr || !SameBits(e.transform->localScale, e.pose.scale)) {
         return false;
     }
     if (e.sphere != nullptr) {
@@ -395,27 +547,22 @@ inline bool PhysicsScene::OnlyMovedSphere(const Entry& e) {
     return SameSettings(e.collider->Settings(), e.settings);
 }
 
-void PhysicsScene::SyncNearTriggers() {
-    ++_syncCount;
-    ++_stepCount;
-    _removedSinceSync.clear();
-    _triggerBoxes.clear();
-    _triggerSlots.clear();
-    _otherSlots.clear();
-    // One look at every slot sorts the colliders; nothing below changes which are triggers.
-    const std::size_t slots = _entries.size();
-    for (std::size_t i = 0; i < slots; ++i) {
-        const Collider* c = _entries[i].collider;
-        if (c == nullptr) continue;
-        (c->isTrigger ? _triggerSlots : _otherSlots).push_back(static_cast<int>(i));
+void PhysicsScene::SortLiveSlots() {
+    _liveTriggers.clear();
+    _liveOthers.clear();
+    for (const int slot : _liveSlots) {
+        (_entries[static_cast<std::size_t>(slot)].collider->isTrigger ? _liveTriggers : _liveOthers).push_back(slot);
     }
-    std::size_t listedTriggers = 0;
-    for (const int slot : _triggerSlots) {
+    _sorted = true;
+}
+
+bool PhysicsScene::SyncSortedNearTriggers() {
+    for (const int slot : _liveTriggers) {
         Entry& e = _entries[static_cast<std::size_t>(slot)];
         SyncEntry(slot);
         e.freshAt = _stepCount;
         if (!e.listed) continue;
-        _triggerSlots[listedTriggers++] = slot;
+        _triggerSlots.push_back(slot);
         const TriggerBox box{e.bounds.Min(), e.bounds.Max()};
         if (_triggerBoxes.empty()) {
             _triggerSpan = box;
@@ -427,19 +574,64 @@ void PhysicsScene::SyncNearTriggers() {
         }
         _triggerBoxes.push_back(box);
     }
-    _triggerSlots.resize(listedTriggers);
+    BuildTriggerGrid();
     const bool noTriggers = _triggerBoxes.empty();
-    for (const int slot : _otherSlots) {
+    // Then the others, in slot order.
+    for (const int slot : _liveOthers) {
         Entry& e = _entries[static_cast<std::size_t>(slot)];
+        if (e.collider->isTrigger) return false;
         const Transform& t = *e.transform;
-        if (OnlyMovedSphere(e) && (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation))) {
-            if (!e.pending) ++_pendingCount;
-            e.pending = true;
-            e.pendingPose = {t.localPosition, t.localRotation, t.localScale};
-            continue;
+        if (OnlyMovedSphere(e)) {
+            if (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation)) {
+                if (!e.pending) ++_pendingCount;
+                e.pending = true;
+                // Its scale is the one its shape was made with (OnlyMovedSphere): taken up when settled.
+                e.pendingPose.position = t.localPosition;
+                e.pendingPose.rotation = t.localRotation;
+                continue;
+            }
+            // A root whose settings are as its shape was made: its pose is its own placement, and its
+            // settings are the stored ones (bit for bit what it would give).
+            if (e.pending) {
+                e.pending = false;
+                --_pendingCount;
+            }
+            SyncEntryAt(slot, WorldPose{t.localPosition, t.localRotation, t.localScale}, e.settings);
+        } else {
+            SyncEntry(slot);
         }
-        SyncEntry(slot);
         e.freshAt = _stepCount;
+        _freshSlots.push_back(slot);
+    }
+    return true;
+}
+
+void PhysicsScene::SyncNearTriggers() {
+    ++_syncCount;
+    ++_stepCount;
+    _removedSinceSync.clear();
+    _triggerBoxes.clear();
+    _triggerSlots.clear();
+    _freshSlots.clear();
+    // The triggers first, in slot order; nothing below changes which colliders are triggers.
+    if (_sorted) {
+        for (const int slot : _liveTriggers) {
+            if (!_entries[static_cast<std::size_t>(slot)].collider->isTrigger) {
+                _sorted = false;
+                break;
+            }
+        }
+    }
+    if (!_sorted) SortLiveSlots();
+    for (;;) {
+        if (SyncSortedNearTriggers()) break;
+        // A collider became a trigger since the last step. What was synced stays as it is (syncing
+        // again at the same place changes nothing); sort again and sync every collider again.
+        _sorted = false;
+        SortLiveSlots();
+        _triggerBoxes.clear();
+        _triggerSlots.clear();
+        _freshSlots.clear();
     }
 #ifndef NDEBUG
     // What the step relies on: a collider left pending touches no trigger's box where it now stands.
@@ -465,6 +657,7 @@ void PhysicsScene::SettlePending() {
         Entry& e = _entries[i];
         if (e.collider == nullptr || !e.pending) continue;
         e.pending = false;
+        e.pendingPose.scale = e.pose.scale;
         SyncEntryAt(static_cast<int>(i), e.pendingPose, e.settings);
     }
     _pendingCount = 0;
@@ -671,6 +864,21 @@ bool PhysicsScene::Raycast(const Ray& ray, float maxDistance, std::uint32_t laye
 
 // ---------------------------------------------------------------- trigger contacts
 
+inline void PhysicsScene::TestContact(int triggerSlot, int otherSlot) {
+    const Entry& trigger = _entries[static_cast<std::size_t>(triggerSlot)];
+    const Entry& other = _entries[static_cast<std::size_t>(otherSlot)];
+    if (!trigger.bounds.Intersects(other.bounds)) return;
+    if (&other.collider->GetGameObject() == &trigger.collider->GetGameObject()) return;
+    if (!detail::ShapesOverlap(trigger.shape, other.shape)) return;
+    Pair p;
+    const bool triggerFirst = trigger.id < other.id;
+    p.a = triggerFirst ? trigger.id : other.id;
+    p.b = triggerFirst ? other.id : trigger.id;
+    p.slotA = triggerFirst ? triggerSlot : otherSlot;
+    p.slotB = triggerFirst ? otherSlot : triggerSlot;
+    _found.push_back(p);
+}
+
 void PhysicsScene::FindContacts() {
     _found.clear();
     if (!_nearTriggersOnly) {
@@ -681,6 +889,84 @@ void PhysicsScene::FindContacts() {
             if (e.collider != nullptr && e.listed && e.collider->isTrigger) _triggerSlots.push_back(static_cast<int>(i));
         }
     }
+    if (_triggerSlots.empty()) return;
+    // What may meet a trigger: the listed triggers and the listed colliders this step brought up to date
+    // (after a full sync, every listed collider); any of them whose box meets the trigger's lies in
+    // the trigger's cells, so these are the contacts the cells give. A pair is tested from the
+    // trigger's side (of two triggers, the earlier one's). Many triggers are looked up through the grid
+    // of their boxes, a few paired directly.
+    if (!_nearTriggersOnly) {
+        _freshSlots.clear();
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            const Entry& e = _entries[i];
+            if (e.collider != nullptr && e.listed && !e.collider->isTrigger) _freshSlots.push_back(static_cast<int>(i));
+        }
+    }
+    if (_nearTriggersOnly && _triggerGrid.used) {
+        GridContacts();
+    } else {
+        for (const int triggerSlot : _triggerSlots) {
+            const std::uint64_t id = _entries[static_cast<std::size_t>(triggerSlot)].id;
+            for (const int slot : _triggerSlots) {
+                if (_entries[static_cast<std::size_t>(slot)].id > id) TestContact(triggerSlot, slot);
+            }
+            for (const int slot : _freshSlots) {
+                if (_entries[static_cast<std::size_t>(slot)].listed) TestContact(triggerSlot, slot);
+            }
+        }
+    }
+    std::sort(_found.begin(), _found.end());
+    _found.erase(std::unique(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) {
+                     return x.a == y.a && x.b == y.b;
+                 }),
+                 _found.end());
+#ifndef NDEBUG
+    CheckContactsAgainstCells();
+#endif
+}
+
+// With the grid of trigger boxes: each collider meets the boxes of the cells its own box spans. A
+// pair is taken in one cell only, the first cell (least column, then least row) that both boxes span.
+void PhysicsScene::GridContacts() {
+    const TriggerGrid& g = _triggerGrid;
+    auto visit = [&](int slot, bool trigger) {
+        const Entry& e = _entries[static_cast<std::size_t>(slot)];
+        const Vector3 lo = e.bounds.Min();
+        const Vector3 hi = e.bounds.Max();
+        const int c0 = TriggerColumn(lo.x), c1 = TriggerColumn(hi.x);
+        const int r0 = TriggerRow(lo.z), r1 = TriggerRow(hi.z);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = r * g.columns + c;
+                const int end = g.starts[static_cast<std::size_t>(cell) + 1];
+                for (int k = g.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
+                    const int box = g.boxes[static_cast<std::size_t>(k)];
+                    if (std::max(g.firstColumn[static_cast<std::size_t>(box)], c0) != c ||
+                        std::max(g.firstRow[static_cast<std::size_t>(box)], r0) != r) {
+                        continue;
+                    }
+                    const int triggerSlot = _triggerSlots[static_cast<std::size_t>(box)];
+                    if (trigger) {
+                        // Two triggers meet once, from the side of the earlier one.
+                        if (_entries[static_cast<std::size_t>(triggerSlot)].id <= e.id) continue;
+                        TestContact(slot, triggerSlot);
+                    } else {
+                        TestContact(triggerSlot, slot);
+                    }
+                }
+            }
+        }
+    };
+    for (const int slot : _triggerSlots) visit(slot, true);
+    for (const int slot : _freshSlots) {
+        if (_entries[static_cast<std::size_t>(slot)].listed) visit(slot, false);
+    }
+}
+
+#ifndef NDEBUG
+// The contacts as the triggers' cells give them, which the step must match pair for pair.
+void PhysicsScene::CheckContactsAgainstCells() {
+    std::vector<Pair> cells;
     for (const int triggerSlot : _triggerSlots) {
         const Entry& trigger = _entries[static_cast<std::size_t>(triggerSlot)];
         ForEachCandidate(trigger.cells, [&](int slot) {
@@ -699,15 +985,21 @@ void PhysicsScene::FindContacts() {
             p.b = triggerFirst ? other.id : trigger.id;
             p.slotA = triggerFirst ? triggerSlot : slot;
             p.slotB = triggerFirst ? slot : triggerSlot;
-            _found.push_back(p);
+            cells.push_back(p);
         });
     }
-    std::sort(_found.begin(), _found.end());
-    _found.erase(std::unique(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) {
-                     return x.a == y.a && x.b == y.b;
-                 }),
-                 _found.end());
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end(), [](const Pair& x, const Pair& y) {
+                    return x.a == y.a && x.b == y.b;
+                }),
+                cells.end());
+    assert(cells.size() == _found.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        assert(cells[i].a == _found[i].a && cells[i].b == _found[i].b && cells[i].slotA == _found[i].slotA &&
+               cells[i].slotB == _found[i].slotB);
+    }
 }
+#endif
 
 PhysicsScene::Pair* PhysicsScene::FindPair(std::uint64_t a, std::uint64_t b) {
     Pair key;

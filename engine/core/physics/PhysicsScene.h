@@ -75,11 +75,17 @@ private:
         Vector3 offset{};
         Vector3 madeExtents{};
         float offsetReach = 0.0f;  // |offset| at most, for any turn: the sum of the unturned offset's parts
+        bool madeSphere = false;   // made, and a sphere
+        // Half the size, on x and z, of a box about the position that holds the shape for any turn by a
+        // quaternion of squared length at most 1.001, while the position lies within 1024 of the origin
+        // on x and z (rounding and margins included): a quicker form of FarFromTriggers' box.
+        float quickX = 0.0f;
+        float quickZ = 0.0f;
         std::uint64_t addedAt = 0;  // the sync count when it was added
         // A step that found the collider far from every trigger left it as it was and kept its pose
         // of that step here, to be taken up by the next query that does not sync.
         bool pending = false;
-        WorldPose pendingPose;
+        WorldPose pendingPose;  // its scale is not kept: a pending collider's scale is pose.scale
         std::uint64_t freshAt = 0;  // the step count of the last step that brought it up to date
         // Looked up once when added: the object's transform, and the collider as a sphere when it is
         // one, so that a step reads a sphere's settings without a virtual call.
@@ -115,6 +121,8 @@ private:
     // A step's sync: the triggers, and the other colliders that may touch one; the others keep their
     // pose of this step as pending.
     void SyncNearTriggers();
+    // The sync of SyncNearTriggers over the sorted slots; false when one of the others is now a trigger.
+    bool SyncSortedNearTriggers();
     [[nodiscard]] bool FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const;
     // True when a root sphere's settings and scale are as its shape was made: a step then need not
     // sync it unless it comes near a trigger.
@@ -126,6 +134,8 @@ private:
     void SettleGridBounds();
     void List(int slot, const CellRange& range, bool large);
     void Unlist(int slot);
+    // A listed collider that is not large moving to other cells that are not too many.
+    void MoveCells(int slot, const CellRange& range);
     [[nodiscard]] int CellIndex(float v) const;
     [[nodiscard]] CellRange CellsOf(const Bounds& bounds) const;
     [[nodiscard]] static std::int64_t CellKey(int x, int z);
@@ -166,8 +176,37 @@ private:
     };
     std::vector<TriggerBox> _triggerBoxes;  // the listed triggers of this step
     std::vector<int> _triggerSlots;         // the listed triggers of this step, in slot order
-    std::vector<int> _otherSlots;           // the other colliders of this step, in slot order
     TriggerBox _triggerSpan{};              // around all of them
+    // With many triggers, a coarse grid over their span lists which trigger boxes meet each cell, so
+    // that telling a collider far from every trigger looks only at the boxes of the cells it spans.
+    struct TriggerGrid {
+        bool used = false;
+        bool farByGrid = false;  // FarFromTriggers looks through it too
+        float minX = 0.0f, minZ = 0.0f, inverse = 0.0f;  // cell of v: floor((v - min) * inverse), clamped
+        int columns = 0, rows = 0;
+        std::vector<int> starts;  // per cell, where its boxes begin in `boxes` (one more at the end)
+        std::vector<int> boxes;   // indices into _triggerBoxes
+        std::vector<int> fill;
+        std::vector<int> firstColumn;  // per box, the least column and row it spans
+        std::vector<int> firstRow;
+    };
+    TriggerGrid _triggerGrid;
+    void BuildTriggerGrid();
+    [[nodiscard]] int TriggerColumn(float x) const;
+    [[nodiscard]] int TriggerRow(float z) const;
+    std::vector<int> _liveSlots;   // the slots in use, in slot order
+    // The slots in use as the last step sorted them, triggers and the others, in slot order; a step
+    // that finds one changed sorts them again.
+    std::vector<int> _liveTriggers;
+    std::vector<int> _liveOthers;
+    bool _sorted = false;
+    void SortLiveSlots();
+    std::vector<int> _freshSlots;  // the colliders other than triggers that this step brought up to date
+    void TestContact(int triggerSlot, int otherSlot);
+    void GridContacts();
+#ifndef NDEBUG
+    void CheckContactsAgainstCells();
+#endif
     float _cellSize;
     std::uint32_t _stamp = 0;
     int _depth = 0;  // calls in progress that may send events; the scene is not released meanwhile

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -10,6 +9,7 @@
 #include "engine/core/navigation/NavAgent.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/UnitPrefabContainer.h"
+#include "game/units/EnemySweep.h"
 #include "game/units/UnitEnvironment.h"
 #include "game/units/UnitFXController.h"
 #include "game/units/perks/PerkSetup.h"
@@ -125,20 +125,18 @@ void SquadChargeUnit::UpdateRunning() {
     }
     BattleManager* battle = Environment().BattleManager();
     if (battle == nullptr) return;
-    battle->GetEnemies(isPlayer, _enemies);
     const engine::Vector3 own = Position();
-    // A distance is never below its largest coordinate difference by more than a few parts in ten
-    // million, so an enemy further than this along x or z is out of reach without working it out.
-    const float surelyOut = knockBackDistance * 1.0001f;
-    for (Unit* enemy : _enemies) {
-        // Battle units stand at the root of the scene: read there without the transform walk (same value).
-        const engine::GameObject& object = enemy->GetGameObject();
-        const engine::Vector3 at = object.Parent() == nullptr ? object.GetTransform().localPosition : enemy->Position();
-        if (std::fabs(at.x - own.x) > surelyOut || std::fabs(at.z - own.z) > surelyOut) {
-            assert(!(engine::Vector3::Distance(own, at) <= knockBackDistance));
-            continue;
-        }
-        if (engine::Vector3::Distance(own, at) <= knockBackDistance) Hit(*enemy);
+    // Every enemy in reach is hit, in army order, each measured after the hits before it (a hit may move,
+    // kill or knock back enemies). The battle's own list is read up to the first one in reach; from there
+    // on a hit may change the armies, so the rest is copied first, as the whole list always was.
+    const std::vector<Unit*>& view = battle->EnemiesView(isPlayer);
+    assert(view == battle->GetEnemies(isPlayer));
+    const int first = unit_sweep::FirstWithin(own, view.data(), 0, static_cast<int>(view.size()), knockBackDistance);
+    if (first == static_cast<int>(view.size())) return;
+    _enemies.assign(view.begin() + first, view.end());
+    const int count = static_cast<int>(_enemies.size());
+    for (int i = 0; i < count; i = unit_sweep::FirstWithin(own, _enemies.data(), i + 1, count, knockBackDistance)) {
+        Hit(*_enemies[static_cast<std::size_t>(i)]);
     }
 }
 

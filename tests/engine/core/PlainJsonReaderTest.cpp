@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonView.h"
 #include "engine/core/Log.h"
 #include "engine/core/content/Resources.h"
 
@@ -59,6 +60,18 @@ namespace {
     }
 }
 
+// The view over a text reads exactly what the quick reader reads, and gives the same values.
+::testing::AssertionResult ViewReadsAsQuickReader(const std::string& text) {
+    const std::optional<Json> quick = detail::ParsePlainJson(text);
+    const std::optional<JsonView> view = JsonView::Read(text);
+    if (quick.has_value() != view.has_value()) {
+        return ::testing::AssertionFailure() << "the quick reader " << (quick ? "reads" : "refuses") << " it, the view "
+                                             << (view ? "reads" : "refuses") << " it";
+    }
+    if (!quick) return ::testing::AssertionSuccess();
+    return Identical(view->ToJson(view->Root()), *quick);
+}
+
 TEST(PlainJsonReader, ReadsWhatTheLibraryReadsValueForValue) {
     const std::vector<std::string> texts = {
         R"({"id": 27, "name": "Alien", "sizes": [1, 1], "speed": 2.5, "boss": true, "none": null, "f": false})",
@@ -67,6 +80,7 @@ TEST(PlainJsonReader, ReadsWhatTheLibraryReadsValueForValue) {
         "  {\n\t\"a\" :\r\n [ ] , \"b\":{}, \"c\": [[[]]]}  \n",
         R"(["plain", "", "tab\t and \"quote\" \\ \/ \b\f\n\r", "caf\u00e9"])",
         "[\"\xc3\xa9t\xc3\xa9\", \"\xe2\x82\xac\", \"\xf0\x9f\x98\x80\", \"\xed\x9f\xbf\", \"\x7f\"]",
+        R"({"k\"ey": "v\/", "": 0, "k\"ex": [true]})",
         R"("only a string")",
         "12",
         "-3.25",
@@ -75,6 +89,7 @@ TEST(PlainJsonReader, ReadsWhatTheLibraryReadsValueForValue) {
         SCOPED_TRACE(text);
         const Json expected = Json::parse(text);
         const std::optional<Json> quick = detail::ParsePlainJson(text);
+        EXPECT_TRUE(ViewReadsAsQuickReader(text));
         if (text.find("\\u") == std::string::npos) {
             ASSERT_TRUE(quick.has_value());
             EXPECT_TRUE(Identical(*quick, expected));
@@ -119,6 +134,7 @@ TEST(PlainJsonReader, LeavesBadAndUnusualTextToTheLibrary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(detail::ParsePlainJson(c.text).has_value());
+        EXPECT_FALSE(JsonView::Read(c.text).has_value());
         std::optional<Json> expected;
         std::string error;
         try {
@@ -157,6 +173,7 @@ TEST(PlainJsonReader, ReadsEveryShippedJsonFileAsTheLibraryDoes) {
         } catch (const nlohmann::json::exception&) {
         }
         const std::optional<Json> quick = detail::ParsePlainJson(text);
+        EXPECT_TRUE(ViewReadsAsQuickReader(text));
         if (quick) {
             ASSERT_TRUE(expected.has_value());
             EXPECT_TRUE(Identical(*quick, *expected));

@@ -221,6 +221,53 @@ TEST_F(WorldTest, InstantiateBuildsThenWakes) {
     EXPECT_EQ(copy->GetComponentsInChildren<Recorder>().size(), 2u);
 }
 
+// A pass over the components waiting to start goes up the start queue (wake order) once. A Start that
+// makes waiting components ready starts, in the same pass, those woken after it and those it wakes; the
+// ones woken before it start in the next pass, which is the second of the frame, after the physics
+// steps. A component found not ready stays waiting until it is.
+TEST_F(WorldTest, AStartThatReadiesOthersStartsThoseBehindItInItsPassAndThoseAheadInTheNext) {
+    struct Starter final : Component {
+        std::vector<std::string>* events = nullptr;
+        std::vector<GameObject*> objects;
+        Recorder* switchedOn = nullptr;
+        explicit Starter(std::vector<std::string>* e) : events(e) {}
+        void Start() override {
+            events->push_back("s:Start");
+            for (GameObject* go : objects) go->SetActive(true);
+            switchedOn->SetEnabled(true);
+            GetWorld().CreateGameObject("N")->AddComponent<Recorder>(events, "n");
+        }
+    };
+    GameObject* ahead = world.CreateGameObject("E");
+    ahead->AddComponent<Recorder>(&events, "e");
+    ahead->SetActive(false);
+    auto* off = world.CreateGameObject("D")->AddComponent<Recorder>(&events, "d");
+    off->SetEnabled(false);
+    auto* starter = world.CreateGameObject("S")->AddComponent<Starter>(&events);
+    GameObject* behind = world.CreateGameObject("L");
+    behind->AddComponent<Recorder>(&events, "l");
+    behind->SetActive(false);
+    GameObject* stillOff = world.CreateGameObject("O");
+    stillOff->AddComponent<Recorder>(&events, "o");
+    stillOff->SetActive(false);
+    starter->objects = {behind, ahead};
+    starter->switchedOn = off;
+    events.clear();
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "s:Start", "l:OnEnable", "e:OnEnable", "d:OnEnable", "n:Awake", "n:OnEnable",
+                          "l:Start", "n:Start", "l:FixedUpdate", "n:FixedUpdate", "e:Start", "d:Start",
+                          "e:Update", "d:Update", "l:Update", "n:Update", "e:LateUpdate", "d:LateUpdate",
+                          "l:LateUpdate", "n:LateUpdate"}));
+    events.clear();
+    stillOff->SetActive(true);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"o:OnEnable", "o:Start", "e:FixedUpdate", "d:FixedUpdate",
+                                                "l:FixedUpdate", "o:FixedUpdate", "n:FixedUpdate", "e:Update",
+                                                "d:Update", "l:Update", "o:Update", "n:Update", "e:LateUpdate",
+                                                "d:LateUpdate", "l:LateUpdate", "o:LateUpdate", "n:LateUpdate"}));
+}
+
 TEST_F(WorldTest, TouchPhasesAdvanceFrameByFrame) {
     InputSystem& input = world.Input();
     input.InjectTouchBegan(3, {10, 20});

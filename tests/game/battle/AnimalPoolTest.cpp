@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+#include "engine/core/animation/Animator.h"
 #include "engine/core/content/Resources.h"
+#include "game/units/UnitMeshContainer.h"
 #include "tests/game/battle/BattlefieldFixture.h"
 
 namespace {
@@ -159,6 +162,43 @@ TEST_F(AnimalPoolTest, ABorrowerFindsTheRankItAsksForElseTheLastFreeSquadElseANe
     boss->GetGameObject().SetActive(true);
     EXPECT_NE(pool->GetBossFromPool(Tiger), boss);
     EXPECT_TRUE(Logged("[AnimalPool] Boss pool 0 has reached capacity, increasing size by 1"));
+}
+
+// A squad lent only to be reset at once may be built without the body of rank 1: once reset it has the
+// same body and values, and the same random draws behind it, as a squad built with that body.
+TEST_F(AnimalPoolTest, ASquadBuiltWithoutItsFirstBodyIsTheSameOnceReset) {
+    struct Outcome {
+        bool bodyBeforeReset;
+        engine::RandomSource::State random;
+        float attackSpeed;
+        std::string body;
+        int layers;
+    };
+    pool->increaseByAtCapacity = 1;
+    const auto lend = [&](bool leaveOut) {
+        pool->leaveOutFirstBodies = leaveOut;
+        engine::Random::InitState(11);
+        UnitPrefabContainer* squad = pool->GetAnimalFromPool(Caveman, 3);  // the earlier one is out
+        Unit* unit = squad->GetAnimalScript();
+        Outcome outcome{unit->GetCurrentMeshContainer() != nullptr, {}, 0.0f, {}, -1};
+        squad->Reset(true, 3, -1, UnitBehaviour::Default);
+        squad->GetGameObject().SetActive(true);
+        outcome.random = engine::Random::Global().GetState();
+        outcome.attackSpeed = unit->attackSpeed;
+        if (const UnitMeshContainer* mesh = unit->GetCurrentMeshContainer()) outcome.body = mesh->GetGameObject().Name();
+        if (const engine::Animator* animator = unit->AnimalAnimator()) outcome.layers = animator->LayerCount();
+        return outcome;
+    };
+    const Outcome built = lend(false);
+    const Outcome leftOut = lend(true);
+    EXPECT_TRUE(built.bodyBeforeReset);
+    EXPECT_FALSE(leftOut.bodyBeforeReset);
+    EXPECT_EQ(leftOut.random, built.random);
+    EXPECT_EQ(leftOut.attackSpeed, built.attackSpeed);
+    EXPECT_EQ(leftOut.body, built.body);
+    EXPECT_FALSE(built.body.empty());
+    EXPECT_GT(built.layers, 1);  // so the draw of the body's idle start is made in both
+    EXPECT_EQ(leftOut.layers, built.layers);
 }
 
 TEST_F(AnimalPoolTest, UnknownIdsYieldNoSquadAndAFreeSquadNeedsNoNewOne) {

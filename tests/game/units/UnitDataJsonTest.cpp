@@ -1,5 +1,8 @@
 #include "game/units/UnitDataJson.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,7 @@ TEST(UnitDataJson, AMalformedEntryIsOneLineNamingItAndTheRule) {
         engine::ScopedLogCapture logs;
         engine::Json json = ValidEntry();
         c.apply(json);
+        EXPECT_FALSE(UnitDataFromText(json.dump()).has_value());  // quietly, for the line below
         EXPECT_FALSE(UnitDataFromJson(json, "Units/CavemanArcher").has_value());
         EXPECT_EQ(
             logs.Sink().Lines(engine::LogLevel::Error),
@@ -125,6 +129,100 @@ TEST(UnitDataJson, TotemsMayStandStillAndDealNoDamage) {
     EXPECT_FALSE(totem->animal.unit.projectileType.has_value());
     json["animalType"] = "Meelee";
     EXPECT_FALSE(UnitDataFromJson(json, "melee").has_value());
+}
+
+void ExpectSameEntry(const UnitData& a, const UnitData& b) {
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.animalEnum, b.animalEnum);
+    EXPECT_EQ(a.rarity, b.rarity);
+    EXPECT_EQ(a.animalName, b.animalName);
+    EXPECT_EQ(a.animalDescription, b.animalDescription);
+    EXPECT_EQ(a.animalStoreDescription, b.animalStoreDescription);
+    EXPECT_EQ(a.areas, b.areas);
+    EXPECT_EQ(a.animal.size, b.animal.size);
+    EXPECT_EQ(a.animal.unitCount, b.animal.unitCount);
+    const UnitTemplate& x = a.animal.unit;
+    const UnitTemplate& y = b.animal.unit;
+    EXPECT_EQ(x.meshContainerNameBase, y.meshContainerNameBase);
+    EXPECT_EQ(x.enemyStatDampener, y.enemyStatDampener);
+    EXPECT_EQ(x.baseHealths, y.baseHealths);
+    EXPECT_EQ(x.baseDamages, y.baseDamages);
+    EXPECT_EQ(x.baseAttackSpeeds, y.baseAttackSpeeds);
+    EXPECT_EQ(x.baseMoveSpeeds, y.baseMoveSpeeds);
+    EXPECT_EQ(x.baseAttackRange, y.baseAttackRange);
+    EXPECT_EQ(x.knockbackImmunityLength, y.knockbackImmunityLength);
+    EXPECT_EQ(x.stunImmunityLength, y.stunImmunityLength);
+    EXPECT_EQ(x.baseCurrencyReward, y.baseCurrencyReward);
+    EXPECT_EQ(x.baseTargetSelectionRange, y.baseTargetSelectionRange);
+    EXPECT_EQ(x.attackAngle, y.attackAngle);
+    EXPECT_EQ(x.lookSpeed, y.lookSpeed);
+    EXPECT_EQ(x.inAngleLookSpeed, y.inAngleLookSpeed);
+    EXPECT_EQ(x.canAttackAnyFacing, y.canAttackAnyFacing);
+    EXPECT_EQ(x.movesDuringSpecial, y.movesDuringSpecial);
+    EXPECT_EQ(x.agentRadius, y.agentRadius);
+    EXPECT_EQ(x.projectileType, y.projectileType);
+    EXPECT_EQ(x.projectileSpeed, y.projectileSpeed);
+    // Same members in the same order, each of the same type and value.
+    EXPECT_EQ(x.perk.dump(), y.perk.dump());
+    EXPECT_EQ(x.perk, y.perk);
+    for (auto i = x.perk.begin(), j = y.perk.begin(); i != x.perk.end() && j != y.perk.end(); ++i, ++j) {
+        EXPECT_EQ(i->type(), j->type()) << i.key();
+    }
+    EXPECT_EQ(a.canBeBoss, b.canBeBoss);
+    EXPECT_EQ(a.bossSizeMultiplier, b.bossSizeMultiplier);
+    EXPECT_EQ(a.relativeProbability, b.relativeProbability);
+    EXPECT_EQ(a.blendIndex, b.blendIndex);
+    EXPECT_EQ(a.sellRewards, b.sellRewards);
+    EXPECT_EQ(a.unlockCondition, b.unlockCondition);
+    EXPECT_EQ(a.unlockDescription, b.unlockDescription);
+    EXPECT_EQ(a.levelUnlockedAt, b.levelUnlockedAt);
+    EXPECT_EQ(a.weight, b.weight);
+    EXPECT_EQ(a.rankPerkUnlockedAt, b.rankPerkUnlockedAt);
+    EXPECT_EQ(a.animalType, b.animalType);
+    EXPECT_EQ(a.animalSound, b.animalSound);
+    EXPECT_EQ(a.bossNames, b.bossNames);
+    EXPECT_EQ(a.perkName, b.perkName);
+    EXPECT_EQ(a.perkDescription, b.perkDescription);
+    EXPECT_EQ(a.perkComingSoon, b.perkComingSoon);
+    EXPECT_EQ(a.isNew, b.isNew);
+    EXPECT_EQ(a.previewSize, b.previewSize);
+    EXPECT_EQ(a.isPreviewTilted, b.isPreviewTilted);
+}
+
+// Reading straight from the text gives what reading the library's values gives, for every shipped unit file
+// and for entries with escapes, whole and signed numbers where floats are read, and no optional members.
+TEST(UnitDataJson, ReadsTheSameEntryStraightFromTheText) {
+    engine::ScopedLogCapture logs;
+    std::vector<std::string> texts;
+    engine::Json odd = ValidEntry();
+    odd["animalName"] = "Tab\t \"quoted\" caf\u00e9";
+    odd["bossNames"] = {"A\nB", ""};
+    odd["squad"]["unit"]["baseAttackRange"] = -0.0;
+    odd["squad"]["unit"]["perk"] = {{"n", -3}, {"m", 4}, {"f", 2.5}, {"list", {1, "x", nullptr, false}}};
+    texts.push_back(ValidEntry().dump());
+    texts.push_back(odd.dump());
+    texts.push_back(odd.dump(2));
+    const std::filesystem::path units = engine::Resources::DataRoot() / "Units";
+    for (const auto& file : std::filesystem::directory_iterator(units)) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        texts.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(texts.size(), 40u);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const std::optional<engine::Json> json = engine::TryParseJson(text, "the entry");
+        ASSERT_TRUE(json.has_value());
+        const std::optional<UnitData> expected = UnitDataFromJson(*json, "the entry");
+        ASSERT_TRUE(expected.has_value());
+        const std::optional<UnitData> quick = UnitDataFromText(text);
+        ASSERT_TRUE(quick.has_value());
+        ExpectSameEntry(*quick, *expected);
+    }
+    EXPECT_TRUE(logs.Sink().Lines(engine::LogLevel::Error).empty());
+    // Text the quick reading leaves alone is not read (the catalogue then reads it the long way).
+    EXPECT_FALSE(UnitDataFromText("{oops").has_value());
+    EXPECT_FALSE(UnitDataFromText(R"({"id": 1, "id": 2})").has_value());
 }
 
 class CatalogueLoadTest : public testing_support::WorldFixture {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/navigation/NavAgent.h"
 #include "tests/game/units/UnitFixture.h"
@@ -97,6 +98,43 @@ TEST_F(UnitTargetingTest, FindTargetTakesTheFirstOfEqualEnemiesAndReadsEveryKind
     EXPECT_NE(found, nullptr);
 }
 
+// A long army is passed over several enemies at a time; the answer must stay that of a plain scan: the
+// nearest in any place of such a run or after the last one, the first of two equal ones in different runs,
+// and an enemy under a parent read where it stands in the world.
+TEST_F(UnitTargetingTest, ALongArmyIsSearchedAsAPlainScanWouldSearchIt) {
+    struct Case {
+        std::string name;
+        int nearest;
+        int alsoNearest;  // -1: none
+        bool carried;     // the nearest stands under a moved parent
+        int expected;
+    };
+    constexpr int count = 11;
+    for (const Case& c : {Case{"the first", 0, -1, false, 0}, Case{"second of a run", 5, -1, false, 5},
+                          Case{"last of a run", 7, -1, false, 7}, Case{"after the last run", 10, -1, false, 10},
+                          Case{"equal ones in two runs", 2, 6, false, 2}, Case{"equal ones, the later first", 9, 3, false, 3},
+                          Case{"under a parent", 5, -1, true, 5}}) {
+        SCOPED_TRACE(c.name);
+        battle->EraseArmies();
+        Unit& seeker = Spawn({.id = 1, .type = UnitTypes::Ranged}, true, {0, 0, 0});
+        std::vector<Unit*> enemies;
+        for (int i = 0; i < count; ++i) {
+            engine::Vector3 at{static_cast<float>(i) * 0.5f - 2.5f, 0, 8.0f + static_cast<float>(i % 3)};
+            if (i == c.nearest) at = {0, 0, 4};
+            if (i == c.alsoNearest) at = {0, 0, -4};
+            enemies.push_back(&Spawn({.id = 2 + i}, false, at));
+        }
+        if (c.carried) {
+            engine::GameObject* carrier = world.CreateGameObject("Carrier");
+            carrier->GetTransform().localPosition = {0, 0, -12};
+            Unit& carried = *enemies[static_cast<std::size_t>(c.nearest)];
+            carried.GetTransform().SetParent(&carrier->GetTransform(), false);
+            carried.GetTransform().localPosition = {0, 0, 9};
+        }
+        EXPECT_EQ(seeker.FindTarget(), enemies[static_cast<std::size_t>(c.expected)]);
+    }
+}
+
 TEST_F(UnitTargetingTest, ALostTargetIsReplacedAtTheNextStepAndNoTargetEndsTheBattle) {
     Unit& player = Spawn({}, true, {0, 0, 0});
     Unit& first = Spawn({}, false, {0, 0, 8});
@@ -138,6 +176,29 @@ TEST_F(UnitTargetingTest, CycledActTakesTheFirstTargetableEnemyInReach) {
     battle->Drive().GetEnemies(true).front()->SetTargetable(false);
     player.CheckIfAnyEnemyIsInRange();
     EXPECT_EQ(player.TargetAnimal(), &inReach);
+}
+
+// Over a long army: the first in army order that is targetable and in reach, not the nearest; none when
+// every enemy in reach is untargetable.
+TEST_F(UnitTargetingTest, CycledActOverALongArmyTakesTheFirstTargetableEnemyInReach) {
+    Unit& player = Spawn({.attackRange = 1.0f}, true, {0, 0, 0});
+    std::vector<Unit*> enemies;
+    for (int i = 0; i < 5; ++i) enemies.push_back(&Spawn({}, false, {static_cast<float>(i), 0, 6}));
+    enemies.push_back(&Spawn({}, false, {1.5f, 0, 0}));
+    enemies.push_back(&Spawn({}, false, {0, 0, 1.9f}));
+    enemies.push_back(&Spawn({}, false, {0, 0, 1.0f}));
+    for (int i = 0; i < 3; ++i) enemies.push_back(&Spawn({}, false, {static_cast<float>(i), 0, -7}));
+    battle->StartBattle();
+    enemies[5]->SetTargetable(false);
+    player.SetTargetAnimal(nullptr);
+    player.CheckIfAnyEnemyIsInRange();
+    EXPECT_EQ(player.TargetAnimal(), enemies[6]);
+
+    enemies[6]->SetTargetable(false);
+    enemies[7]->SetTargetable(false);
+    player.SetTargetAnimal(nullptr);
+    player.CheckIfAnyEnemyIsInRange();
+    EXPECT_EQ(player.TargetAnimal(), nullptr);
 }
 
 TEST_F(UnitTargetingTest, MovingUnitsWalkTowardsTheirTargetAndStartAttackingInRange) {

@@ -301,6 +301,34 @@ TEST_F(AnimatorTest, HitAndExitLandWhereTheSummedTimeSaysWithInexactFrames) {
     EXPECT_EQ(run(), reference(0.25f * length, true));
 }
 
+// A pause (the animator's speed at 0) holds the clip's time: at the start of an attack, before its hit
+// and after it. The hit and the exit land on the frames the clip's running time says.
+TEST_F(AnimatorTest, AnAttackPausedBeforeAndAfterItsHitSendsItAndEndsWhereItsTimeSays) {
+    const std::int64_t start = Time::FrameCount();
+    auto frames = [&](int count) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < count; ++i) {
+            Step(Frame);
+            for (const std::string& e : Take()) {
+                seen.push_back(e.rfind("event", 0) == 0 ? "event" : e);
+                seen.back() += " " + std::to_string(Time::FrameCount() - start);
+            }
+        }
+        return seen;
+    };
+    animator->speed = 0.0f;
+    animator->SetTrigger("Attack");
+    EXPECT_EQ(frames(3), (std::vector<std::string>{"exit Idle 1", "enter Attack 1"}));
+    animator->speed = 1.0f;
+    EXPECT_EQ(frames(3), (std::vector<std::string>{"event 6"}));  // 0.125, 0.25, then 0.375 passes 0.35
+    animator->speed = 0.0f;
+    EXPECT_TRUE(frames(2).empty());
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(Actions).normalizedTime, 0.375f / 0.8f);
+    animator->speed = 1.0f;
+    // 0.5, 0.625, 0.75, 0.875: the frame after the time passes the clip's end goes back to idle.
+    EXPECT_EQ(frames(6), (std::vector<std::string>{"exit Attack 13", "enter Idle 13"}));
+}
+
 TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {
     animator->Play("Walk", Actions, 0.5f);
     EXPECT_EQ(Current(), "Walk");

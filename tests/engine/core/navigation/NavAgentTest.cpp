@@ -266,5 +266,38 @@ TEST(NavAgentDeterminism, IdenticalRunsGiveIdenticalPositions) {
     EXPECT_NE(first[0], first[1]);
 }
 
+// Each agent reads back its own state while the system's slots grow, are freed and are taken again.
+TEST_F(NavAgentTest, ReadsBackItsOwnStateWhileOthersComeAndGo) {
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 40; ++i) agents.push_back(&MakeAgent({-9.0f + 0.45f * static_cast<float>(i), 0, 5.0f}));
+    Step(StepSeconds);
+    auto expectOwnPlaces = [&] {
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(agents[i]->IsOnNavMesh());
+            EXPECT_EQ(agents[i]->NextPosition().x, PositionOf(*agents[i]).x);
+            EXPECT_EQ(agents[i]->NextPosition().z, PositionOf(*agents[i]).z);
+        }
+    };
+    expectOwnPlaces();
+
+    NavAgent& gone = *agents[3];
+    gone.SetEnabled(false);
+    EXPECT_FALSE(gone.IsOnNavMesh());  // unregistered: the defaults
+    EXPECT_EQ(gone.NextPosition().x, 0.0f);
+    NavAgent& taker = MakeAgent({2.0f, 0, -6.0f});  // takes the freed slot
+    agents.push_back(&taker);
+    for (int i = 0; i < 60; ++i) agents.push_back(&MakeAgent({-9.0f + 0.3f * static_cast<float>(i), 0, -3.0f}));
+    agents.erase(agents.begin() + 3);
+    Step(StepSeconds);
+    expectOwnPlaces();
+    EXPECT_FALSE(gone.IsOnNavMesh());
+    EXPECT_EQ(taker.NextPosition().z, -6.0f);
+
+    gone.SetEnabled(true);
+    EXPECT_TRUE(gone.IsOnNavMesh());
+    EXPECT_EQ(gone.NextPosition().z, 5.0f);
+}
+
 }  // namespace
 }  // namespace engine

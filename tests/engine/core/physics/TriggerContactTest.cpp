@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/physics/BoxCollider.h"
 #include "engine/core/physics/PhysicsScene.h"
+#include "engine/core/physics/ShapeQueries.h"
 #include "engine/core/physics/SphereCollider.h"
 #include "engine/core/physics/TriggerListener.h"
 #include "tests/support/WorldFixture.h"
@@ -262,6 +267,73 @@ TEST_F(TriggerContactTest, QueriesWithoutAutoSyncSeeCollidersFarFromTriggersAsOf
     Physics::SetAutoSyncTransforms(true);
     EXPECT_TRUE(Physics::OverlapSphere({5, 0, 0}, 1.0f).empty());
     EXPECT_EQ(Physics::OverlapSphere({9, 0, 0}, 1.0f).size(), 1u);
+}
+
+// Many triggers among many colliders (the step looks them up through a grid of the trigger boxes),
+// moving, turning and one switching between trigger and solid: every step's enters and exits are
+// those of testing every pair where it stands.
+TEST_F(TriggerContactTest, ACrowdOfTriggersAndCollidersHearsWhatTestingEveryPairGives) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-14.0f, 14.0f);
+    std::uniform_real_distribution<float> nudge(-0.6f, 0.6f);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 120; ++i) {  // 40 triggers: enough for both of the grid's uses
+        const bool trigger = i % 3 == 0;
+        GameObject* go = Body((trigger ? "T" : "C") + std::to_string(i), {place(random), 0.0f, place(random)}, trigger);
+        auto* sphere = go->GetComponent<SphereCollider>();
+        sphere->radius = trigger ? 0.4f : 0.6f;
+        sphere->center = {0.0f, sphere->radius, 0.2f};  // off centre, so that turning moves it
+        objects.push_back(go);
+    }
+    auto overlapping = [&] {
+        std::set<std::pair<std::string, std::string>> pairs;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            for (std::size_t j = i + 1; j < objects.size(); ++j) {
+                auto* a = objects[i]->GetComponent<SphereCollider>();
+                auto* b = objects[j]->GetComponent<SphereCollider>();
+                if (!a->isTrigger && !b->isTrigger) continue;
+                Collider* first = a->isTrigger ? static_cast<Collider*>(a) : b;
+                Collider* second = first == a ? static_cast<Collider*>(b) : a;
+                if (!first->GetBounds().Intersects(second->GetBounds())) continue;
+                if (!detail::ShapesOverlap(first->WorldShape(), second->WorldShape())) continue;
+                pairs.insert({objects[i]->Name(), objects[j]->Name()});
+            }
+        }
+        return pairs;
+    };
+    std::set<std::pair<std::string, std::string>> before;
+    int contacts = 0;
+    for (int step = 0; step < 60; ++step) {
+        for (GameObject* go : objects) {
+            Transform& t = go->GetTransform();
+            t.localPosition = t.localPosition + Vector3{nudge(random), 0.0f, nudge(random)};
+            t.localRotation = Quaternion::Euler({0.0f, nudge(random) * 90.0f, 0.0f}) * t.localRotation;
+        }
+        if (step == 20) objects[1]->GetComponent<SphereCollider>()->isTrigger = true;
+        if (step == 40) objects[1]->GetComponent<SphereCollider>()->isTrigger = false;
+        const auto now = overlapping();
+        Lines expected;
+        for (const auto& [a, b] : before) {
+            if (now.count({a, b}) == 0) {
+                expected.push_back(a + " exit " + b);
+                expected.push_back(b + " exit " + a);
+            }
+        }
+        for (const auto& [a, b] : now) {
+            if (before.count({a, b}) == 0) {
+                expected.push_back(a + " enter " + b);
+                expected.push_back(b + " enter " + a);
+            }
+        }
+        Step();
+        Lines heard = Take();
+        std::sort(heard.begin(), heard.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(heard, expected) << "at step " << step;
+        contacts += static_cast<int>(now.size());
+        before = now;
+    }
+    EXPECT_GT(contacts, 200);  // a crowd, not a few chance meetings
 }
 
 }  // namespace

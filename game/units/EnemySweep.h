@@ -1,0 +1,101 @@
+#pragma once
+// Sweeps over a list of enemies that read only where each one stands, with no call in the loop. Where the
+// processor has four-wide floats, four enemies are taken at a time; each lane subtracts, squares, adds and
+// takes the root of the same floats in the same order as Vector3::Distance ((x * x + y * y) + z * z), so
+// every distance has the same bits as the one-at-a-time loop's.
+
+#include <bit>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "game/units/Unit.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace unit_sweep {
+
+// From `from` on, the first enemy whose distance from `own` is at most `reach` (Vector3::Distance against
+// the enemy's position in the world); `count` when there is none.
+inline int FirstWithin(engine::Vector3 own, Unit* const* list, int from, int count, float reach) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128 ownX = _mm_set1_ps(own.x);
+    const __m128 ownY = _mm_set1_ps(own.y);
+    const __m128 ownZ = _mm_set1_ps(own.z);
+    const __m128 within = _mm_set1_ps(reach);
+    for (; i + 4 <= count; i += 4) {
+        const engine::GameObject& o0 = list[i]->GetGameObject();
+        const engine::GameObject& o1 = list[i + 1]->GetGameObject();
+        const engine::GameObject& o2 = list[i + 2]->GetGameObject();
+        const engine::GameObject& o3 = list[i + 3]->GetGameObject();
+        // A child among the four: the loop below takes them one at a time.
+        if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) |
+            (o3.Parent() != nullptr)) {
+            break;
+        }
+        const engine::Vector3& p0 = o0.GetTransform().localPosition;
+        const engine::Vector3& p1 = o1.GetTransform().localPosition;
+        const engine::Vector3& p2 = o2.GetTransform().localPosition;
+        const engine::Vector3& p3 = o3.GetTransform().localPosition;
+        const __m128 dx = _mm_sub_ps(ownX, _mm_setr_ps(p0.x, p1.x, p2.x, p3.x));
+        const __m128 dy = _mm_sub_ps(ownY, _mm_setr_ps(p0.y, p1.y, p2.y, p3.y));
+        const __m128 dz = _mm_sub_ps(ownZ, _mm_setr_ps(p0.z, p1.z, p2.z, p3.z));
+        const __m128 distance =
+            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
+        const int hit = _mm_movemask_ps(_mm_cmple_ps(distance, within));
+        if (hit != 0) return i + std::countr_zero(static_cast<unsigned>(hit));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (engine::Vector3::Distance(own, list[i]->Position()) <= reach) return i;
+    }
+    return count;
+}
+
+// From `from` on, the first enemy whose distance from `own` is at most `reach` plus its own radius
+// (`reach + enemy.AnimalRadius`, the attack range's last sum); `count` when there is none.
+inline int FirstInReachOfItsRadius(engine::Vector3 own, Unit* const* list, int from, int count, float reach) {
+    int i = from;
+#if defined(__SSE2__)
+    const __m128 ownX = _mm_set1_ps(own.x);
+    const __m128 ownY = _mm_set1_ps(own.y);
+    const __m128 ownZ = _mm_set1_ps(own.z);
+    const __m128 base = _mm_set1_ps(reach);
+    for (; i + 4 <= count; i += 4) {
+        const Unit& u0 = *list[i];
+        const Unit& u1 = *list[i + 1];
+        const Unit& u2 = *list[i + 2];
+        const Unit& u3 = *list[i + 3];
+        const engine::GameObject& o0 = u0.GetGameObject();
+        const engine::GameObject& o1 = u1.GetGameObject();
+        const engine::GameObject& o2 = u2.GetGameObject();
+        const engine::GameObject& o3 = u3.GetGameObject();
+        if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) |
+            (o3.Parent() != nullptr)) {
+            break;
+        }
+        const engine::Vector3& p0 = o0.GetTransform().localPosition;
+        const engine::Vector3& p1 = o1.GetTransform().localPosition;
+        const engine::Vector3& p2 = o2.GetTransform().localPosition;
+        const engine::Vector3& p3 = o3.GetTransform().localPosition;
+        const __m128 dx = _mm_sub_ps(ownX, _mm_setr_ps(p0.x, p1.x, p2.x, p3.x));
+        const __m128 dy = _mm_sub_ps(ownY, _mm_setr_ps(p0.y, p1.y, p2.y, p3.y));
+        const __m128 dz = _mm_sub_ps(ownZ, _mm_setr_ps(p0.z, p1.z, p2.z, p3.z));
+        const __m128 distance =
+            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
+        const __m128 reaches =
+            _mm_add_ps(base, _mm_setr_ps(u0.AnimalRadius, u1.AnimalRadius, u2.AnimalRadius, u3.AnimalRadius));
+        const int hit = _mm_movemask_ps(_mm_cmple_ps(distance, reaches));
+        if (hit != 0) return i + std::countr_zero(static_cast<unsigned>(hit));
+    }
+#endif
+    for (; i < count; ++i) {
+        const Unit& enemy = *list[i];
+        if (engine::Vector3::Distance(own, enemy.Position()) <= reach + enemy.AnimalRadius) return i;
+    }
+    return count;
+}
+
+}  // namespace unit_sweep

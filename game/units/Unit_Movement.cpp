@@ -49,6 +49,20 @@ engine::Quaternion TurnAboutUp(float degrees) {
 // (114.59) leaves room for that series and for every rounding of the arc cosine and the products.
 float SmallAngleDegreesBound(float magnitude) { return std::sqrt(2.0f * (1.0f - magnitude)) * 114.7f; }
 
+// Quaternion::Normalized, inline.
+engine::Quaternion NormalizedInline(engine::Quaternion q) {
+    const float m = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (m < 1e-10f) return engine::Quaternion::Identity();
+    return {q.x / m, q.y / m, q.z / m, q.w / m};
+}
+
+// Quaternion::Lerp(a, b, t), inline, where the turn takes it: there Dot(a, b) is above 0.9995, so the sign
+// that Lerp gives b is +1 (and 1 * b is b), and t is already in [0, 1], where Clamp01 leaves it as it is.
+engine::Quaternion LerpNear(engine::Quaternion a, engine::Quaternion b, float t) {
+    return NormalizedInline({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                             a.w + (b.w - a.w) * t});
+}
+
 // Quaternion::Slerp(current, target, t) with t from Quaternion::Angle and maxDegrees, as the turn takes
 // them one after the other, but with their shared dot product and arc cosine taken once. The results are
 // the same to the bit: both reduce the dot product to the same |dot| before the arc cosine. A turn that
@@ -62,19 +76,18 @@ engine::Quaternion TurnToward(engine::Quaternion a, engine::Quaternion b, float 
         d = -d;
     }
     if (d > 0.9995f && (straight || maxDegrees > SmallAngleDegreesBound(magnitude))) {
-        return engine::Quaternion::Lerp(a, b, 1.0f);
+        return LerpNear(a, b, 1.0f);
     }
     const float theta = straight ? 0.0f : std::acos(magnitude);
     const float remaining = straight ? 0.0f : theta * 2.0f * engine::mathf::Rad2Deg;
     float t = remaining > 0.0f ? std::min(1.0f, maxDegrees / remaining) : 1.0f;
     t = engine::mathf::Clamp01(t);
-    if (d > 0.9995f) return engine::Quaternion::Lerp(a, b, t);
+    if (d > 0.9995f) return LerpNear(a, b, t);
     // Here d = |dot| <= 0.9995, so the clamp of the slerp leaves it and theta is its arc cosine.
     const float s = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / s;
     const float wb = std::sin(t * theta) / s;
-    return engine::Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-        .Normalized();
+    return NormalizedInline({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
 // rotation * Vector3::Forward(). For a turn about the up axis alone (x and z zero, y and w finite) the

@@ -1,6 +1,7 @@
 #include "game/units/buffs/UnitBuffs.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -26,14 +27,18 @@ UnitBuffs::UnitBuffs(std::vector<std::shared_ptr<IBuffEffectsHandler>> effectsHa
 }
 
 // With no timed entry nothing can expire: the container need not tick the list until one is added.
+// Otherwise no entry can expire before the earliest end time of the timed ones.
 void UnitBuffs::RefreshTickIdle() {
+    bool timed = false;
+    float earliestEnd = std::numeric_limits<float>::infinity();
     for (const auto& entry : _activeBuffs) {
-        if (!entry->DurationTimer().Value().IsInfinite()) {
-            SetTickIdle(false);
-            return;
-        }
+        const TimerInfo& timer = entry->DurationTimer().Value();
+        if (timer.IsInfinite()) continue;
+        timed = true;
+        if (timer.EndTime < earliestEnd) earliestEnd = timer.EndTime;
     }
-    SetTickIdle(true);
+    _earliestEnd = earliestEnd;
+    SetTickIdle(!timed);
 }
 
 // The subscriptions reach the collections by address: release them before the members go.
@@ -112,6 +117,8 @@ void UnitBuffs::RemoveAllBuffs() {
 
 void UnitBuffs::Tick() {
     const float now = engine::Time::TimeSinceStart();
+    // Every timed entry ends after now (an entry whose end time is NaN never ends).
+    if (now < _earliestEnd) return;
     for (int i = 0; i < _activeBuffs.Count(); ++i) {
         const std::shared_ptr<ActiveBuff>& entry = _activeBuffs[i];
         if (!entry->DurationTimer().Value().HasEndedAt(now)) continue;

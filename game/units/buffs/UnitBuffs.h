@@ -69,5 +69,6 @@ private:
     engine::rx::ReactiveCollection<std::shared_ptr<IActiveBuffInfo>> _activeBuffsView;
     engine::rx::ReactiveCollection<std::shared_ptr<ActiveBuff>> _activeBuffs;
     std::vector<std::shared_ptr<IBuffEffectsHandler>> _effectsHandlers;
+    float _earliestEnd = 0.0f;  // no timed entry ends before this game time
     bool _isInitialized = false;
 };

@@ -26,7 +26,7 @@ for units in "${sizes[@]}"; do
     total="$(callgrind_annotate "$out" 2>/dev/null | sed -n 's/^ *\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' | tr -d ,)"
     # The calls of MeasuredStep: the "calls=" lines that follow each call to its function id.
     calls="$(awk '
-        /^cfn=\([0-9]+\) .*MeasuredStep/ { match($0, /\([0-9]+\)/); id = substr($0, RSTART, RLENGTH) }
+        /^c?fn=\([0-9]+\) .*MeasuredStep/ { match($0, /\([0-9]+\)/); id = substr($0, RSTART, RLENGTH) }
         /^cfn=/ { split($1, f, "="); want = (id != "" && index(f[2], id) == 1) ; next }
         /^calls=/ && want { split($1, c, "="); sum += c[2]; want = 0 }
         END { print sum + 0 }' "$out")"

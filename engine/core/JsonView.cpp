@@ -8,8 +8,8 @@
 
 namespace engine {
 
-// The same acceptance rules as the quick reader behind TryParseJson (engine/core/Json.cpp), building nodes
-// instead of the library's values.
+// Reads the common form of JSON into nodes and gives up wherever the library must read the text itself
+// (see JsonView.h).
 class JsonViewReader final {
 public:
     JsonViewReader(std::string_view text, JsonView& view)
@@ -96,7 +96,7 @@ private:
             SkipBlanks();
             if (_at == _end || *_at != ':') return false;
             ++_at;
-            // A repeated member is left to the library, as the quick reader leaves it.
+            // A repeated member is left to the library.
             for (std::size_t i = first; i < _stack.size(); ++i) {
                 if (_view._nodes[_stack[i]].key == key) return false;
             }

@@ -1,11 +1,12 @@
 #pragma once
 // A read-only tree over a JSON text, for readers that take values out of a file once and keep none of the
-// tree: strings are views into the text (only those with escapes are copied), and no value allocates. It
-// reads exactly the texts the quick reader of TryParseJson reads, with the same values (unsigned without a
-// sign, signed with one, a double with a fraction or an exponent), and gives nothing for everything that
-// reader leaves to the library: bad text, a repeated member, a \u escape, a byte order mark, nesting past
-// 200 levels, a number outside a double's or a 64-bit integer's range, malformed UTF-8. A caller that gets
-// nothing reads the text through TryParseJson, which then gives the library's values and error texts.
+// tree: strings are views into the text (only those with escapes are copied), and no value allocates. It is
+// also TryParseJson's quick reader (through ToJson). It reads the common form of JSON with the library's
+// values (unsigned without a sign, signed with one, a double with a fraction or an exponent), and gives
+// nothing for everything it leaves to the library: bad text, a repeated member, a \u escape, a byte order
+// mark, nesting past 200 levels, a number outside a double's or a 64-bit integer's range, malformed UTF-8.
+// A caller that gets nothing reads the text through TryParseJson, which then gives the library's values
+// and error texts.
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +45,7 @@ public:
         [[nodiscard]] bool IsWholeNumber() const { return kind == Kind::Unsigned || kind == Kind::Integer; }
     };
 
-    // Nothing wherever TryParseJson's quick reader gives nothing.
+    // Nothing wherever the text is left to the library (see above).
     [[nodiscard]] static std::optional<JsonView> Read(std::string_view text);
 
     [[nodiscard]] const Node& Root() const { return _nodes.front(); }

@@ -17,6 +17,30 @@
 
 namespace unit_sweep {
 
+#if defined(__SSE2__)
+// The squared distances from `own` (given lane by lane) of the four enemies four[0..3], as
+// Vector3::SqrMagnitude of `own - position` works them out; false, and nothing worked out, when one of
+// them is not at the root of the scene (its place is then not its local position).
+inline bool SquaredDistancesOfFour(__m128 ownX, __m128 ownY, __m128 ownZ, Unit* const* four, __m128& squared) {
+    const engine::GameObject& o0 = four[0]->GetGameObject();
+    const engine::GameObject& o1 = four[1]->GetGameObject();
+    const engine::GameObject& o2 = four[2]->GetGameObject();
+    const engine::GameObject& o3 = four[3]->GetGameObject();
+    if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) | (o3.Parent() != nullptr)) {
+        return false;
+    }
+    const engine::Vector3& p0 = o0.GetTransform().localPosition;
+    const engine::Vector3& p1 = o1.GetTransform().localPosition;
+    const engine::Vector3& p2 = o2.GetTransform().localPosition;
+    const engine::Vector3& p3 = o3.GetTransform().localPosition;
+    const __m128 dx = _mm_sub_ps(ownX, _mm_setr_ps(p0.x, p1.x, p2.x, p3.x));
+    const __m128 dy = _mm_sub_ps(ownY, _mm_setr_ps(p0.y, p1.y, p2.y, p3.y));
+    const __m128 dz = _mm_sub_ps(ownZ, _mm_setr_ps(p0.z, p1.z, p2.z, p3.z));
+    squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    return true;
+}
+#endif
+
 // From `from` on, the first enemy whose distance from `own` is at most `reach` (Vector3::Distance against
 // the enemy's position in the world); `count` when there is none.
 inline int FirstWithin(engine::Vector3 own, Unit* const* list, int from, int count, float reach) {
@@ -27,24 +51,9 @@ inline int FirstWithin(engine::Vector3 own, Unit* const* list, int from, int cou
     const __m128 ownZ = _mm_set1_ps(own.z);
     const __m128 within = _mm_set1_ps(reach);
     for (; i + 4 <= count; i += 4) {
-        const engine::GameObject& o0 = list[i]->GetGameObject();
-        const engine::GameObject& o1 = list[i + 1]->GetGameObject();
-        const engine::GameObject& o2 = list[i + 2]->GetGameObject();
-        const engine::GameObject& o3 = list[i + 3]->GetGameObject();
-        // A child among the four: the loop below takes them one at a time.
-        if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) |
-            (o3.Parent() != nullptr)) {
-            break;
-        }
-        const engine::Vector3& p0 = o0.GetTransform().localPosition;
-        const engine::Vector3& p1 = o1.GetTransform().localPosition;
-        const engine::Vector3& p2 = o2.GetTransform().localPosition;
-        const engine::Vector3& p3 = o3.GetTransform().localPosition;
-        const __m128 dx = _mm_sub_ps(ownX, _mm_setr_ps(p0.x, p1.x, p2.x, p3.x));
-        const __m128 dy = _mm_sub_ps(ownY, _mm_setr_ps(p0.y, p1.y, p2.y, p3.y));
-        const __m128 dz = _mm_sub_ps(ownZ, _mm_setr_ps(p0.z, p1.z, p2.z, p3.z));
-        const __m128 distance =
-            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
+        __m128 squared;
+        if (!SquaredDistancesOfFour(ownX, ownY, ownZ, list + i, squared)) break;  // a child: one at a time below
+        const __m128 distance = _mm_sqrt_ps(squared);
         const int hit = _mm_movemask_ps(_mm_cmple_ps(distance, within));
         if (hit != 0) return i + std::countr_zero(static_cast<unsigned>(hit));
     }
@@ -65,29 +74,12 @@ inline int FirstInReachOfItsRadius(engine::Vector3 own, Unit* const* list, int f
     const __m128 ownZ = _mm_set1_ps(own.z);
     const __m128 base = _mm_set1_ps(reach);
     for (; i + 4 <= count; i += 4) {
-        const Unit& u0 = *list[i];
-        const Unit& u1 = *list[i + 1];
-        const Unit& u2 = *list[i + 2];
-        const Unit& u3 = *list[i + 3];
-        const engine::GameObject& o0 = u0.GetGameObject();
-        const engine::GameObject& o1 = u1.GetGameObject();
-        const engine::GameObject& o2 = u2.GetGameObject();
-        const engine::GameObject& o3 = u3.GetGameObject();
-        if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) |
-            (o3.Parent() != nullptr)) {
-            break;
-        }
-        const engine::Vector3& p0 = o0.GetTransform().localPosition;
-        const engine::Vector3& p1 = o1.GetTransform().localPosition;
-        const engine::Vector3& p2 = o2.GetTransform().localPosition;
-        const engine::Vector3& p3 = o3.GetTransform().localPosition;
-        const __m128 dx = _mm_sub_ps(ownX, _mm_setr_ps(p0.x, p1.x, p2.x, p3.x));
-        const __m128 dy = _mm_sub_ps(ownY, _mm_setr_ps(p0.y, p1.y, p2.y, p3.y));
-        const __m128 dz = _mm_sub_ps(ownZ, _mm_setr_ps(p0.z, p1.z, p2.z, p3.z));
-        const __m128 distance =
-            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz)));
-        const __m128 reaches =
-            _mm_add_ps(base, _mm_setr_ps(u0.AnimalRadius, u1.AnimalRadius, u2.AnimalRadius, u3.AnimalRadius));
+        __m128 squared;
+        if (!SquaredDistancesOfFour(ownX, ownY, ownZ, list + i, squared)) break;  // a child: one at a time below
+        const __m128 distance = _mm_sqrt_ps(squared);
+        const __m128 reaches = _mm_add_ps(
+            base, _mm_setr_ps(list[i]->AnimalRadius, list[i + 1]->AnimalRadius, list[i + 2]->AnimalRadius,
+                              list[i + 3]->AnimalRadius));
         const int hit = _mm_movemask_ps(_mm_cmple_ps(distance, reaches));
         if (hit != 0) return i + std::countr_zero(static_cast<unsigned>(hit));
     }

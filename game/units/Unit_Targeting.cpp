@@ -97,26 +97,9 @@ int SkipNotNearer(engine::Vector3 own, Unit* const* list, int from, int count, f
     const __m128 ownZ = _mm_set1_ps(own.z);
     const __m128 best = _mm_set1_ps(bestSquared);
     for (; i + 4 <= count; i += 4) {
-        const engine::GameObject& o0 = list[i]->GetGameObject();
-        const engine::GameObject& o1 = list[i + 1]->GetGameObject();
-        const engine::GameObject& o2 = list[i + 2]->GetGameObject();
-        const engine::GameObject& o3 = list[i + 3]->GetGameObject();
+        __m128 squared;
         // A child among the four: the loop below takes them one at a time.
-        if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) |
-            (o3.Parent() != nullptr)) {
-            break;
-        }
-        const engine::Vector3& p0 = o0.GetTransform().localPosition;
-        const engine::Vector3& p1 = o1.GetTransform().localPosition;
-        const engine::Vector3& p2 = o2.GetTransform().localPosition;
-        const engine::Vector3& p3 = o3.GetTransform().localPosition;
-        const __m128 x = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
-        const __m128 y = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
-        const __m128 z = _mm_setr_ps(p0.z, p1.z, p2.z, p3.z);
-        const __m128 dx = _mm_sub_ps(ownX, x);
-        const __m128 dy = _mm_sub_ps(ownY, y);
-        const __m128 dz = _mm_sub_ps(ownZ, z);
-        const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        if (!unit_sweep::SquaredDistancesOfFour(ownX, ownY, ownZ, list + i, squared)) break;
         // Not (squared >= best): nearer, or NaN.
         const int stop = _mm_movemask_ps(_mm_cmpnge_ps(squared, best));
         if (stop != 0) return i + std::countr_zero(static_cast<unsigned>(stop));

@@ -63,10 +63,17 @@ const std::vector<Unit*>& BattleDrive::EnemiesView(bool isPlayer) const {
     const std::int64_t frame = engine::Time::FrameCount();
     if (view.version != _version || view.frame != frame) {
         GetEnemies(isPlayer, view.units);
+        view.objects.clear();
+        for (const Unit* unit : view.units) view.objects.push_back(&unit->GetGameObject());
         view.version = _version;
         view.frame = frame;
     }
     return view.units;
+}
+
+const std::vector<const engine::GameObject*>& BattleDrive::EnemyObjectsView(bool isPlayer) const {
+    (void)EnemiesView(isPlayer);
+    return _views[isPlayer ? 1 : 0].objects;
 }
 
 std::vector<Unit*> BattleDrive::GetFriendlies(bool isPlayer) const {

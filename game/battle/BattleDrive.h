@@ -13,6 +13,9 @@
 #include "engine/core/Object.h"
 
 class Unit;
+namespace engine {
+class GameObject;
+}
 
 #define THORNVALE_INSTANT_WIN_TYPES(X) X(PLAYER_WIN, 0) X(ENEMY_WIN, 1) X(CALCULATE_WINNER, 2)
 THORNVALE_ENUM(InstantWinType, int, THORNVALE_INSTANT_WIN_TYPES)
@@ -33,6 +36,9 @@ public:
     // The same units without a copy: valid until the armies change or the frame ends (objects go only
     // between frames). A loop that may kill or add units takes the buffer form instead.
     [[nodiscard]] const std::vector<Unit*>& EnemiesView(bool isPlayer) const;
+    // The objects of EnemiesView's units, in the same order and valid as long (a unit keeps its object for
+    // its whole life): the hot sweeps read where each enemy stands without going through the unit.
+    [[nodiscard]] const std::vector<const engine::GameObject*>& EnemyObjectsView(bool isPlayer) const;
     [[nodiscard]] std::vector<Unit*> GetFriendlies(bool isPlayer) const;
 
     [[nodiscard]] int PlayerArmySize() const { return static_cast<int>(_playerArmy.size()); }
@@ -53,6 +59,7 @@ private:
 
     struct View {
         std::vector<Unit*> units;
+        std::vector<const engine::GameObject*> objects;  // units[i]'s object at i
         std::uint64_t version = 0;
         std::int64_t frame = -1;
     };

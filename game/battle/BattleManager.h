@@ -191,6 +191,9 @@ public:
     [[nodiscard]] std::vector<Unit*> GetEnemies(bool isPlayer) const { return _drive.GetEnemies(isPlayer); }
     void GetEnemies(bool isPlayer, std::vector<Unit*>& enemies) const { _drive.GetEnemies(isPlayer, enemies); }
     [[nodiscard]] const std::vector<Unit*>& EnemiesView(bool isPlayer) const { return _drive.EnemiesView(isPlayer); }
+    [[nodiscard]] const std::vector<const engine::GameObject*>& EnemyObjectsView(bool isPlayer) const {
+        return _drive.EnemyObjectsView(isPlayer);
+    }
     [[nodiscard]] std::vector<Unit*> GetFriendlies(bool isPlayer) const { return _drive.GetFriendlies(isPlayer); }
     // The squad of the first player unit with that army id; null when none.
     [[nodiscard]] UnitPrefabContainer* GetFromCurrent(int armyID) const;

@@ -18,17 +18,18 @@
 namespace unit_sweep {
 
 #if defined(__SSE2__)
-// The squared distances from `own` (given lane by lane) of the four enemies four[0..3], as
-// Vector3::SqrMagnitude of `own - position` works them out; false, and nothing worked out, when one of
-// them is not at the root of the scene (its place is then not its local position).
+// The squared distances from `own` (given lane by lane) of the four enemies whose objects are
+// four[0..3], as Vector3::SqrMagnitude of `own - position` works them out; false, and nothing worked out,
+// when one of them is not at the root of the scene (its place is then not its local position).
 // Each lane takes `position - own`, the exact negation of `own - position` (a rounded difference changes
 // only its sign when its operands swap), so every square, and the sum ((x * x + y * y) + z * z), has the
 // same bits. The x and y of two enemies come in one eight-byte load.
-inline bool SquaredDistancesOfFour(__m128 ownX, __m128 ownY, __m128 ownZ, Unit* const* four, __m128& squared) {
-    const engine::GameObject& o0 = four[0]->GetGameObject();
-    const engine::GameObject& o1 = four[1]->GetGameObject();
-    const engine::GameObject& o2 = four[2]->GetGameObject();
-    const engine::GameObject& o3 = four[3]->GetGameObject();
+inline bool SquaredDistancesOfFour(__m128 ownX, __m128 ownY, __m128 ownZ, const engine::GameObject* const* four,
+                                   __m128& squared) {
+    const engine::GameObject& o0 = *four[0];
+    const engine::GameObject& o1 = *four[1];
+    const engine::GameObject& o2 = *four[2];
+    const engine::GameObject& o3 = *four[3];
     if ((o0.Parent() != nullptr) | (o1.Parent() != nullptr) | (o2.Parent() != nullptr) | (o3.Parent() != nullptr)) {
         return false;
     }
@@ -46,6 +47,13 @@ inline bool SquaredDistancesOfFour(__m128 ownX, __m128 ownY, __m128 ownZ, Unit* 
     const __m128 dz = _mm_sub_ps(_mm_setr_ps(p0.z, p1.z, p2.z, p3.z), ownZ);
     squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
     return true;
+}
+
+// The same for the four enemies four[0..3], through their objects.
+inline bool SquaredDistancesOfFour(__m128 ownX, __m128 ownY, __m128 ownZ, Unit* const* four, __m128& squared) {
+    const engine::GameObject* const objects[4] = {&four[0]->GetGameObject(), &four[1]->GetGameObject(),
+                                                  &four[2]->GetGameObject(), &four[3]->GetGameObject()};
+    return SquaredDistancesOfFour(ownX, ownY, ownZ, objects, squared);
 }
 #endif
 

@@ -89,7 +89,8 @@ engine::Vector3 WorldPosition(const Unit& unit) {
 // values stay in registers. Four enemies are taken at a time where the processor has four-wide floats:
 // each lane subtracts, squares and adds the same floats in the same order as the one-at-a-time loop
 // ((x * x + y * y) + z * z), so every squared distance has the same bits.
-int SkipNotNearer(engine::Vector3 own, Unit* const* list, int from, int count, float bestSquared) {
+int SkipNotNearer(engine::Vector3 own, const engine::GameObject* const* objects, int from, int count,
+                  float bestSquared) {
     int i = from;
 #if defined(__SSE2__)
     const __m128 ownX = _mm_set1_ps(own.x);
@@ -99,14 +100,14 @@ int SkipNotNearer(engine::Vector3 own, Unit* const* list, int from, int count, f
     for (; i + 4 <= count; i += 4) {
         __m128 squared;
         // A child among the four: the loop below takes them one at a time.
-        if (!unit_sweep::SquaredDistancesOfFour(ownX, ownY, ownZ, list + i, squared)) break;
+        if (!unit_sweep::SquaredDistancesOfFour(ownX, ownY, ownZ, objects + i, squared)) break;
         // Not (squared >= best): nearer, or NaN.
         const int stop = _mm_movemask_ps(_mm_cmpnge_ps(squared, best));
         if (stop != 0) return i + std::countr_zero(static_cast<unsigned>(stop));
     }
 #endif
     for (; i < count; ++i) {
-        const engine::GameObject& object = list[i]->GetGameObject();
+        const engine::GameObject& object = *objects[i];
         if (object.Parent() != nullptr) return i;
         const float squared = (own - object.GetTransform().localPosition).SqrMagnitude();
         if (!(squared >= bestSquared)) return i;
@@ -119,10 +120,12 @@ int SkipNotNearer(engine::Vector3 own, Unit* const* list, int from, int count, f
 // exactly those of Vector3::Distance, the root of the squared distance. The root rounds monotonically, so
 // an enemy whose squared distance is not below the best one's is not strictly nearer, and it can only win
 // by a better rank; against a best of the best rank it is passed over without reading more of it.
-int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies, bool groundFirst) {
+int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
+                   const std::vector<const engine::GameObject*>& enemyObjects, bool groundFirst) {
     constexpr int bestPossibleRank = 0;
-    // Read once: the calls in the loop cannot change the list, but the compiler cannot know that.
+    // Read once: the calls in the loop cannot change the lists, but the compiler cannot know that.
     Unit* const* const list = enemies.data();
+    const engine::GameObject* const* const objects = enemyObjects.data();
     const int count = static_cast<int>(enemies.size());
     int bestIndex = -1;
     int bestRank = 0;
@@ -130,7 +133,7 @@ int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies, bool 
     float bestDistance = 0.0f;
     for (int i = 0; i < count; ++i) {
         if (bestIndex >= 0 && bestRank == bestPossibleRank) {
-            i = SkipNotNearer(own, list, i, count, bestSquared);
+            i = SkipNotNearer(own, objects, i, count, bestSquared);
             if (i == count) break;
         }
         const Unit& enemy = *list[i];
@@ -205,10 +208,15 @@ Unit* Unit::FindTarget() {
     if (battle == nullptr) return nullptr;
     const std::vector<Unit*>& enemies = battle->EnemiesView(isPlayer);
     if (enemies.empty()) return nullptr;
+    // The same units' objects, in the same order.
+    const std::vector<const engine::GameObject*>& objects = battle->EnemyObjectsView(isPlayer);
+    assert(objects.size() == enemies.size() &&
+           std::equal(objects.begin(), objects.end(), enemies.begin(),
+                      [](const engine::GameObject* object, const Unit* unit) { return object == &unit->GetGameObject(); }));
 
     const engine::Vector3 own = Position();
     const bool groundFirst = AnimalType == UnitTypes::Meelee && !Environment().InFTUECutscene();
-    int chosenIndex = BestEnemyIndex(own, enemies, groundFirst);
+    int chosenIndex = BestEnemyIndex(own, enemies, objects, groundFirst);
     if (chosenIndex >= 0) {
         // The first pass of the full search ends here when its best enemy is in range or reachable.
         const Unit& best = *enemies[static_cast<std::size_t>(chosenIndex)];

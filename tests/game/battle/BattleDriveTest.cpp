@@ -110,4 +110,27 @@ TEST_F(BattleDriveTest, ArmiesHoldAUnitOnceAndTotemsAreNoTargets) {
     EXPECT_EQ(battle->GetFriendlies(true).size(), 4u);
 }
 
+// The objects' view follows the enemies' view: the same units in the same order, through a totem that the
+// enemy side leaves out, a unit that leaves, and the next frame.
+TEST_F(BattleDriveTest, TheEnemyObjectsAreThoseOfTheEnemiesInTheirOrder) {
+    const auto expectSame = [&](bool isPlayer, std::size_t count) {
+        const std::vector<const engine::GameObject*>& objects = battle->EnemyObjectsView(isPlayer);
+        const std::vector<Unit*>& units = battle->EnemiesView(isPlayer);
+        ASSERT_EQ(units.size(), count);
+        ASSERT_EQ(objects.size(), count);
+        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(objects[i], &units[i]->GetGameObject()) << i;
+    };
+    expectSame(true, 2);
+    expectSame(false, 3);
+    Unit& totem = Spawn({.id = 9, .type = UnitTypes::Totem, .moveSpeed = 0.0f}, true, {-8, 0, -15});
+    battle->AddToCurrentAnimals(&totem, true);
+    expectSame(false, 3);
+    battle->RemoveFromCurrentAnimals(players[1], true, true);
+    expectSame(false, 2);
+    EXPECT_EQ(battle->EnemiesView(false)[1], players[2]);
+    Step(0.02f);
+    expectSame(true, 2);
+    expectSame(false, 2);
+}
+
 }  // namespace

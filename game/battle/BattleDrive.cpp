@@ -63,8 +63,7 @@ const std::vector<Unit*>& BattleDrive::EnemiesView(bool isPlayer) const {
     const std::int64_t frame = engine::Time::FrameCount();
     if (view.version != _version || view.frame != frame) {
         GetEnemies(isPlayer, view.units);
-        view.objects.clear();
-        for (const Unit* unit : view.units) view.objects.push_back(&unit->GetGameObject());
+        view.objects.clear();  // filled again when it is asked for
         view.version = _version;
         view.frame = frame;
     }
@@ -72,8 +71,14 @@ const std::vector<Unit*>& BattleDrive::EnemiesView(bool isPlayer) const {
 }
 
 const std::vector<const engine::GameObject*>& BattleDrive::EnemyObjectsView(bool isPlayer) const {
-    (void)EnemiesView(isPlayer);
-    return _views[isPlayer ? 1 : 0].objects;
+    const std::vector<Unit*>& units = EnemiesView(isPlayer);
+    View& view = _views[isPlayer ? 1 : 0];
+    // Emptied at every new view: a list of the view's length is that view's.
+    if (view.objects.size() != units.size()) {
+        view.objects.clear();
+        for (const Unit* unit : units) view.objects.push_back(&unit->GetGameObject());
+    }
+    return view.objects;
 }
 
 std::vector<Unit*> BattleDrive::GetFriendlies(bool isPlayer) const {

@@ -277,7 +277,7 @@ TEST_F(TriggerContactTest, ACrowdOfTriggersAndCollidersHearsWhatTestingEveryPair
     std::uniform_real_distribution<float> place(-14.0f, 14.0f);
     std::uniform_real_distribution<float> nudge(-0.6f, 0.6f);
     std::vector<GameObject*> objects;
-    for (int i = 0; i < 120; ++i) {  // 40 triggers: enough for both of the grid's uses
+    for (int i = 0; i < 120; ++i) {  // 40 triggers, and 41 (a part-filled last group of four boxes) for a while
         const bool trigger = i % 3 == 0;
         GameObject* go = Body((trigger ? "T" : "C") + std::to_string(i), {place(random), 0.0f, place(random)}, trigger);
         auto* sphere = go->GetComponent<SphereCollider>();

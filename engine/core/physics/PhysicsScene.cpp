@@ -45,9 +45,15 @@ bool BeingDestroyed(const GameObject& object) {
 void Notify(Collider& self, Collider& other, bool enter) {
     GameObject& object = self.GetGameObject();
     if (BeingDestroyed(object)) return;
+    // Most bodies have no listener: the first is looked for before the handles are taken, and nothing
+    // runs in between.
+    std::size_t first = 0;
+    const auto& components = object.Components();
+    while (first < components.size() && InterfaceCast<ITriggerListener>(*components[first]) == nullptr) ++first;
+    if (first == components.size()) return;
     Handle<GameObject> objectHandle(&object);
     Handle<Collider> otherHandle(&other);
-    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    for (std::size_t i = first; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         // Most components listen to nothing; which type listens is known at once, so that is asked first.
         auto* listener = InterfaceCast<ITriggerListener>(*c);
@@ -484,8 +490,10 @@ struct Span4 {
 
 inline unsigned NearBits(const Span4& s, const float* minX, const float* maxX, const float* minZ,
                          const float* maxZ, std::size_t i, std::size_t count) {
-    const __m128 apartX = _mm_or_ps(_mm_cmplt_ps(s.x1, _mm_loadu_ps(minX + i)), _mm_cmpgt_ps(s.x0, _mm_loadu_ps(maxX + i)));
-    const __m128 apartZ = _mm_or_ps(_mm_cmplt_ps(s.z1, _mm_loadu_ps(minZ + i)), _mm_cmpgt_ps(s.z0, _mm_loadu_ps(maxZ + i)));
+    const __m128 apartX =
+        _mm_or_ps(_mm_cmplt_ps(s.x1, _mm_loadu_ps(minX + i)), _mm_cmpgt_ps(s.x0, _mm_loadu_ps(maxX + i)));
+    const __m128 apartZ =
+        _mm_or_ps(_mm_cmplt_ps(s.z1, _mm_loadu_ps(minZ + i)), _mm_cmpgt_ps(s.z0, _mm_loadu_ps(maxZ + i)));
     unsigned bits = ~static_cast<unsigned>(_mm_movemask_ps(_mm_or_ps(apartX, apartZ))) & 0xFu;
     if (count - i < 4) bits &= (1u << (count - i)) - 1u;
     return bits;

@@ -452,6 +452,21 @@ inline bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quat
     return !NearSomeTrigger(x0, x1, z0, z1);
 }
 
+// A root sphere near a trigger's box by FarFromTriggers' box, tested again with the box a sync would
+// give it now: its shape's centre is the position plus the turned centre offset, as SyncEntryAt moves
+// it, and its extents are those its shape was made with.
+inline bool PhysicsScene::MissesTriggersWhereItStands(const Entry& e, Vector3 position, Quaternion rotation) const {
+    if (e.sphere == nullptr) return false;
+    const Vector3 offset = SameBits(rotation, e.pose.rotation)
+                               ? e.offset
+                               : WorldPose{position, rotation, e.pose.scale}.Offset(e.settings.center);
+    const Vector3 center = position + offset;
+    const Vector3 lo = center - e.madeExtents;
+    const Vector3 hi = center + e.madeExtents;
+    // A NaN meets every box, so that collider is synced.
+    return !NearSomeTrigger(lo.x, hi.x, lo.z, hi.z);
+}
+
 void PhysicsScene::ClearTriggerBoxes() {
     TriggerBoxes& t = _triggerBoxes;
     t.count = 0;
@@ -593,7 +608,8 @@ bool PhysicsScene::SyncSortedNearTriggers() {
         if (e.collider->isTrigger) return false;
         const Transform& t = *e.transform;
         if (OnlyMovedSphere(e)) {
-            if (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation)) {
+            if (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation) ||
+                MissesTriggersWhereItStands(e, t.localPosition, t.localRotation)) {
                 if (!e.pending) ++_pendingCount;
                 e.pending = true;
                 // Its scale is the one its shape was made with (OnlyMovedSphere): taken up when settled.

@@ -124,6 +124,9 @@ private:
     // The sync of SyncNearTriggers over the sorted slots; false when one of the others is now a trigger.
     bool SyncSortedNearTriggers();
     [[nodiscard]] bool FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const;
+    // For a root sphere whose settings and scale are as its shape was made: true when the box a sync
+    // would give it at this place and turn misses every trigger's box on x and z.
+    [[nodiscard]] bool MissesTriggersWhereItStands(const Entry& e, Vector3 position, Quaternion rotation) const;
     // True when a root sphere's settings and scale are as its shape was made: a step then need not
     // sync it unless it comes near a trigger.
     [[nodiscard]] static bool OnlyMovedSphere(const Entry& e);

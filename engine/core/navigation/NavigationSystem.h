@@ -93,7 +93,11 @@ private:
     bool Place(AgentSlot& slot, Vector3 at, bool writeTransform);
     void ClearPath(AgentSlot& slot);
     void PlanPath(AgentSlot& slot);
-    void Constrain(AgentSlot& slot);
+    // Back onto the walkable area when off it (the test inline: every agent makes it every step).
+    void Constrain(AgentSlot& slot) {
+        if (!_geometry.IsWalkable(slot.position, slot.radius, NavDiscs::All)) MoveOntoWalkable(slot);
+    }
+    void MoveOntoWalkable(AgentSlot& slot);
     // Puts the object at the agent's position, at the given height.
     void WriteTransform(AgentSlot& slot, float height);
 
@@ -138,7 +142,6 @@ private:
     // Per-step buffers, indexed like _live (the sorted ones like the grid's entries).
     std::vector<std::int32_t> _live;  // agents on the walkable area this step
     std::vector<LiveAgent> _liveAgents;
-    std::vector<Vector2> _points;
     std::vector<Vector2> _push;
     // The same in the neighbour grid's order, one array for each, with the agent's index in _live.
     std::vector<float> _sortedX;

@@ -104,13 +104,13 @@ private:
     // Movement, one stage each (NavigationSystem_Movement.cpp).
     void RefreshObstacles();
     void RebuildDiscs();
-    void SyncAgents();
-    void ResolvePaths();
-    void CollectLive();
-    void SteerAlongPaths();
+    void SyncAgent(AgentSlot& slot);
+    void PrepareAgents();
     void InteractWithNeighbours();
+    // Moves each live agent and publishes its new state, one agent after the other: an agent's
+    // publishing touches only its own slot and object, which no later agent's move reads.
     void Integrate(float deltaSeconds);
-    void Publish(float deltaSeconds);
+    void Publish(AgentSlot& slot, float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
     // The velocity along the path toward its next corner (zero when stopped, arrived or without one).
     [[nodiscard]] Vector2 PathVelocity(AgentSlot& slot);

@@ -321,13 +321,9 @@ void NavigationSystem::WriteTransform(AgentSlot& slot, float height) {
 void NavigationSystem::Step(float deltaSeconds) {
     if (!(deltaSeconds > 0.0f)) return;
     RefreshObstacles();
-    SyncAgents();
-    ResolvePaths();
-    CollectLive();
-    SteerAlongPaths();
+    PrepareAgents();
     InteractWithNeighbours();
-    Integrate(deltaSeconds);
-    Publish(deltaSeconds);
+    Integrate(deltaSeconds);  // and each agent's state published as soon as it has moved
 }
 
 // Obstacles follow their objects; a carving one re-cuts its hole (and paths are planned again) when
@@ -368,46 +364,38 @@ void NavigationSystem::RebuildDiscs() {
 
 // Agents pick up what happened to them since the last step: a new area, a new radius, their object
 // moved by someone else, or position updates switched back on (the object's place wins).
-void NavigationSystem::SyncAgents() {
-    for (std::int32_t index : _order) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        NavAgent& agent = *slot.agent;
-        const Transform& transform = TransformOf(agent);
-        slot.radius = ScaledRadius(agent.radius, transform);
-        if (slot.placementVersion != _placementVersion) {
-            const bool wasOn = slot.state.onNavMesh;
-            const Vector3 from = wasOn ? OnPlane(slot.position) : WorldPosition(transform);
-            if (!Place(slot, from, !wasOn && agent.updatePosition)) {
-                slot.state.onNavMesh = false;
-                slot.velocity = {};
-                ClearPath(slot);
-            }
+[[gnu::always_inline]] inline void NavigationSystem::SyncAgent(AgentSlot& slot) {
+    NavAgent& agent = *slot.agent;
+    const Transform& transform = TransformOf(agent);
+    slot.radius = ScaledRadius(agent.radius, transform);
+    if (slot.placementVersion != _placementVersion) {
+        const bool wasOn = slot.state.onNavMesh;
+        const Vector3 from = wasOn ? OnPlane(slot.position) : WorldPosition(transform);
+        if (!Place(slot, from, !wasOn && agent.updatePosition)) {
+            slot.state.onNavMesh = false;
+            slot.velocity = {};
+            ClearPath(slot);
         }
-        if (!slot.state.onNavMesh) continue;
-        if (agent.updatePosition) {
-            const Vector3 at = WorldPosition(transform);
-            slot.written.y = at.y;  // the agent moves its object in x and z only
-            const bool moved = std::fabs(at.x - slot.written.x) > ExternalMoveTolerance ||
-                               std::fabs(at.z - slot.written.z) > ExternalMoveTolerance;
-            if (moved || !slot.followsTransform) {
-                slot.position = {at.x, at.z};
-                Constrain(slot);
-            }
-        }
-        slot.followsTransform = agent.updatePosition;
     }
+    if (!slot.state.onNavMesh) return;
+    if (agent.updatePosition) {
+        const Vector3 at = WorldPosition(transform);
+        slot.written.y = at.y;  // the agent moves its object in x and z only
+        const bool moved = std::fabs(at.x - slot.written.x) > ExternalMoveTolerance ||
+                           std::fabs(at.z - slot.written.z) > ExternalMoveTolerance;
+        if (moved || !slot.followsTransform) {
+            slot.position = {at.x, at.z};
+            Constrain(slot);
+        }
+    }
+    slot.followsTransform = agent.updatePosition;
 }
 
-void NavigationSystem::ResolvePaths() {
-    for (std::int32_t index : _order) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        if (!slot.state.onNavMesh) continue;
-        const bool stale = slot.state.hasPath && slot.pathVersion != _geometryVersion;
-        if (slot.state.pathPending || stale) PlanPath(slot);
-    }
-}
-
-void NavigationSystem::CollectLive() {
+// Each registered agent in turn is synchronised with its object, gets the path it asked for, and, on
+// the walkable area, joins the live agents with the velocity its path asks for. All of it reads and
+// writes the agent's own slot and object only, so one agent after the other gives what one stage
+// after the other gives.
+void NavigationSystem::PrepareAgents() {
     // Sized for every agent first and cut to the live ones after: plain stores, no growth checks.
     const std::size_t registered = _order.size();
     _live.resize(registered);
@@ -421,14 +409,20 @@ void NavigationSystem::CollectLive() {
     std::size_t count = 0;
     float maxRadius = 0.0f;
     for (std::int32_t index : _order) {
-        const AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
+        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
+        SyncAgent(slot);
         if (!slot.state.onNavMesh) continue;
+        const bool stale = slot.state.hasPath && slot.pathVersion != _geometryVersion;
+        if (slot.state.pathPending || stale) PlanPath(slot);
         _live[count] = index;
         _liveAgents[count] = {slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority};
         _lookX[count] = slot.position.x;
         _lookZ[count] = slot.position.y;
         _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
+        slot.desired = PathVelocity(slot);
+        _lookDesiredX[count] = slot.desired.x;
+        _lookDesiredZ[count] = slot.desired.y;
         ++count;
     }
     _live.resize(count);
@@ -468,15 +462,6 @@ Vector2 NavigationSystem::PathVelocity(AgentSlot& slot) {
         speed = std::min(speed, std::sqrt(2.0f * std::max(agent.acceleration, MinSpeed) * (remaining - stop)));
     }
     return toCorner * (speed / distance);
-}
-
-void NavigationSystem::SteerAlongPaths() {
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
-        slot.desired = PathVelocity(slot);
-        _lookDesiredX[i] = slot.desired.x;
-        _lookDesiredZ[i] = slot.desired.y;
-    }
 }
 
 // One pass over each agent's neighbours does two things. A moving agent bends its way round agents
@@ -593,6 +578,29 @@ void NavigationSystem::InteractWithNeighbours() {
     }
 }
 
+[[gnu::always_inline]] inline void NavigationSystem::Publish(AgentSlot& slot, float deltaSeconds) {
+    {
+        NavAgent& agent = *slot.agent;
+        NavAgentState& state = slot.state;
+        state.position = OnPlane(slot.position);
+        state.velocity = OnPlane(slot.velocity);
+        state.desiredVelocity = OnPlane(slot.desired);
+        if (state.hasPath) {
+            const Vector2 corner = slot.corners[slot.corner];
+            state.remainingDistance = Vector2::Distance(slot.position, corner) + slot.after[slot.corner];
+            state.steeringTarget = OnPlane(corner);
+        } else {
+            state.remainingDistance = 0.0f;
+            state.steeringTarget = state.position;
+        }
+        if (state.pathPending) state.remainingDistance = std::numeric_limits<float>::infinity();
+        if (agent.updatePosition) WriteTransform(slot, slot.written.y);
+        if (agent.updateRotation && slot.velocity.SqrMagnitude() > 1e-6f && agent.angularSpeed > 0.0f) {
+            Turn(slot, agent.angularSpeed * deltaSeconds);
+        }
+    }
+}
+
 void NavigationSystem::Integrate(float deltaSeconds) {
     // Read once: the stores into the slots below may not be assumed to leave them alone.
     const float maxPush = std::max(0.0f, _settings.maxPushSpeed) * deltaSeconds;
@@ -619,30 +627,7 @@ void NavigationSystem::Integrate(float deltaSeconds) {
         }
         slot.position += step + ClampMagnitude(push[i], maxPush);
         Constrain(slot);
-    }
-}
-
-void NavigationSystem::Publish(float deltaSeconds) {
-    for (std::int32_t index : _live) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        NavAgent& agent = *slot.agent;
-        NavAgentState& state = slot.state;
-        state.position = OnPlane(slot.position);
-        state.velocity = OnPlane(slot.velocity);
-        state.desiredVelocity = OnPlane(slot.desired);
-        if (state.hasPath) {
-            const Vector2 corner = slot.corners[slot.corner];
-            state.remainingDistance = Vector2::Distance(slot.position, corner) + slot.after[slot.corner];
-            state.steeringTarget = OnPlane(corner);
-        } else {
-            state.remainingDistance = 0.0f;
-            state.steeringTarget = state.position;
-        }
-        if (state.pathPending) state.remainingDistance = std::numeric_limits<float>::infinity();
-        if (agent.updatePosition) WriteTransform(slot, slot.written.y);
-        if (agent.updateRotation && slot.velocity.SqrMagnitude() > 1e-6f && agent.angularSpeed > 0.0f) {
-            Turn(slot, agent.angularSpeed * deltaSeconds);
-        }
+        Publish(slot, deltaSeconds);
     }
 }
 

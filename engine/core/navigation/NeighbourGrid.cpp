@@ -87,13 +87,17 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
         std::memcpy(&z, zs + i, sizeof z);
         const Ints laneCells = CellLanes(z, _originZ, _inverseCell, _rows - 1) * _columns +
                            CellLanes(x, _originX, _inverseCell, _columns - 1);
-        const std::size_t lanes = std::min<std::size_t>(4, n - i);
-        for (std::size_t k = 0; k < lanes; ++k) {
+        const auto count = [&](std::size_t k) __attribute__((always_inline)) {
             const auto cell = static_cast<std::uint32_t>(laneCells[k]);
             cellOf[i + k] = cell;
             if (++counts[cell] == 1) ++occupied;
             first = std::min(first, cell);
             last = std::max(last, cell);
+        };
+        if (i + 4 <= n) {
+            for (std::size_t k = 0; k < 4; ++k) count(k);
+        } else {
+            for (std::size_t k = 0; i + k < n; ++k) count(k);
         }
     }
     _sorted.resize(n);

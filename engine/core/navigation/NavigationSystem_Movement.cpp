@@ -216,6 +216,9 @@ template <bool Moving, bool RadiiOrdered = false>
         Ints notPushed = (nextIndex > index) | (distanceSq >= reachSum * reachSum);
         if constexpr (!RadiiOrdered) notPushed |= distanceSq >= reachSq;
         std::uint32_t pushBits = ~LaneBits(notPushed) & inRange;
+        // The reach test left out adds nothing: whatever it would leave out, the overlap test does.
+        assert(!RadiiOrdered || (LaneBits(distanceSq >= reachSq) & ~LaneBits(distanceSq >= reachSum * reachSum) &
+                                 inRange) == 0);
         std::uint32_t avoidBits = 0;
         Ints priority;
         if constexpr (Moving) {

@@ -509,9 +509,9 @@ void PhysicsScene::BuildTriggerGrid() {
     TriggerGrid& g = _triggerGrid;
     g.used = false;
     g.farByGrid = false;
-    // A few boxes are quicker to look at one by one: for contacts up to 8, for telling a collider far
+    // A few boxes are quicker to test four at a time: for contacts up to 24, for telling a collider far
     // from all of them (a few comparisons a box) up to 32.
-    constexpr std::size_t FewTriggers = 8;
+    constexpr std::size_t FewTriggers = 24;
     constexpr std::size_t FewTriggersToMiss = 32;
     const TriggerBoxes& t = _triggerBoxes;
     const std::size_t count = t.count;

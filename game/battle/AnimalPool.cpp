@@ -1,6 +1,7 @@
 #include "game/battle/AnimalPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 #include <string>
 
@@ -227,6 +228,16 @@ UnitPrefabContainer* AnimalPool::GetAnimalFromPool(int id, int rank) {
             return nullptr;
         }
     }
+    if (knownLoans) {
+        // A loan beyond the known ones, of a unit whose unlent squads were left out, would find no squad
+        // where one used to wait: the battle would no longer be the one it was.
+        const auto known = knownLoans->find(id);
+        const bool beyond = ++_loansMade[id] > (known != knownLoans->end() ? known->second : 0);
+        if (beyond && _leftOut.contains(id)) {
+            Logger::DebugLogError(*this, fmt::format("Unit {} was lent more often than announced", id));
+            assert(!"a squad left out of the pool was asked for");
+        }
+    }
     SquadList& list = pool[id];
     DropGone(list);
     UnitPrefabContainer* lastFree = nullptr;
@@ -284,12 +295,26 @@ UnitPrefabContainer* AnimalPool::AddSquads(int id, bool isBoss, int count) {
     UnitPrefabContainer* first = nullptr;
     SquadList& list = (isBoss ? bossPool : pool)[id];
     for (int i = 0; i < count; ++i) {
+        if (!isBoss && i > 0 && knownLoans && SkipUnlentSquad(id, list)) continue;
         UnitPrefabContainer* squad = InstatiateAnimal(id, isBoss);
         if (squad == nullptr) break;
         list.emplace_back(squad);
         if (first == nullptr) first = squad;
     }
     return first;
+}
+
+bool AnimalPool::SkipUnlentSquad(int id, const SquadList& list) {
+    const auto loans = knownLoans->find(id);
+    const int lent = loans != knownLoans->end() ? loans->second : 0;
+    // Every squad of the list is lent or will be: a further one is built only while loans remain.
+    if (static_cast<int>(list.size()) < lent) return false;
+    const AnimalsContainer* catalogue = Environment().AnimalsContainer();
+    const UnitData* entry = catalogue != nullptr ? catalogue->FindAnimal(id) : nullptr;
+    if (entry == nullptr) return false;
+    Factory().SkipSquad(*entry, false);
+    _leftOut.insert(id);
+    return true;
 }
 
 UnitPrefabContainer* AnimalPool::InstatiateAnimal(int id, bool isBoss) {

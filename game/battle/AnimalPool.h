@@ -17,6 +17,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,10 @@ public:
     const UnitClassRegistry* unitClasses = nullptr;
     // Squads lent only to be reset at once (a simulated battle): see UnitPrefabContainer::leaveOutFirstBody.
     bool leaveOutFirstBodies = false;
+    // Every squad that will be lent, by unit id, when all loans are known before the first (a simulated
+    // battle): a squad the pool would add at capacity beyond them would never leave the pool, so it is not
+    // built; its battle ids are still taken, so every squad built keeps its ids. Unset: every squad is built.
+    std::optional<std::map<int, int>> knownLoans;
 
     // The registered pool; when none is registered yet, the pool found in the scene is registered and
     // initialised first.
@@ -102,6 +108,8 @@ private:
     [[nodiscard]] UnitPrefabContainer* InstatiateAnimal(int id, bool isBoss);
     // Appends count squads; the first of them, or null when the id has no template.
     UnitPrefabContainer* AddSquads(int id, bool isBoss, int count);
+    // With known loans: true, after taking its battle ids, when a squad added to the list would never be lent.
+    bool SkipUnlentSquad(int id, const SquadList& list);
     void UpdatePool(bool isBossPool, const Requirements& requirements);
     UnitPrefabContainer* IncreasePoolSize(int id);
     UnitPrefabContainer* IncreaseBossPoolSize(int id);
@@ -115,4 +123,7 @@ private:
     // Trims left unfinished because too few squads were free: id -> the length the list should come down to.
     std::map<int, int> _pendingTrims;
     std::map<int, int> _pendingBossTrims;
+    // With known loans: the loans made so far, and the units whose unlent squads were left out.
+    std::map<int, int> _loansMade;
+    std::set<int> _leftOut;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <fmt/format.h>
@@ -248,6 +249,14 @@ void BattleSimulation::Start(const BattleScenario& scenario, int seed) {
     // Every squad is reset for its side and rank before the first frame, which gives it the body of its
     // rank; the rank-1 body the pool would give it first is never seen.
     pool->leaveOutFirstBodies = true;
+    // Every loan is known: the squads the pool would add at capacity and never lend are left out.
+    std::map<int, int> loans;
+    for (const auto* side : {&scenario.player, &scenario.enemy}) {
+        for (const SquadPlacement& placement : *side) {
+            if (!placement.boss && Entry(placement.unitId) != nullptr) ++loans[placement.unitId];
+        }
+    }
+    pool->knownLoans = std::move(loans);
     pool->Initialise();
     const auto deploy = [&](const std::vector<SquadPlacement>& squads, bool isPlayer, int& count) {
         for (const SquadPlacement& placement : squads) {

@@ -141,9 +141,17 @@ UnitFactory::UnitFactory(std::shared_ptr<UnitEnvironment> environment,
       _parentContainer(std::move(parentContainer)),
       _ghostConfig(UnitGhostEffectConfigScriptableObject::Load()) {}
 
+namespace {
+
+int SquadSize(const UnitData& data, bool isBoss) { return isBoss ? 1 : std::max(1, data.animal.unitCount); }
+
+}  // namespace
+
+void UnitFactory::SkipSquad(const UnitData& data, bool isBoss) { nextBattleId += SquadSize(data, isBoss); }
+
 UnitPrefabContainer& UnitFactory::BuildSquad(engine::World& world, const UnitData& data, engine::Vector3 position,
                                              bool isBoss, engine::GameObject* parent) {
-    const int count = isBoss ? 1 : std::max(1, data.animal.unitCount);
+    const int count = SquadSize(data, isBoss);
     const int firstId = nextBattleId;
     nextBattleId += count;
     engine::Prefab prefab;

@@ -42,6 +42,9 @@ public:
     // boss squad holds one unit, scaled by the entry's boss size); not yet reset for a side.
     UnitPrefabContainer& BuildSquad(engine::World& world, const UnitData& data, engine::Vector3 position,
                                     bool isBoss = false, engine::GameObject* parent = nullptr);
+    // Takes the battle ids BuildSquad would give such a squad, and builds nothing: the squads built after it
+    // get the ids they would have got had it been built.
+    void SkipSquad(const UnitData& data, bool isBoss = false);
     // Resets the squad for the side and rank and adds its units to the battle's live army.
     static std::vector<Unit*> Deploy(UnitPrefabContainer& squad, bool isPlayer, int rank, BattleManager& battle);
 

@@ -67,10 +67,24 @@ void Animator::Rebind() {
     ++_generation;
     ++_parameterVersion;
     _parameters.clear();
+    _parameterSlots.fill(0);
     _layers.clear();
     if (!_controller) return;
     for (const AnimatorParameter& p : _controller->Parameters()) {
-        _parameters.push_back({p.hash, p.type, p.defaultValue, ReadByTransitions(p.hash)});
+        std::uint8_t& slot = _parameterSlots[static_cast<std::uint32_t>(p.hash) % ParameterSlots];
+        if (slot == 0 && _parameters.size() < 255) slot = static_cast<std::uint8_t>(_parameters.size() + 1);
+        _parameters.push_back({p.hash, p.type, p.defaultValue, 0});
+    }
+    // ReadingLayers for each, in one pass over the conditions. Only the first parameter of a hash is
+    // ever found, so a later one of the same hash needs no mask.
+    const auto& layers = _controller->Layers();
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        const std::uint32_t bit = std::uint32_t{1} << std::min<std::size_t>(l, ReadMaskLayers - 1);
+        for (const AnimatorTransition& t : layers[l].transitions) {
+            for (const AnimatorCondition& c : t.conditions) {
+                if (auto* read = const_cast<Parameter*>(FindParameter(c.parameterHash))) read->readByLayers |= bit;
+            }
+        }
     }
     for (const AnimatorLayer& layer : _controller->Layers()) {
         LayerRun run;
@@ -96,33 +110,50 @@ void Animator::OnDisable() {
 // ---------------------------------------------------------------- parameters
 
 const Animator::Parameter* Animator::FindParameter(int hash) const {
+    // The slot holds the first parameter of its hash, if any: an earlier one of the same hash would
+    // have taken the slot.
+    if (const std::uint8_t slot = _parameterSlots[static_cast<std::uint32_t>(hash) % ParameterSlots]; slot != 0) {
+        const Parameter& p = _parameters[slot - 1u];
+        if (p.hash == hash) return &p;
+    }
     for (const Parameter& p : _parameters) {
         if (p.hash == hash) return &p;
     }
     return nullptr;
 }
 
-bool Animator::ReadByTransitions(int hash) const {
-    if (!_controller) return false;
-    for (const AnimatorLayer& layer : _controller->Layers()) {
-        for (const AnimatorTransition& t : layer.transitions) {
+std::uint32_t Animator::ReadingLayers(int hash) const {
+    if (!_controller) return 0;
+    std::uint32_t mask = 0;
+    const auto& layers = _controller->Layers();
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        for (const AnimatorTransition& t : layers[l].transitions) {
             for (const AnimatorCondition& c : t.conditions) {
-                if (c.parameterHash == hash) return true;
+                if (c.parameterHash == hash) mask |= std::uint32_t{1} << std::min<std::size_t>(l, ReadMaskLayers - 1);
             }
         }
     }
-    return false;
+    return mask;
+}
+
+void Animator::ParameterChanged(std::uint32_t readByLayers) {
+    ++_parameterVersion;
+    const std::size_t count = _layers.size();
+    for (std::size_t l = 0; l < count; ++l) {
+        if ((readByLayers >> std::min<std::size_t>(l, ReadMaskLayers - 1)) & 1u) ++_layers[l].version;
+    }
 }
 
 void Animator::SetValue(int hash, AnimatorParameterType type, float value) {
     auto* p = const_cast<Parameter*>(FindParameter(hash));
     if (p == nullptr) {
-        _parameters.push_back({hash, type, 0.0f, ReadByTransitions(hash)});
+        _parameters.push_back({hash, type, 0.0f, ReadingLayers(hash)});
         p = &_parameters.back();
-        ++_parameterVersion;
+        // A condition may read it by its hash (as 0 while it was missing): every layer looks again.
+        ParameterChanged(~std::uint32_t{0});
     }
     const float stored = p->type == AnimatorParameterType::Int ? std::trunc(value) : value;
-    if (p->readByTransitions && std::memcmp(&stored, &p->value, sizeof stored) != 0) ++_parameterVersion;
+    if (p->readByLayers != 0 && std::memcmp(&stored, &p->value, sizeof stored) != 0) ParameterChanged(p->readByLayers);
     p->value = stored;
 }
 
@@ -330,7 +361,7 @@ void Animator::CheckConditions(int layer) {
     // Conditions read only the parameters: the same tries as EvaluateTransitions, kept until the
     // state or a parameter they read changes.
     run.checkedState = current;
-    run.checkedVersion = _parameterVersion;
+    run.checkedVersion = run.version;
     run.conditionsStart = false;
     run.exitTimeCandidates.clear();
     for (const int index : definition.triedFrom[static_cast<std::size_t>(current)]) {
@@ -355,7 +386,7 @@ void Animator::CheckConditions(int layer) {
 bool Animator::NoTransitionDue(int layer) {
     LayerRun& run = _layers[static_cast<std::size_t>(layer)];
     if (run.inTransition || run.current.state < 0) return true;
-    if (run.checkedState != run.current.state || run.checkedVersion != _parameterVersion) CheckConditions(layer);
+    if (run.checkedState != run.current.state || run.checkedVersion != run.version) CheckConditions(layer);
     if (run.conditionsStart) return false;
     const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
     for (const int index : run.exitTimeCandidates) {
@@ -391,7 +422,7 @@ bool Animator::QuietStep(int layer, float delta) {
             run.clip = run.state != nullptr ? _controller->ClipOf(*run.state) : nullptr;
         }
         if (run.state != nullptr) {
-            if (run.checkedState != current || run.checkedVersion != _parameterVersion) CheckConditions(layer);
+            if (run.checkedState != current || run.checkedVersion != run.version) CheckConditions(layer);
             if (run.conditionsStart) return false;
             const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
             for (const int index : run.exitTimeCandidates) {
@@ -403,7 +434,7 @@ bool Animator::QuietStep(int layer, float delta) {
             if (step <= 0.0f) {
                 playing.lastTime = playing.time;
                 // A paused state keeps a clock too: its exit times are what its frames look at.
-                if (run.clockState != current || run.clockVersion != _parameterVersion) SetClock(layer);
+                if (run.clockState != current || run.clockVersion != run.version) SetClock(layer);
                 return true;
             }
             const float from = playing.time;
@@ -417,7 +448,7 @@ bool Animator::QuietStep(int layer, float delta) {
             playing.fresh = false;
             // Made again once the time has passed the event it waited for (the event was sent by the
             // full run), so that the frames after an event are read from the clock as well.
-            if (run.clockState != current || run.clockVersion != _parameterVersion || !(to < run.nextEventAt)) {
+            if (run.clockState != current || run.clockVersion != run.version || !(to < run.nextEventAt)) {
                 SetClock(layer);
             }
             return true;
@@ -468,13 +499,23 @@ float ExitClock(const AnimationClip* clip, float exit) {
 void Animator::SetClock(int layer) {
     LayerRun& run = _layers[static_cast<std::size_t>(layer)];
     run.clockState = -1;
-    const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
-    float exitAt = std::numeric_limits<float>::infinity();
-    for (const int index : run.exitTimeCandidates) {
-        const float at = ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime);
-        if (std::isnan(at)) return;
-        exitAt = std::min(exitAt, at);
+    if (run.exitClockState != run.current.state || run.exitClockOf != run.exitTimeCandidates) {
+        const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
+        float exitAt = std::numeric_limits<float>::infinity();
+        for (const int index : run.exitTimeCandidates) {
+            const float at = ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime);
+            if (std::isnan(at)) {
+                exitAt = at;
+                break;
+            }
+            exitAt = std::min(exitAt, at);
+        }
+        run.exitClockState = run.current.state;
+        run.exitClockOf = run.exitTimeCandidates;
+        run.exitClockAt = exitAt;
     }
+    const float exitAt = run.exitClockAt;
+    if (std::isnan(exitAt)) return;
     const float from = run.current.time;
     float nextEventAt = std::numeric_limits<float>::infinity();
     if (run.clip != nullptr && !run.clip->events.empty()) {
@@ -485,7 +526,7 @@ void Animator::SetClock(int layer) {
         }
     }
     run.clockState = run.current.state;
-    run.clockVersion = _parameterVersion;
+    run.clockVersion = run.version;
     run.exitAt = exitAt;
     run.eventFrom = from;
     run.nextEventAt = nextEventAt;
@@ -493,7 +534,7 @@ void Animator::SetClock(int layer) {
 
 bool Animator::QuietByClock(LayerRun& run, float delta) const {
     Playing& playing = run.current;
-    if (run.clockState != playing.state || run.clockVersion != _parameterVersion || run.inTransition ||
+    if (run.clockState != playing.state || run.clockVersion != run.version || run.inTransition ||
         run.lookedUpState != playing.state) {
         return false;
     }
@@ -516,7 +557,7 @@ bool Animator::QuietByClock(LayerRun& run, float delta) const {
 // A layer whose state and parameters are those its remembered checks were made for, outside a transition.
 bool Animator::SteadyNow(const LayerRun& run) const {
     return run.steady && !run.inTransition && run.checkedState == run.current.state &&
-           run.checkedVersion == _parameterVersion;
+           run.checkedVersion == run.version;
 }
 
 // As RunOn with no events to send: the clock moves on by the state's speed.
@@ -540,7 +581,7 @@ bool Animator::PrepareFastFrames() {
             // MoveClockOn's frame: nothing to look at but the sum itself.
             run.fastExitAt = infinity;
             run.fastEventAt = infinity;
-        } else if (run.clockState == playing.state && run.clockVersion == _parameterVersion &&
+        } else if (run.clockState == playing.state && run.clockVersion == run.version &&
                    playing.time >= run.eventFrom) {
             // QuietByClock's frame. A fresh state sends the events at its start on its first moving
             // frame, so that frame takes the long path.

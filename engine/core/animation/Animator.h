@@ -8,7 +8,9 @@
 // times the state's speed, sending the clip events it passes. Nothing runs on at time scale 0 or
 // while the animator is switched off. A trigger stays set until a transition uses it.
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -105,7 +107,9 @@ private:
         bool inTransition = false;
         float transitionElapsed = 0.0f;
         float transitionDuration = 0.0f;
-        // Which transitions from the current state have conditions that hold, as of the parameters'
+        // Changes whenever a parameter that a condition of this layer's transitions reads changes.
+        std::uint64_t version = 0;
+        // Which transitions from the current state have conditions that hold, as of the layer's
         // version below: while neither changes, only their exit times need a look each frame.
         int checkedState = -1;  // -1: not worked out yet
         std::uint64_t checkedVersion = 0;
@@ -120,12 +124,17 @@ private:
         bool steady = false;
         // For a state with exit times or clip events, worked out on a quiet frame: until the time
         // reaches exitAt no exit time is reached, and a frame that ends before nextEventAt (from a time
-        // at or after eventFrom) passes no event. Valid for clockState at clockVersion.
+        // at or after eventFrom) passes no event. Valid for clockState at clockVersion (of the layer).
         int clockState = -1;
         std::uint64_t clockVersion = 0;
         float exitAt = 0.0f;
         float eventFrom = 0.0f;
         float nextEventAt = 0.0f;
+        // The least exit time of exitClockOf, the exit-time transitions tried from exitClockState (NaN
+        // when the clock cannot tell it): it depends on nothing else, so it is worked out once for them.
+        int exitClockState = -1;
+        std::vector<int> exitClockOf;
+        float exitClockAt = 0.0f;
         // The frame's whole check while the animator's fast frames hold (see PrepareFastFrames): the
         // layer runs on quietly when its time is below fastExitAt before the step and below fastEventAt
         // after it; fastSpeed is its state's speed.
@@ -137,8 +146,11 @@ private:
         int hash = 0;
         AnimatorParameterType type = AnimatorParameterType::Float;
         float value = 0.0f;
-        bool readByTransitions = false;  // some transition's condition reads it
+        // The layers whose transitions' conditions read it: bit l for layer l, the last bit for every
+        // layer from ReadMaskLayers - 1 on.
+        std::uint32_t readByLayers = 0;
     };
+    static constexpr int ReadMaskLayers = 32;
 
     // The Update hook: runs the animator on by the frame's time.
     static void RunFrame(void* animator);
@@ -160,7 +172,9 @@ private:
     [[nodiscard]] AnimatorStateInfo InfoOf(int layer, const Playing& playing) const;
     void PlayState(int layer, int state, float normalizedTime);
     void EvaluateTransitions(int layer);
-    [[nodiscard]] bool ReadByTransitions(int hash) const;
+    [[nodiscard]] std::uint32_t ReadingLayers(int hash) const;
+    // A parameter that `readByLayers` read changed: their versions and the animator's move on.
+    void ParameterChanged(std::uint32_t readByLayers);
     // True when no transition of the layer can start this frame.
     [[nodiscard]] bool NoTransitionDue(int layer);
     // Works out which transitions from the layer's current state have conditions that hold.
@@ -191,6 +205,10 @@ private:
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Parameter> _parameters;
+    // By the low bits of a hash, 1 + the index of the first declared parameter with that hash (0: none
+    // noted; a hash not found there is looked for in the whole list).
+    static constexpr std::size_t ParameterSlots = 16;
+    std::array<std::uint8_t, ParameterSlots> _parameterSlots{};
     std::vector<LayerRun> _layers;
     std::function<void(int)> _eventCallback;
     HookId _hook;

@@ -449,6 +449,30 @@ inline bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quat
     if (x1 < _triggerSpan.min.x || x0 > _triggerSpan.max.x || z1 < _triggerSpan.min.z || z0 > _triggerSpan.max.z) {
         return true;
     }
+    return MissesTriggerBoxes(x0, x1, z0, z1);
+}
+
+inline bool PhysicsScene::MissesTriggerBoxes(float x0, float x1, float z0, float z1) const {
+    if (_triggerGrid.farByGrid && x0 <= x1 && z0 <= z1) {  // false with a NaN, which the test below handles
+        // A box that meets this one shares a cell with it: the cell of a value only grows with it.
+        const TriggerBoxes& t = _triggerBoxes;
+        const int c0 = TriggerColumn(x0);
+        const int c1 = TriggerColumn(x1);
+        const int r0 = TriggerRow(z0);
+        const int r1 = TriggerRow(z1);
+        for (int r = r0; r <= r1; ++r) {
+            const int row = r * _triggerGrid.columns;
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = row + c;
+                const int end = _triggerGrid.starts[static_cast<std::size_t>(cell) + 1];
+                for (int k = _triggerGrid.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
+                    const auto i = static_cast<std::size_t>(_triggerGrid.boxes[static_cast<std::size_t>(k)]);
+                    if (!(x1 < t.minX[i] || x0 > t.maxX[i] || z1 < t.minZ[i] || z0 > t.maxZ[i])) return false;
+                }
+            }
+        }
+        return true;
+    }
     return !NearSomeTrigger(x0, x1, z0, z1);
 }
 
@@ -464,7 +488,79 @@ inline bool PhysicsScene::MissesTriggersWhereItStands(const Entry& e, Vector3 po
     const Vector3 lo = center - e.madeExtents;
     const Vector3 hi = center + e.madeExtents;
     // A NaN meets every box, so that collider is synced.
-    return !NearSomeTrigger(lo.x, hi.x, lo.z, hi.z);
+    return MissesTriggerBoxes(lo.x, hi.x, lo.z, hi.z);
+}
+
+inline int PhysicsScene::TriggerColumn(float x) const {
+    float f = (x - _triggerGrid.minX) * _triggerGrid.inverse;
+    const float last = static_cast<float>(_triggerGrid.columns - 1);
+    f = f < 0.0f ? 0.0f : (f > last ? last : f);
+    return static_cast<int>(f);
+}
+
+inline int PhysicsScene::TriggerRow(float z) const {
+    float f = (z - _triggerGrid.minZ) * _triggerGrid.inverse;
+    const float last = static_cast<float>(_triggerGrid.rows - 1);
+    f = f < 0.0f ? 0.0f : (f > last ? last : f);
+    return static_cast<int>(f);
+}
+
+void PhysicsScene::BuildTriggerGrid() {
+    TriggerGrid& g = _triggerGrid;
+    g.used = false;
+    g.farByGrid = false;
+    // A few boxes are quicker to test four at a time: for contacts up to 24, for telling a collider far
+    // from all of them (a few comparisons a box) up to 32.
+    constexpr std::size_t FewTriggers = 24;
+    constexpr std::size_t FewTriggersToMiss = 32;
+    const TriggerBoxes& t = _triggerBoxes;
+    const std::size_t count = t.count;
+    if (count <= FewTriggers) return;
+    const float width = _triggerSpan.max.x - _triggerSpan.min.x;
+    const float depth = _triggerSpan.max.z - _triggerSpan.min.z;
+    if (!std::isfinite(_triggerSpan.min.x) || !std::isfinite(_triggerSpan.min.z) || !std::isfinite(width) ||
+        !std::isfinite(depth)) {
+        return;
+    }
+    // About two cells a box, at most 64 a side.
+    constexpr int MaxSide = 64;
+    const float area = std::max(width * depth, 1.0e-6f);
+    float cell = std::sqrt(area / (2.0f * static_cast<float>(count)));
+    cell = std::max({cell, width / static_cast<float>(MaxSide), depth / static_cast<float>(MaxSide), 1.0e-3f});
+    g.minX = _triggerSpan.min.x;
+    g.minZ = _triggerSpan.min.z;
+    g.inverse = 1.0f / cell;
+    g.columns = std::clamp(static_cast<int>(width * g.inverse) + 1, 1, MaxSide);
+    g.rows = std::clamp(static_cast<int>(depth * g.inverse) + 1, 1, MaxSide);
+    const std::size_t cells = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
+    g.starts.assign(cells + 1, 0);
+    // Count, sum, then place: each cell's boxes in box order.
+    for (std::size_t i = 0; i < count; ++i) {
+        const int c0 = TriggerColumn(t.minX[i]), c1 = TriggerColumn(t.maxX[i]);
+        const int r0 = TriggerRow(t.minZ[i]), r1 = TriggerRow(t.maxZ[i]);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) ++g.starts[static_cast<std::size_t>(r * g.columns + c) + 1];
+        }
+    }
+    for (std::size_t i = 0; i < cells; ++i) g.starts[i + 1] += g.starts[i];
+    g.boxes.resize(static_cast<std::size_t>(g.starts[cells]));
+    g.fill.assign(g.starts.begin(), g.starts.end() - 1);
+    g.firstColumn.resize(count);
+    g.firstRow.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int c0 = TriggerColumn(t.minX[i]), c1 = TriggerColumn(t.maxX[i]);
+        const int r0 = TriggerRow(t.minZ[i]), r1 = TriggerRow(t.maxZ[i]);
+        g.firstColumn[i] = c0;
+        g.firstRow[i] = r0;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                g.boxes[static_cast<std::size_t>(g.fill[static_cast<std::size_t>(r * g.columns + c)]++)] =
+                    static_cast<int>(i);
+            }
+        }
+    }
+    g.used = true;
+    g.farByGrid = count > FewTriggersToMiss;
 }
 
 void PhysicsScene::ClearTriggerBoxes() {
@@ -601,6 +697,7 @@ bool PhysicsScene::SyncSortedNearTriggers() {
         AddTriggerBox(box);
     }
     PadTriggerBoxes();
+    BuildTriggerGrid();
     const bool noTriggers = _triggerBoxes.count == 0;
     // Then the others, in slot order.
     for (const int slot : _liveOthers) {
@@ -921,7 +1018,9 @@ void PhysicsScene::FindContacts() {
     // (after a full sync, every listed collider); any of them whose box meets the trigger's lies in
     // the trigger's cells, so these are the contacts the cells give. A pair is tested from the
     // trigger's side (of two triggers, the earlier one's).
-    if (_nearTriggersOnly) {
+    if (_nearTriggersOnly && _triggerGrid.used) {
+        GridContacts();
+    } else if (_nearTriggersOnly) {
         // Each is paired with the triggers whose boxes meet its own on x and z: every box that meets it
         // on all three axes is among them.
         for (std::size_t t = 0; t < _triggerSlots.size(); ++t) {
@@ -961,6 +1060,44 @@ void PhysicsScene::FindContacts() {
 #ifndef NDEBUG
     CheckContactsAgainstCells();
 #endif
+}
+
+// With the grid of trigger boxes: each collider meets the boxes of the cells its own box spans. A
+// pair is taken in one cell only, the first cell (least column, then least row) that both boxes span.
+void PhysicsScene::GridContacts() {
+    const TriggerGrid& g = _triggerGrid;
+    auto visit = [&](int slot, bool trigger) {
+        const Entry& e = _entries[static_cast<std::size_t>(slot)];
+        const Vector3 lo = e.bounds.Min();
+        const Vector3 hi = e.bounds.Max();
+        const int c0 = TriggerColumn(lo.x), c1 = TriggerColumn(hi.x);
+        const int r0 = TriggerRow(lo.z), r1 = TriggerRow(hi.z);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = r * g.columns + c;
+                const int end = g.starts[static_cast<std::size_t>(cell) + 1];
+                for (int k = g.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
+                    const int box = g.boxes[static_cast<std::size_t>(k)];
+                    if (std::max(g.firstColumn[static_cast<std::size_t>(box)], c0) != c ||
+                        std::max(g.firstRow[static_cast<std::size_t>(box)], r0) != r) {
+                        continue;
+                    }
+                    const int triggerSlot = _triggerSlots[static_cast<std::size_t>(box)];
+                    if (trigger) {
+                        // Two triggers meet once, from the side of the earlier one.
+                        if (_entries[static_cast<std::size_t>(triggerSlot)].id <= e.id) continue;
+                        TestContact(slot, triggerSlot);
+                    } else {
+                        TestContact(triggerSlot, slot);
+                    }
+                }
+            }
+        }
+    };
+    for (const int slot : _triggerSlots) visit(slot, true);
+    for (const int slot : _freshSlots) {
+        if (_entries[static_cast<std::size_t>(slot)].listed) visit(slot, false);
+    }
 }
 
 #ifndef NDEBUG

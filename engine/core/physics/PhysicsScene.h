@@ -189,11 +189,32 @@ private:
     void ClearTriggerBoxes();
     void AddTriggerBox(const TriggerBox& box);
     void PadTriggerBoxes();
+    // True when no trigger's box meets [x0, x1] x [z0, z1] on x and z (a NaN meets every box): through
+    // the grid of trigger boxes when there are many, else four boxes at a time.
+    [[nodiscard]] bool MissesTriggerBoxes(float x0, float x1, float z0, float z1) const;
     // Whether some trigger's box meets [x0, x1] x [z0, z1] on x and z; a NaN meets every box.
     [[nodiscard]] bool NearSomeTrigger(float x0, float x1, float z0, float z1) const;
     // Calls `visit(index)` for every trigger box that meets [x0, x1] x [z0, z1] on x and z, in index order.
     template <typename F>
     void ForEachNearTrigger(float x0, float x1, float z0, float z1, F&& visit) const;
+    // With many triggers, a coarse grid over their span lists which trigger boxes meet each cell, so
+    // that contacts, and past more triggers telling a collider far from all of them, look only at the
+    // boxes of the cells a box spans.
+    struct TriggerGrid {
+        bool used = false;
+        bool farByGrid = false;  // FarFromTriggers looks through it too
+        float minX = 0.0f, minZ = 0.0f, inverse = 0.0f;  // cell of v: floor((v - min) * inverse), clamped
+        int columns = 0, rows = 0;
+        std::vector<int> starts;  // per cell, where its boxes begin in `boxes` (one more at the end)
+        std::vector<int> boxes;   // indices into _triggerBoxes
+        std::vector<int> fill;
+        std::vector<int> firstColumn;  // per box, the least column and row it spans
+        std::vector<int> firstRow;
+    };
+    TriggerGrid _triggerGrid;
+    void BuildTriggerGrid();
+    [[nodiscard]] int TriggerColumn(float x) const;
+    [[nodiscard]] int TriggerRow(float z) const;
     std::vector<int> _liveSlots;   // the slots in use, in slot order
     // The slots in use as the last step sorted them, triggers and the others, in slot order; a step
     // that finds one changed sorts them again.
@@ -203,6 +224,7 @@ private:
     void SortLiveSlots();
     std::vector<int> _freshSlots;  // the colliders other than triggers that this step brought up to date
     void TestContact(int triggerSlot, int otherSlot);
+    void GridContacts();
 #ifndef NDEBUG
     void CheckContactsAgainstCells();
 #endif

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,36 @@ TEST_F(AnimalPoolTest, ASquadBuiltWithoutItsFirstBodyIsTheSameOnceReset) {
     EXPECT_FALSE(built.body.empty());
     EXPECT_GT(built.layers, 1);  // so the draw of the body's idle start is made in both
     EXPECT_EQ(leftOut.layers, built.layers);
+}
+
+// When every loan is known before the first (a simulated battle), a squad the pool would add at capacity
+// and never lend is not built, and the squads built keep the battle ids they had beside it.
+TEST_F(AnimalPoolTest, WithEveryLoanKnownTheSquadsNeverLentAreLeftOutAndTheIdsKept) {
+    pool->increaseByAtCapacity = 2;
+    pool->knownLoans = std::map<int, int>{{Caveman, 3}, {Tiger, 1}};
+    // At capacity the pool makes two squads, the second of which waits for the next loan: the third
+    // Caveman loan's partner and the Tiger loan's would never be lent.
+    std::vector<UnitPrefabContainer*> lent;
+    for (int id : {Caveman, Caveman, Caveman, Tiger}) {
+        UnitPrefabContainer* squad = pool->GetAnimalFromPool(id, 1);
+        ASSERT_NE(squad, nullptr);
+        squad->GetGameObject().SetActive(true);
+        lent.push_back(squad);
+    }
+    EXPECT_EQ(pool->PooledCount(Caveman), 3);  // four when the loans are not known
+    EXPECT_EQ(pool->PooledCount(Tiger), 1);    // two
+    const auto firstId = [](const UnitPrefabContainer* squad) { return squad->GetAnimals().front()->battleId; };
+    const int size = static_cast<int>(lent[0]->GetAnimals().size());
+    EXPECT_EQ(firstId(lent[1]), firstId(lent[0]) + size);
+    EXPECT_EQ(firstId(lent[2]), firstId(lent[0]) + 2 * size);
+    // The left-out squad took its ids without being built.
+    EXPECT_EQ(firstId(lent[3]), firstId(lent[0]) + 4 * size);
+    EXPECT_FALSE(Logged("[AnimalPool] Unit 2 was lent more often than announced"));
+
+    // Unknown loans build as before.
+    pool->knownLoans.reset();
+    lent.push_back(pool->GetAnimalFromPool(Caveman, 1));
+    EXPECT_EQ(pool->PooledCount(Caveman), 5);
 }
 
 TEST_F(AnimalPoolTest, UnknownIdsYieldNoSquadAndAFreeSquadNeedsNoNewOne) {

@@ -329,6 +329,48 @@ TEST_F(AnimatorTest, AnAttackPausedBeforeAndAfterItsHitSendsItAndEndsWhereItsTim
     EXPECT_EQ(frames(6), (std::vector<std::string>{"exit Attack 13", "enter Idle 13"}));
 }
 
+// A parameter makes only the layers whose transitions read it look again: a swing on one layer keeps
+// its hit and its end on their frames while the other layer changes state. Every one of many
+// parameters is found by its name.
+TEST_F(AnimatorTest, AParameterWakesOnlyTheLayersThatReadItAndEachOfManyIsFound) {
+    std::string declared;
+    for (int i = 0; i < 20; ++i) declared += R"({"name": "P)" + std::to_string(i) + R"(", "type": "float"}, )";
+    const auto twoLayers = AnimatorController::FromJson(R"({"parameters": [)" + declared + R"({"name": "Hit", "type": "trigger"}],
+      "clips": [{"name": "Idle", "length": 1.0, "loop": true},
+                {"name": "Swing", "length": 0.8, "events": [{"time": 0.35, "index": 0}]}],
+      "layers": [
+        {"name": "Upper", "states": [{"name": "Rest", "clip": "Idle"}, {"name": "Swing", "clip": "Swing"}],
+         "transitions": [{"from": "Rest", "to": "Swing", "conditions": [{"parameter": "Hit", "mode": "if"}]},
+                         {"from": "Swing", "to": "Rest", "hasExitTime": true, "exitTime": 1.0}]},
+        {"name": "Actions", "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Idle"}],
+         "transitions": [
+           {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "P19", "mode": "greater", "threshold": 0.5}]},
+           {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "P19", "mode": "less", "threshold": 0.5}]}]}]})",
+                                                        "TwoLayers");
+    ASSERT_NE(twoLayers, nullptr);
+    animator->SetController(twoLayers);
+    const std::int64_t start = Time::FrameCount();
+    animator->SetTrigger("Hit");
+    StepFrames(2, Frame);  // the swing starts and runs to 0.25
+    EXPECT_TRUE(Take().empty());
+    animator->SetFloat("P19", 1.0f);
+    Step(Frame);  // 0.25 -> 0.375 passes the hit; the other layer starts walking
+    EXPECT_EQ(Take(), (Lines{"event 0 @" + std::to_string(start + 3), "exit Idle", "enter Walk"}));
+    for (int i = 0; i < 19; ++i) animator->SetFloat("P" + std::to_string(i), static_cast<float>(i) + 0.5f);
+    for (int i = 0; i < 19; ++i) EXPECT_FLOAT_EQ(animator->GetFloat("P" + std::to_string(i)), static_cast<float>(i) + 0.5f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("P19"), 1.0f);
+    StepFrames(4, Frame);  // 0.5 to 0.875: past the end, left on the frame after
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Swing"));
+    Step(Frame);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Rest"));
+    EXPECT_EQ(Current(), "Walk");
+    animator->SetFloat("P19", 0.0f);
+    Step(Frame);
+    EXPECT_EQ(Take(), (Lines{"exit Walk", "enter Idle"}));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Rest"));
+}
+
 TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {
     animator->Play("Walk", Actions, 0.5f);
     EXPECT_EQ(Current(), "Walk");

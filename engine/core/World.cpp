@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ World::~World() {
     for (std::vector<Component*>* list : Lists()) list->clear();
     _startCandidates.clear();
     _startCandidatesLater.clear();
+    for (int k = 0; k < Component::FrameCallbackCount; ++k) {
+        _runningPlaces[k].clear();
+        _joiningPlaces[k].clear();
+    }
     _tasks->DestroyAll();
     for (auto& state : _routines) {
         if (!state->finished) {
@@ -183,18 +188,106 @@ void World::ForEachBehaviour(F&& call) {
 
 template <typename F>
 void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
+    // The same calls as a walk up the whole list that calls each component ready when it is reached,
+    // up to the list's size at the start, but only through the places that may run. A component that
+    // becomes ready during the pass joins; if its place is ahead of the one the pass has reached (and
+    // within that size), it is visited in its turn, as the walk would reach it; at or behind that place it
+    // waits for the next pass, as it would with the walk. A place is visited once however it is listed.
     const std::vector<Component*>& list = _frameBehaviours[callback];
+    std::vector<std::size_t>& places = _runningPlaces[callback];
+    const std::vector<std::size_t>& joining = _joiningPlaces[callback];
+    if (!joining.empty()) MergeJoiningPlaces(callback);
+#ifndef NDEBUG
+    CheckRunningPlaces(callback);
+#endif
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c == nullptr) continue;
-        // Runs(*c) with the started flag, the component's own flags taken together: a list holds
-        // mostly components that run and components of inactive objects, so one test of the flags
-        // and one of the object decide.
-        const bool ready = c->_frameCallbacks & c->_started & c->_enabled & !c->_destroyed;
-        const GameObject* object = c->_gameObject;
-        if (ready && object != nullptr && object->_activeInHierarchy) call(*c);
+    std::vector<std::size_t>& ahead = _aheadPlaces;
+    ahead.clear();
+    std::size_t seen = joining.size();  // those merged are all seen
+    std::size_t kept = 0;
+    std::size_t next = 0;
+    const std::size_t listed = places.size();
+    bool visitedAny = false;
+    std::size_t last = 0;
+    for (;;) {
+        std::size_t at = 0;
+        bool fromPlaces = false;
+        if (!ahead.empty() && (next >= listed || ahead.front() < places[next])) {
+            std::pop_heap(ahead.begin(), ahead.end(), std::greater<>());
+            at = ahead.back();
+            ahead.pop_back();
+        } else if (next < listed) {
+            at = places[next++];
+            fromPlaces = true;
+        } else {
+            break;
+        }
+        if (visitedAny && at <= last) continue;  // listed twice
+        visitedAny = true;
+        last = at;
+        Component* c = list[at];
+        if (c == nullptr || !RunsFrameCallbacks(*c)) continue;  // leaves the places
+        if (fromPlaces) places[kept++] = at;
+        call(*c);
+        // Those that became ready during the call, ahead of it.
+        for (; seen < joining.size(); ++seen) {
+            const std::size_t joined = joining[seen];
+            if (joined > at && joined < count) {
+                ahead.push_back(joined);
+                std::push_heap(ahead.begin(), ahead.end(), std::greater<>());
+            }
+        }
     }
+    places.resize(kept);
+}
+
+void World::MarkMayRun(Component& component) {
+    if (!RunsFrameCallbacks(component)) return;  // the change that makes it run will mark it
+    for (int k = 0; k < Component::FrameCallbackCount; ++k) {
+        const std::size_t at = component._worldSlots[1 + k];
+        if (at != Component::NoSlot) _joiningPlaces[k].push_back(at);
+    }
+}
+
+void World::MarkMayBeReady(Component& component) {
+    if (component._started) {
+        MarkMayRun(component);
+    } else {
+        MarkStartCandidate(component);
+    }
+}
+
+void World::MergeJoiningPlaces(int callback) {
+    std::vector<std::size_t>& places = _runningPlaces[callback];
+    std::vector<std::size_t>& joining = _joiningPlaces[callback];
+    std::sort(joining.begin(), joining.end());
+    _mergedPlaces.clear();
+    std::set_union(places.begin(), places.end(), joining.begin(), joining.end(), std::back_inserter(_mergedPlaces));
+    _mergedPlaces.erase(std::unique(_mergedPlaces.begin(), _mergedPlaces.end()), _mergedPlaces.end());
+    places.swap(_mergedPlaces);
+    joining.clear();
+}
+
+void World::RebuildRunningPlaces(int callback) {
+    const std::vector<Component*>& list = _frameBehaviours[callback];
+    std::vector<std::size_t>& places = _runningPlaces[callback];
+    places.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (RunsFrameCallbacks(*list[i])) places.push_back(i);
+    }
+    _joiningPlaces[callback].clear();
+}
+
+void World::CheckRunningPlaces([[maybe_unused]] int callback) const {
+#ifndef NDEBUG
+    const std::vector<Component*>& list = _frameBehaviours[callback];
+    const std::vector<std::size_t>& places = _runningPlaces[callback];
+    assert(std::is_sorted(places.begin(), places.end()));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Component* c = list[i];
+        assert(c == nullptr || !RunsFrameCallbacks(*c) || std::binary_search(places.begin(), places.end(), i));
+    }
+#endif
 }
 
 void World::RunStarts() {
@@ -220,6 +313,7 @@ void World::RunStarts() {
         if (c != nullptr && !c->_started && Runs(*c)) {
             c->_started = true;
             startedAny = true;
+            MarkMayRun(*c);
             c->Start();
         }
     }
@@ -261,7 +355,7 @@ void World::MarkStartCandidate(Component& component) {
 }
 
 void World::MarkStartCandidates(GameObject& object) {
-    for (const auto& component : object._components) MarkStartCandidate(*component);
+    for (const auto& component : object._components) MarkMayBeReady(*component);
 }
 
 std::vector<Component*> World::HoldStartCandidates() {
@@ -510,6 +604,7 @@ void World::CompactLists() {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->_worldSlots[k] = i;
     }
+    for (int k = 0; k < Component::FrameCallbackCount; ++k) RebuildRunningPlaces(k);
     RestoreStartCandidates(held);
 }
 

@@ -201,41 +201,62 @@ void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
     CheckRunningPlaces(callback);
 #endif
     const std::size_t count = list.size();
-    std::vector<std::size_t>& ahead = _aheadPlaces;
-    ahead.clear();
-    std::size_t seen = joining.size();  // those merged are all seen
+    const std::size_t listed = places.size();
+    // Runs(*c) with the started flag, the component's own flags taken together.
+    const auto runs = [](const Component* c) {
+        if (c == nullptr) return false;
+        const bool ready = c->_frameCallbacks & c->_started & c->_enabled & !c->_destroyed;
+        const GameObject* object = c->_gameObject;
+        return ready && object != nullptr && object->_activeInHierarchy;
+    };
     std::size_t kept = 0;
     std::size_t next = 0;
-    const std::size_t listed = places.size();
-    bool visitedAny = false;
     std::size_t last = 0;
-    for (;;) {
-        std::size_t at = 0;
-        bool fromPlaces = false;
-        if (!ahead.empty() && (next >= listed || ahead.front() < places[next])) {
-            std::pop_heap(ahead.begin(), ahead.end(), std::greater<>());
-            at = ahead.back();
-            ahead.pop_back();
-        } else if (next < listed) {
-            at = places[next++];
-            fromPlaces = true;
-        } else {
+    bool joined = false;
+    // Until a call makes another component ready, the places are the whole pass.
+    while (next < listed) {
+        const std::size_t at = places[next++];
+        Component* c = list[at];
+        if (!runs(c)) continue;  // leaves the places
+        places[kept++] = at;
+        call(*c);
+        if (!joining.empty()) {
+            joined = true;
+            last = at;
             break;
         }
-        if (visitedAny && at <= last) continue;  // listed twice
-        visitedAny = true;
-        last = at;
-        Component* c = list[at];
-        if (c == nullptr || !RunsFrameCallbacks(*c)) continue;  // leaves the places
-        if (fromPlaces) places[kept++] = at;
-        call(*c);
-        // Those that became ready during the call, ahead of it.
-        for (; seen < joining.size(); ++seen) {
-            const std::size_t joined = joining[seen];
-            if (joined > at && joined < count) {
-                ahead.push_back(joined);
-                std::push_heap(ahead.begin(), ahead.end(), std::greater<>());
+    }
+    if (joined) {
+        // The rest of the pass also takes, in place order, the joined places ahead of the last one visited.
+        std::vector<std::size_t>& ahead = _aheadPlaces;
+        ahead.clear();
+        std::size_t seen = 0;
+        for (;;) {
+            for (; seen < joining.size(); ++seen) {
+                const std::size_t place = joining[seen];
+                if (place > last && place < count) {
+                    ahead.push_back(place);
+                    std::push_heap(ahead.begin(), ahead.end(), std::greater<>());
+                }
             }
+            std::size_t at = 0;
+            bool fromPlaces = false;
+            if (!ahead.empty() && (next >= listed || ahead.front() < places[next])) {
+                std::pop_heap(ahead.begin(), ahead.end(), std::greater<>());
+                at = ahead.back();
+                ahead.pop_back();
+            } else if (next < listed) {
+                at = places[next++];
+                fromPlaces = true;
+            } else {
+                break;
+            }
+            if (at <= last) continue;  // listed twice
+            last = at;
+            Component* c = list[at];
+            if (!runs(c)) continue;
+            if (fromPlaces) places[kept++] = at;
+            call(*c);
         }
     }
     places.resize(kept);
@@ -261,6 +282,12 @@ void World::MergeJoiningPlaces(int callback) {
     std::vector<std::size_t>& places = _runningPlaces[callback];
     std::vector<std::size_t>& joining = _joiningPlaces[callback];
     std::sort(joining.begin(), joining.end());
+    joining.erase(std::unique(joining.begin(), joining.end()), joining.end());
+    if (places.empty() || joining.front() > places.back()) {
+        places.insert(places.end(), joining.begin(), joining.end());
+        joining.clear();
+        return;
+    }
     _mergedPlaces.clear();
     std::set_union(places.begin(), places.end(), joining.begin(), joining.end(), std::back_inserter(_mergedPlaces));
     _mergedPlaces.erase(std::unique(_mergedPlaces.begin(), _mergedPlaces.end()), _mergedPlaces.end());

@@ -232,52 +232,107 @@ private:
         return true;
     }
 
+    // Exact powers of ten: every one up to 1e22 is a double.
+    static constexpr std::array<double, 23> PowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+    // The digits are gathered while the number is scanned. A whole number of at most 18 digits cannot
+    // overflow, and a decimal with at most 15 significant digits and a power of ten up to 22 either way is
+    // one exact multiplication or division of two doubles, so correctly rounded: exactly what from_chars
+    // gives. Anything longer goes through from_chars.
     bool ReadNumber(std::uint32_t& index) {
         const char* start = _at;
         const char* p = _at;
         const auto digit = [&] { return p != _end && *p >= '0' && *p <= '9'; };
+        std::uint64_t mantissa = 0;
+        int digits = 0;  // digits gathered into the mantissa, leading zeros included
+        const auto gather = [&] {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++digits;
+            ++p;
+        };
         const bool negative = p != _end && *p == '-';
         if (negative) ++p;
         if (!digit()) return false;
         if (*p == '0') {
-            ++p;
+            gather();
         } else {
-            while (digit()) ++p;
+            while (digit() && digits < 19) gather();
+            while (digit()) {
+                ++digits;
+                ++p;
+            }
         }
         bool isFloat = false;
+        int fractionDigits = 0;
         if (p != _end && *p == '.') {
             ++p;
             if (!digit()) return false;
-            while (digit()) ++p;
+            while (digit() && digits < 19) {
+                gather();
+                ++fractionDigits;
+            }
+            while (digit()) {
+                ++digits;
+                ++p;
+            }
             isFloat = true;
         }
+        int exponent = 0;
+        bool exponentFits = true;
         if (p != _end && (*p == 'e' || *p == 'E')) {
             ++p;
-            if (p != _end && (*p == '+' || *p == '-')) ++p;
+            bool exponentNegative = false;
+            if (p != _end && (*p == '+' || *p == '-')) exponentNegative = *p++ == '-';
             if (!digit()) return false;
-            while (digit()) ++p;
+            while (digit()) {
+                if (exponent < 10000) {
+                    exponent = exponent * 10 + (*p - '0');
+                } else {
+                    exponentFits = false;
+                }
+                ++p;
+            }
+            if (exponentNegative) exponent = -exponent;
             isFloat = true;
         }
         _at = p;
         if (isFloat) {
             double number = 0.0;
-            const auto [end, error] = std::from_chars(start, p, number);
-            if (error != std::errc() || end != p || !std::isfinite(number)) return false;
+            const int power = exponent - fractionDigits;
+            if (digits <= 15 && exponentFits && power >= -22 && power <= 22) {
+                const auto whole = static_cast<double>(mantissa);  // below 10^15: exact
+                number = power < 0 ? whole / PowersOfTen[static_cast<std::size_t>(-power)]
+                                   : whole * PowersOfTen[static_cast<std::size_t>(power)];
+                if (negative) number = -number;
+            } else {
+                const auto [end, error] = std::from_chars(start, p, number);
+                if (error != std::errc() || end != p || !std::isfinite(number)) return false;
+            }
             index = NewNode(JsonView::Kind::Float);
             _view._nodes[index].floatValue = number;
             return true;
         }
         if (negative) {
             std::int64_t number = 0;
-            const auto [end, error] = std::from_chars(start, p, number);
-            if (error != std::errc() || end != p) return false;
+            if (digits <= 18) {
+                number = -static_cast<std::int64_t>(mantissa);
+            } else {
+                const auto [end, error] = std::from_chars(start, p, number);
+                if (error != std::errc() || end != p) return false;
+            }
             index = NewNode(JsonView::Kind::Integer);
             _view._nodes[index].integerValue = number;
             return true;
         }
         std::uint64_t number = 0;
-        const auto [end, error] = std::from_chars(start, p, number);
-        if (error != std::errc() || end != p) return false;
+        if (digits <= 18) {
+            number = mantissa;
+        } else {
+            const auto [end, error] = std::from_chars(start, p, number);
+            if (error != std::errc() || end != p) return false;
+        }
         index = NewNode(JsonView::Kind::Unsigned);
         _view._nodes[index].unsignedValue = number;
         return true;

@@ -21,6 +21,9 @@ namespace unit_sweep {
 // The squared distances from `own` (given lane by lane) of the four enemies four[0..3], as
 // Vector3::SqrMagnitude of `own - position` works them out; false, and nothing worked out, when one of
 // them is not at the root of the scene (its place is then not its local position).
+// Each lane takes `position - own`, the exact negation of `own - position` (a rounded difference changes
+// only its sign when its operands swap), so every square, and the sum ((x * x + y * y) + z * z), has the
+// same bits. The x and y of two enemies come in one eight-byte load.
 inline bool SquaredDistancesOfFour(__m128 ownX, __m128 ownY, __m128 ownZ, Unit* const* four, __m128& squared) {
     const engine::GameObject& o0 = four[0]->GetGameObject();
     const engine::GameObject& o1 = four[1]->GetGameObject();
@@ -33,9 +36,14 @@ inline bool SquaredDistancesOfFour(__m128 ownX, __m128 ownY, __m128 ownZ, Unit* 
     const engine::Vector3& p1 = o1.GetTransform().localPosition;
     const engine::Vector3& p2 = o2.GetTransform().localPosition;
     const engine::Vector3& p3 = o3.GetTransform().localPosition;
-    const __m128 dx = _mm_sub_ps(ownX, _mm_setr_ps(p0.x, p1.x, p2.x, p3.x));
-    const __m128 dy = _mm_sub_ps(ownY, _mm_setr_ps(p0.y, p1.y, p2.y, p3.y));
-    const __m128 dz = _mm_sub_ps(ownZ, _mm_setr_ps(p0.z, p1.z, p2.z, p3.z));
+    static_assert(sizeof(engine::Vector3) == 3 * sizeof(float), "x, y and z lie next to each other");
+    const __m128 xy01 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p0.x)),
+                                     reinterpret_cast<const __m64*>(&p1.x));
+    const __m128 xy23 = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p2.x)),
+                                     reinterpret_cast<const __m64*>(&p3.x));
+    const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(2, 0, 2, 0)), ownX);
+    const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 1, 3, 1)), ownY);
+    const __m128 dz = _mm_sub_ps(_mm_setr_ps(p0.z, p1.z, p2.z, p3.z), ownZ);
     squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
     return true;
 }

@@ -306,7 +306,8 @@ void Unit::LookUpdate() {
     // One read of the rotation serves the facing and the turn: nothing in between moves the unit.
     engine::GameObject& object = GetGameObject();
     engine::Transform& transform = object.GetTransform();
-    const engine::Quaternion current = object.Parent() == nullptr ? transform.localRotation : transform.Rotation();
+    const bool root = object.Parent() == nullptr;
+    const engine::Quaternion current = root ? transform.localRotation : transform.Rotation();
     const engine::Vector3 forward = ForwardOf(current);
     assert(SameForward(forward, current));
     const float flatLength = std::sqrt(flatX * flatX + flatZ * flatZ);
@@ -339,10 +340,19 @@ void Unit::LookUpdate() {
         _turnAimZ = aimZ;
     }
     targetRotation = _turnAim;
-    const float dot = engine::Quaternion::Dot(current, targetRotation);
+    // The rotation is read again rather than kept across the trigonometry above: the same value, since
+    // nothing since the first read moved or turned the unit (the aim's functions are pure).
+    const engine::Quaternion from = root ? transform.localRotation : transform.Rotation();
+    assert(SameBits(from, current));
+    const float dot = engine::Quaternion::Dot(from, targetRotation);
     if (std::fabs(dot) > 0.999999f) return;
     const float maxDegrees = (facingTarget ? inAngleLookSpeed : lookSpeed) * engine::Time::DeltaTime();
-    currentRotation = TurnToward(current, targetRotation, dot, maxDegrees);
-    assert(SameTurn(currentRotation, current, targetRotation, maxDegrees));
-    transform.SetRotation(currentRotation);
+    currentRotation = TurnToward(from, targetRotation, dot, maxDegrees);
+    assert(SameTurn(currentRotation, from, targetRotation, maxDegrees));
+    // A root's SetRotation writes its local rotation; nothing since the read above moved it under a parent.
+    if (root) {
+        transform.localRotation = currentRotation;
+    } else {
+        transform.SetRotation(currentRotation);
+    }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/animation/Animator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -528,25 +529,95 @@ void Animator::MoveClockOn(LayerRun& run, float delta) {
     playing.fresh = false;
 }
 
+bool Animator::PrepareFastFrames() {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    for (LayerRun& run : _layers) {
+        const Playing& playing = run.current;
+        if (run.inTransition || playing.state < 0 || run.lookedUpState != playing.state || run.state == nullptr) {
+            return false;
+        }
+        if (SteadyNow(run)) {
+            // MoveClockOn's frame: nothing to look at but the sum itself.
+            run.fastExitAt = infinity;
+            run.fastEventAt = infinity;
+        } else if (run.clockState == playing.state && run.clockVersion == _parameterVersion &&
+                   playing.time >= run.eventFrom) {
+            // QuietByClock's frame. A fresh state sends the events at its start on its first moving
+            // frame, so that frame takes the long path.
+            run.fastExitAt = run.exitAt;
+            run.fastEventAt = playing.fresh ? -infinity : run.nextEventAt;
+        } else {
+            return false;
+        }
+        run.fastSpeed = run.state->speed;
+    }
+    return true;
+}
+
 void Animator::Advance(float seconds) {
-    if (!_controller) return;
     const float delta = std::max(0.0f, seconds) * std::max(0.0f, speed);
-    // Most frames send nothing and start nothing, and most layers are steady: those only move the
-    // clock on, here, without the set-up of the full run.
-    const std::size_t count = _layers.size();
-    for (std::size_t layer = 0; layer < count; ++layer) {
-        LayerRun& run = _layers[layer];
-        if (!SteadyNow(run)) {
-            if (QuietByClock(run, delta)) continue;
-            AdvanceFrom(static_cast<int>(layer), delta);
+    // Most frames send nothing and start nothing: every layer is steady or its clock says nothing is
+    // due. Those frames only move the clocks on, here, as MoveClockOn and QuietByClock would; the
+    // first layer whose limit is reached, and every layer after it, take their own checks.
+    if (_fastStamp != _generation + _parameterVersion) {
+        AdvanceChecked(0, delta);
+        return;
+    }
+    LayerRun* const first = _layers.data();
+    LayerRun* const end = first + _layers.size();
+    for (LayerRun* run = first; run != end; ++run) {
+        Playing& playing = run->current;
+        const float step = delta * run->fastSpeed;
+#ifndef NDEBUG
+        LayerRun check = *run;
+        const bool quiet = SteadyNow(check) ? (MoveClockOn(check, delta), true) : QuietByClock(check, delta);
+#endif
+        if (!(playing.time < run->fastExitAt)) {
+            AdvanceChecked(static_cast<std::size_t>(run - first), delta);
             return;
         }
-        MoveClockOn(run, delta);
+        if (step <= 0.0f) {
+            playing.lastTime = playing.time;
+        } else {
+            const float to = playing.time + step;
+            if (!(to < run->fastEventAt)) {
+                AdvanceChecked(static_cast<std::size_t>(run - first), delta);
+                return;
+            }
+            playing.lastTime = playing.time;
+            playing.time = to;
+            playing.fresh = false;
+        }
+#ifndef NDEBUG
+        assert(quiet && std::memcmp(&check.current.time, &playing.time, sizeof(float)) == 0 &&
+               std::memcmp(&check.current.lastTime, &playing.lastTime, sizeof(float)) == 0 &&
+               check.current.fresh == playing.fresh && check.current.state == playing.state);
+#endif
     }
 }
 
+[[gnu::noinline]] void Animator::AdvanceChecked(std::size_t layer, float delta) {
+    if (!_controller) return;
+    _fastStamp = NoFastFrames;
+    const std::size_t count = _layers.size();
+    for (; layer < count; ++layer) {
+        LayerRun& run = _layers[layer];
+        if (!SteadyNow(run)) {
+            if (QuietByClock(run, delta)) continue;
+            // Nothing more to do when a listener destroyed the animator.
+            if (!AdvanceFrom(static_cast<int>(layer), delta)) return;
+            break;
+        }
+        MoveClockOn(run, delta);
+    }
+    // Made from the state as this frame leaves it (the same as the next frame would find it: only Play,
+    // a parameter, Rebind and the frames change it). A listener that ran Advance again made them for
+    // a state this frame may have changed since; they are made again here.
+    if (_controller && PrepareFastFrames()) _fastStamp = _generation + _parameterVersion;
+}
+
 // Kept out of Advance so that the steady frame stays a short call.
-[[gnu::noinline]] void Animator::AdvanceFrom(int startLayer, float delta) {
+[[gnu::noinline]] bool Animator::AdvanceFrom(int startLayer, float delta) {
     const int count = LayerCount();
     int layer = startLayer;
     for (; layer < count; ++layer) {
@@ -557,21 +628,21 @@ void Animator::Advance(float seconds) {
         }
         MoveClockOn(run, delta);
     }
-    if (layer == count) return;
+    if (layer == count) return true;
     const std::shared_ptr<const AnimatorController> keep = _controller;
     Handle<Animator> self(this);
     for (bool first = true; layer < LayerCount(); ++layer, first = false) {
         if (!first && QuietStep(layer, delta)) continue;
         EvaluateTransitions(layer);
-        if (self.Get() == nullptr) return;
-        if (_controller != keep) return;
+        if (self.Get() == nullptr) return false;
+        if (_controller != keep) return true;
         if (!RunOn(layer, _layers[static_cast<std::size_t>(layer)].current, delta)) {
-            if (self.Get() == nullptr || _controller != keep) return;
+            if (self.Get() == nullptr || _controller != keep) return self.Get() != nullptr;
             continue;
         }
         if (!_layers[static_cast<std::size_t>(layer)].inTransition) continue;
         if (!RunOn(layer, _layers[static_cast<std::size_t>(layer)].next, delta)) {
-            if (self.Get() == nullptr || _controller != keep) return;
+            if (self.Get() == nullptr || _controller != keep) return self.Get() != nullptr;
             continue;
         }
         LayerRun& run = _layers[static_cast<std::size_t>(layer)];
@@ -582,8 +653,9 @@ void Animator::Advance(float seconds) {
         run.inTransition = false;
         ++_generation;
         NotifyState(layer, old, false);
-        if (self.Get() == nullptr || _controller != keep) return;
+        if (self.Get() == nullptr || _controller != keep) return self.Get() != nullptr;
     }
+    return true;
 }
 
 bool Animator::RunOn(int layer, Playing& playing, float delta) {

@@ -126,6 +126,12 @@ private:
         float exitAt = 0.0f;
         float eventFrom = 0.0f;
         float nextEventAt = 0.0f;
+        // The frame's whole check while the animator's fast frames hold (see PrepareFastFrames): the
+        // layer runs on quietly when its time is below fastExitAt before the step and below fastEventAt
+        // after it; fastSpeed is its state's speed.
+        float fastExitAt = 0.0f;
+        float fastEventAt = 0.0f;
+        float fastSpeed = 0.0f;
     };
     struct Parameter {
         int hash = 0;
@@ -137,7 +143,15 @@ private:
     // The Update hook: runs the animator on by the frame's time.
     static void RunFrame(void* animator);
     // Advance from `layer` on, the layers before it done: the frames where some layer is not steady.
-    void AdvanceFrom(int layer, float delta);
+    // False when a listener destroyed the animator.
+    bool AdvanceFrom(int layer, float delta);
+    // The frame from `layer` on, the layers before it done, by the layers' own checks; then the fast
+    // frames are prepared for the next frame.
+    void AdvanceChecked(std::size_t layer, float delta);
+    // True when every layer is steady or read from its clock, with each layer's fast limits set: until
+    // the parameters' version or the generation changes, or a frame finds a limit reached, a frame is
+    // a compare and the clock's sum per layer.
+    [[nodiscard]] bool PrepareFastFrames();
     void SetValue(int hash, AnimatorParameterType type, float value);
     [[nodiscard]] float Value(int hash) const;
     [[nodiscard]] const Parameter* FindParameter(int hash) const;
@@ -182,6 +196,10 @@ private:
     HookId _hook;
     std::uint64_t _generation = 0;  // changes whenever a state starts outside the run of a layer
     std::uint64_t _parameterVersion = 0;  // changes whenever a parameter a transition reads changes
+    // The generation plus the parameters' version at which PrepareFastFrames last held (both only
+    // grow, so the sum changes whenever either does); NoFastFrames when it did not.
+    static constexpr std::uint64_t NoFastFrames = ~std::uint64_t{0};
+    std::uint64_t _fastStamp = NoFastFrames;
 };
 
 }  // namespace engine

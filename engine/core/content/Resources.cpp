@@ -1,10 +1,10 @@
 #include "engine/core/content/Resources.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -43,24 +43,64 @@ bool IsSafeRelativePath(std::string_view path) {
     return true;
 }
 
+// The file name without its extension, as std::filesystem::path::stem gives it: "." and ".." stay whole,
+// and a name whose only dot leads it has no extension.
 std::string NameOf(std::string_view path) {
     std::size_t slash = path.find_last_of("/\\");
     std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return std::filesystem::path(file).stem().string();
+    if (file == "." || file == "..") return std::string(file);
+    const std::size_t dot = file.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+// The whole of an open file, or none when reading fails.
+std::optional<std::string> ReadOpenFile(std::FILE* in) {
+    std::string text;
+    std::array<char, 16384> buffer;
+    while (true) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        text.append(buffer.data(), got);
+        if (got < buffer.size()) break;
+    }
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return text;
 }
 
 bool IsFile(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
+}
+
+// What `root / relative` names, as a string: a separator is added after a root that does not end in one.
+std::string Joined(const std::filesystem::path& root, std::string_view relative) {
+    const std::string& base = root.native();
+    std::string joined;
+    joined.reserve(base.size() + 1 + relative.size() + 8);
+    joined.append(base);
+    if (!base.empty() && base.back() != '/') joined.push_back('/');
+    joined.append(relative);
+    return joined;
+}
+
+enum class Found { No, Read, Unreadable };
+
+// Reads `file` when it is a regular file. Opening it first settles the common miss (no such file) without
+// building a path; anything else is settled as `is_regular_file` settles it.
+Found ReadIfFile(const std::string& file, std::string& text) {
+    errno = 0;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr && (errno == ENOENT || errno == ENOTDIR)) return Found::No;
+    if (!IsFile(std::filesystem::path(file))) {
+        if (in != nullptr) std::fclose(in);
+        return Found::No;
+    }
+    if (in == nullptr) return Found::Unreadable;
+    std::optional<std::string> read = ReadOpenFile(in);
+    if (!read) return Found::Unreadable;
+    text = std::move(*read);
+    return Found::Read;
 }
 
 }  // namespace
@@ -75,24 +115,29 @@ std::optional<TextAsset> Resources::LoadText(std::string_view path) {
     const ResourcesState& state = State();
     if (auto it = state.overrides.find(path); it != state.overrides.end()) return TextAsset{NameOf(path), it->second};
 
-    const std::filesystem::path root = DataRoot();
-    const std::string relative(path);
+    if (State().root.empty()) (void)DataRoot();
+    const std::filesystem::path& root = State().root;
+    std::string file = Joined(root, path);
+    const std::size_t stem = file.size();
+    std::string text;
     for (std::string_view extension : kExtensions) {
-        std::filesystem::path file = root / (relative + std::string(extension));
-        if (!IsFile(file)) continue;
-        std::optional<std::string> text = ReadFile(file);
-        if (!text) {
-            EngineLog::Error(fmt::format("Resources: could not read \"{}\"", file.string()));
+        file.resize(stem);
+        file.append(extension);
+        const Found found = ReadIfFile(file, text);
+        if (found == Found::No) continue;
+        if (found == Found::Unreadable) {
+            EngineLog::Error(fmt::format("Resources: could not read \"{}\"", file));
             return std::nullopt;
         }
-        return TextAsset{NameOf(path), std::move(*text)};
+        return TextAsset{NameOf(path), std::move(text)};
     }
-    std::filesystem::path exact = root / relative;
-    if (IsFile(exact)) {
-        std::optional<std::string> text = ReadFile(exact);
-        if (text) return TextAsset{NameOf(path), std::move(*text)};
-        EngineLog::Error(fmt::format("Resources: could not read \"{}\"", exact.string()));
-        return std::nullopt;
+    file.resize(stem);
+    switch (ReadIfFile(file, text)) {
+        case Found::Read: return TextAsset{NameOf(path), std::move(text)};
+        case Found::Unreadable:
+            EngineLog::Error(fmt::format("Resources: could not read \"{}\"", file));
+            return std::nullopt;
+        case Found::No: break;
     }
     EngineLog::Error(fmt::format("Resources: no text asset \"{}\" in the data folder \"{}\"", path, root.string()));
     return std::nullopt;

@@ -86,7 +86,7 @@ Vector2 NavGeometry::NearestInArea(Vector2 p) const {
     return best;
 }
 
-bool NavGeometry::IsWalkable(Vector2 p, float clearance, NavDiscs discs) const {
+bool NavGeometry::IsWalkableInAnyRect(Vector2 p, float clearance, NavDiscs discs) const {
     if (!InArea(p)) return false;
     for (const NavDisc& d : _discs) {
         if (!Counts(d, discs)) continue;

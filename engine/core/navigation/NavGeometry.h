@@ -36,14 +36,19 @@ public:
     [[nodiscard]] bool InArea(Vector2 p) const;
     // The nearest point of the rectangles (the point itself when inside); needs an area.
     [[nodiscard]] Vector2 NearestInArea(Vector2 p) const;
-    // Inside the area and outside every counted disc grown by the clearance.
-    [[nodiscard]] bool IsWalkable(Vector2 p, float clearance, NavDiscs discs) const;
+    // Inside the area and outside every counted disc grown by the clearance. An area of one rectangle
+    // with no discs (a battle's field) is answered here, without the loops.
+    [[nodiscard]] bool IsWalkable(Vector2 p, float clearance, NavDiscs discs) const {
+        if (_discs.empty() && _rects.size() == 1) return _rects.front().Contains(p);
+        return IsWalkableInAnyRect(p, clearance, discs);
+    }
     // The nearest walkable point; false when there is none (no area, or all of it covered).
     bool NearestWalkable(Vector2 p, float clearance, NavDiscs discs, Vector2& nearest) const;
     // The straight segment stays in the area and keeps the clearance from every counted disc.
     [[nodiscard]] bool IsSegmentClear(Vector2 a, Vector2 b, float clearance, NavDiscs discs) const;
 
 private:
+    [[nodiscard]] bool IsWalkableInAnyRect(Vector2 p, float clearance, NavDiscs discs) const;
     [[nodiscard]] static bool Counts(const NavDisc& disc, NavDiscs discs) {
         return discs == NavDiscs::All || disc.carving;
     }

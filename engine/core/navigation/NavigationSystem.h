@@ -93,20 +93,24 @@ private:
     bool Place(AgentSlot& slot, Vector3 at, bool writeTransform);
     void ClearPath(AgentSlot& slot);
     void PlanPath(AgentSlot& slot);
-    void Constrain(AgentSlot& slot);
+    // Back onto the walkable area when off it (the test inline: every agent makes it every step).
+    void Constrain(AgentSlot& slot) {
+        if (!_geometry.IsWalkable(slot.position, slot.radius, NavDiscs::All)) MoveOntoWalkable(slot);
+    }
+    void MoveOntoWalkable(AgentSlot& slot);
     // Puts the object at the agent's position, at the given height.
     void WriteTransform(AgentSlot& slot, float height);
 
     // Movement, one stage each (NavigationSystem_Movement.cpp).
     void RefreshObstacles();
     void RebuildDiscs();
-    void SyncAgents();
-    void ResolvePaths();
-    void CollectLive();
-    void SteerAlongPaths();
+    void SyncAgent(AgentSlot& slot);
+    void PrepareAgents();
     void InteractWithNeighbours();
+    // Moves each live agent and publishes its new state, one agent after the other: an agent's
+    // publishing touches only its own slot and object, which no later agent's move reads.
     void Integrate(float deltaSeconds);
-    void Publish(float deltaSeconds);
+    void Publish(AgentSlot& slot, float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
     // The velocity along the path toward its next corner (zero when stopped, arrived or without one).
     [[nodiscard]] Vector2 PathVelocity(AgentSlot& slot);
@@ -138,7 +142,6 @@ private:
     // Per-step buffers, indexed like _live (the sorted ones like the grid's entries).
     std::vector<std::int32_t> _live;  // agents on the walkable area this step
     std::vector<LiveAgent> _liveAgents;
-    std::vector<Vector2> _points;
     std::vector<Vector2> _push;
     // The same in the neighbour grid's order, one array for each, with the agent's index in _live.
     std::vector<float> _sortedX;

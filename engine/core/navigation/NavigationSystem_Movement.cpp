@@ -176,9 +176,13 @@ struct Seeker {
 // order. A neighbour that fails a test on which the look ahead or the push would return is left out
 // before either: it would add nothing. Out of reach, or itself, a neighbour counts for nothing; a
 // standing agent only pushes; each pair is pushed apart once, by the first of the two.
-template <bool Moving>
+// RadiiOrdered (standing agents only): no radius is NaN, so every neighbour's radius is at most the
+// largest and a standing agent's reach (its radius plus the largest) is at least the sum of the two
+// radii, rounding being monotone; the reach test then fails only where the overlap test fails too.
+template <bool Moving, bool RadiiOrdered = false>
 [[gnu::always_inline]] inline void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint32_t end, const Seeker& seeker,
                      Vector2& ownPush, LookAhead* look) {
+    static_assert(!(Moving && RadiiOrdered), "a moving agent's look ahead needs the reach test");
     // Copies in registers: the pushes below write floats that the ones behind the references might be.
     const Floats px = seeker.x;
     const Floats pz = seeker.z;
@@ -194,8 +198,8 @@ template <bool Moving>
     const std::int32_t* __restrict indices = agents.index;
     Vector2* __restrict push = agents.push;
     Vector2 own = ownPush;
-    for (std::uint32_t e = begin; e < end; e += Lanes) {
-        const std::uint32_t inRange = FirstLanes[std::min(end - e, Lanes)];
+    // One group of four from sorted position e, of which the lanes in inRange are inside the range.
+    const auto group = [&](std::uint32_t e, std::uint32_t inRange) __attribute__((always_inline)) {
         Floats x;
         Floats z;
         Floats radius;
@@ -209,13 +213,17 @@ template <bool Moving>
         const Floats distanceSq = dx * dx + dz * dz;
         const Floats reachSum = selfRadius + radius;
         // Pushed: after this agent, in reach and overlapping (the bits of the lanes that fail none).
-        const Ints notPushed = (nextIndex > index) | (distanceSq >= reachSq) | (distanceSq >= reachSum * reachSum);
+        Ints notPushed = (nextIndex > index) | (distanceSq >= reachSum * reachSum);
+        if constexpr (!RadiiOrdered) notPushed |= distanceSq >= reachSq;
         std::uint32_t pushBits = ~LaneBits(notPushed) & inRange;
+        // The reach test left out adds nothing: whatever it would leave out, the overlap test does.
+        assert(!RadiiOrdered || (LaneBits(distanceSq >= reachSq) & ~LaneBits(distanceSq >= reachSum * reachSum) &
+                                 inRange) == 0);
         std::uint32_t avoidBits = 0;
         Ints priority;
         if constexpr (Moving) {
             const std::uint32_t nearBits = ~LaneBits((distanceSq >= reachSq) | (index == selfIndex)) & inRange;
-            if (nearBits == 0) continue;
+            if (nearBits == 0) return;
             std::memcpy(&priority, priorities + e, sizeof priority);
             const Floats ahead = dx * seeker.forwardX + dz * seeker.forwardZ;
             const Floats lateral = seeker.forwardX * dz - seeker.forwardZ * dx;
@@ -223,16 +231,15 @@ template <bool Moving>
             const Ints notAvoided = (priority > selfPriority) | (ahead <= 0.0f) | (ahead >= lookAhead) |
                                     (Abs(lateral) >= reachSum);
             avoidBits = nearBits & LaneBits(reachSum > 0.0f) & ~LaneBits(notAvoided);
-            if ((pushBits | avoidBits) == 0) continue;
+            if ((pushBits | avoidBits) == 0) return;
         } else {
-            if (pushBits == 0) continue;
+            if (pushBits == 0) return;
             std::memcpy(&priority, priorities + e, sizeof priority);
         }
         // Apart along the line between the two by their overlap, each one's share of it by priority.
-        float ownX[Lanes];
-        float ownZ[Lanes];
-        float otherX[Lanes];
-        float otherZ[Lanes];
+        // Each lane's (x, z) pair side by side, so that a sum below reads both at once.
+        float ownXZ[2 * Lanes];
+        float otherXZ[2 * Lanes];
         std::int32_t other[Lanes];
         if (pushBits != 0) {
             const Floats distance = Sqrt(distanceSq);
@@ -248,12 +255,23 @@ template <bool Moving>
             const Floats ownZs = awayZ * ownPart;
             const Floats otherXs = awayX * otherPart;
             const Floats otherZs = awayZ * otherPart;
-            std::memcpy(ownX, &ownXs, sizeof ownX);
-            std::memcpy(ownZ, &ownZs, sizeof ownZ);
-            std::memcpy(otherX, &otherXs, sizeof otherX);
-            std::memcpy(otherZ, &otherZs, sizeof otherZ);
+            const Floats ownLow = __builtin_shufflevector(ownXs, ownZs, 0, 4, 1, 5);
+            const Floats ownHigh = __builtin_shufflevector(ownXs, ownZs, 2, 6, 3, 7);
+            const Floats otherLow = __builtin_shufflevector(otherXs, otherZs, 0, 4, 1, 5);
+            const Floats otherHigh = __builtin_shufflevector(otherXs, otherZs, 2, 6, 3, 7);
+            std::memcpy(ownXZ, &ownLow, sizeof ownLow);
+            std::memcpy(ownXZ + Lanes, &ownHigh, sizeof ownHigh);
+            std::memcpy(otherXZ, &otherLow, sizeof otherLow);
+            std::memcpy(otherXZ + Lanes, &otherHigh, sizeof otherHigh);
             std::memcpy(other, &index, sizeof other);
         }
+        const auto pushPair = [&](std::uint32_t k) __attribute__((always_inline)) {
+            Vector2& pushed = push[static_cast<std::size_t>(other[k])];
+            own.x -= ownXZ[2 * k];
+            own.y -= ownXZ[2 * k + 1];
+            pushed.x += otherXZ[2 * k];
+            pushed.y += otherXZ[2 * k + 1];
+        };
         if constexpr (Moving) {
             float offsetX[Lanes];
             float offsetZ[Lanes];
@@ -267,25 +285,18 @@ template <bool Moving>
                     look->Avoid(Vector2{offsetX[k], offsetZ[k]}, sums[k], agents.velocity[e + k],
                                seeker.lookAheadLimit[0]);
                 }
-                if ((pushBits >> k) & 1u) {
-                    Vector2& pushed = push[static_cast<std::size_t>(other[k])];
-                    own.x -= ownX[k];
-                    own.y -= ownZ[k];
-                    pushed.x += otherX[k];
-                    pushed.y += otherZ[k];
-                }
+                if ((pushBits >> k) & 1u) pushPair(k);
             }
         } else {
             for (std::uint32_t bits = pushBits; bits != 0; bits &= bits - 1) {
-                const auto k = static_cast<std::uint32_t>(std::countr_zero(bits));
-                Vector2& pushed = push[static_cast<std::size_t>(other[k])];
-                own.x -= ownX[k];
-                own.y -= ownZ[k];
-                pushed.x += otherX[k];
-                pushed.y += otherZ[k];
+                pushPair(static_cast<std::uint32_t>(std::countr_zero(bits)));
             }
         }
-    }
+    };
+    // Whole groups first, then the last part-full one, its lanes past the end masked off.
+    std::uint32_t e = begin;
+    for (; e + Lanes <= end; e += Lanes) group(e, FirstLanes[Lanes]);
+    if (e < end) group(e, FirstLanes[end - e]);
     ownPush = own;
 }
 
@@ -297,8 +308,7 @@ float NavigationSystem::ScaledRadius(float radius, const Transform& transform) {
     return std::max(0.0f, radius) * std::max(std::fabs(scale.x), std::fabs(scale.z));
 }
 
-void NavigationSystem::Constrain(AgentSlot& slot) {
-    if (_geometry.IsWalkable(slot.position, slot.radius, NavDiscs::All)) return;
+void NavigationSystem::MoveOntoWalkable(AgentSlot& slot) {
     Vector2 nearest;
     if (_geometry.NearestWalkable(slot.position, slot.radius, NavDiscs::All, nearest)) slot.position = nearest;
 }
@@ -314,13 +324,9 @@ void NavigationSystem::WriteTransform(AgentSlot& slot, float height) {
 void NavigationSystem::Step(float deltaSeconds) {
     if (!(deltaSeconds > 0.0f)) return;
     RefreshObstacles();
-    SyncAgents();
-    ResolvePaths();
-    CollectLive();
-    SteerAlongPaths();
+    PrepareAgents();
     InteractWithNeighbours();
-    Integrate(deltaSeconds);
-    Publish(deltaSeconds);
+    Integrate(deltaSeconds);  // and each agent's state published as soon as it has moved
 }
 
 // Obstacles follow their objects; a carving one re-cuts its hole (and paths are planned again) when
@@ -361,51 +367,42 @@ void NavigationSystem::RebuildDiscs() {
 
 // Agents pick up what happened to them since the last step: a new area, a new radius, their object
 // moved by someone else, or position updates switched back on (the object's place wins).
-void NavigationSystem::SyncAgents() {
-    for (std::int32_t index : _order) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        NavAgent& agent = *slot.agent;
-        const Transform& transform = TransformOf(agent);
-        slot.radius = ScaledRadius(agent.radius, transform);
-        if (slot.placementVersion != _placementVersion) {
-            const bool wasOn = slot.state.onNavMesh;
-            const Vector3 from = wasOn ? OnPlane(slot.position) : WorldPosition(transform);
-            if (!Place(slot, from, !wasOn && agent.updatePosition)) {
-                slot.state.onNavMesh = false;
-                slot.velocity = {};
-                ClearPath(slot);
-            }
+[[gnu::always_inline]] inline void NavigationSystem::SyncAgent(AgentSlot& slot) {
+    NavAgent& agent = *slot.agent;
+    const Transform& transform = TransformOf(agent);
+    slot.radius = ScaledRadius(agent.radius, transform);
+    if (slot.placementVersion != _placementVersion) {
+        const bool wasOn = slot.state.onNavMesh;
+        const Vector3 from = wasOn ? OnPlane(slot.position) : WorldPosition(transform);
+        if (!Place(slot, from, !wasOn && agent.updatePosition)) {
+            slot.state.onNavMesh = false;
+            slot.velocity = {};
+            ClearPath(slot);
         }
-        if (!slot.state.onNavMesh) continue;
-        if (agent.updatePosition) {
-            const Vector3 at = WorldPosition(transform);
-            slot.written.y = at.y;  // the agent moves its object in x and z only
-            const bool moved = std::fabs(at.x - slot.written.x) > ExternalMoveTolerance ||
-                               std::fabs(at.z - slot.written.z) > ExternalMoveTolerance;
-            if (moved || !slot.followsTransform) {
-                slot.position = {at.x, at.z};
-                Constrain(slot);
-            }
-        }
-        slot.followsTransform = agent.updatePosition;
     }
+    if (!slot.state.onNavMesh) return;
+    if (agent.updatePosition) {
+        const Vector3 at = WorldPosition(transform);
+        slot.written.y = at.y;  // the agent moves its object in x and z only
+        const bool moved = std::fabs(at.x - slot.written.x) > ExternalMoveTolerance ||
+                           std::fabs(at.z - slot.written.z) > ExternalMoveTolerance;
+        if (moved || !slot.followsTransform) {
+            slot.position = {at.x, at.z};
+            Constrain(slot);
+        }
+    }
+    slot.followsTransform = agent.updatePosition;
 }
 
-void NavigationSystem::ResolvePaths() {
-    for (std::int32_t index : _order) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        if (!slot.state.onNavMesh) continue;
-        const bool stale = slot.state.hasPath && slot.pathVersion != _geometryVersion;
-        if (slot.state.pathPending || stale) PlanPath(slot);
-    }
-}
-
-void NavigationSystem::CollectLive() {
+// Each registered agent in turn is synchronised with its object, gets the path it asked for, and, on
+// the walkable area, joins the live agents with the velocity its path asks for. All of it reads and
+// writes the agent's own slot and object only, so one agent after the other gives what one stage
+// after the other gives.
+void NavigationSystem::PrepareAgents() {
     // Sized for every agent first and cut to the live ones after: plain stores, no growth checks.
     const std::size_t registered = _order.size();
     _live.resize(registered);
     _liveAgents.resize(registered);
-    _points.resize(registered);
     // The look round's arrays keep room for a last group of four lanes past the live agents.
     _lookX.resize(registered + Lanes);
     _lookZ.resize(registered + Lanes);
@@ -415,20 +412,24 @@ void NavigationSystem::CollectLive() {
     std::size_t count = 0;
     float maxRadius = 0.0f;
     for (std::int32_t index : _order) {
-        const AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
+        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
+        SyncAgent(slot);
         if (!slot.state.onNavMesh) continue;
+        const bool stale = slot.state.hasPath && slot.pathVersion != _geometryVersion;
+        if (slot.state.pathPending || stale) PlanPath(slot);
         _live[count] = index;
         _liveAgents[count] = {slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority};
-        _points[count] = slot.position;
         _lookX[count] = slot.position.x;
         _lookZ[count] = slot.position.y;
         _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
+        slot.desired = PathVelocity(slot);
+        _lookDesiredX[count] = slot.desired.x;
+        _lookDesiredZ[count] = slot.desired.y;
         ++count;
     }
     _live.resize(count);
     _liveAgents.resize(count);
-    _points.resize(count);
     _maxLiveRadius = maxRadius;
     _push.assign(count, Vector2{});
 }
@@ -466,15 +467,6 @@ Vector2 NavigationSystem::PathVelocity(AgentSlot& slot) {
     return toCorner * (speed / distance);
 }
 
-void NavigationSystem::SteerAlongPaths() {
-    for (std::size_t i = 0; i < _live.size(); ++i) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
-        slot.desired = PathVelocity(slot);
-        _lookDesiredX[i] = slot.desired.x;
-        _lookDesiredZ[i] = slot.desired.y;
-    }
-}
-
 // One pass over each agent's neighbours does two things. A moving agent bends its way round agents
 // ahead of it that are at least as important and coming closer (the nearer and the more in line,
 // the harder; one dead ahead is passed on the right, so two meeting head-on step to opposite sides).
@@ -482,7 +474,7 @@ void NavigationSystem::SteerAlongPaths() {
 // important one (the higher priority number), equal ones share it.
 // The neighbours are read in the grid's order from arrays sorted that way (see VisitNeighbours).
 void NavigationSystem::InteractWithNeighbours() {
-    _grid.Build(_points, NeighbourCellSize(), _geometry.Bounds());
+    _grid.Build(_lookX.data(), _lookZ.data(), _live.size(), NeighbourCellSize(), _geometry.Bounds());
     const std::vector<std::int32_t>& sorted = _grid.Sorted();
     const std::size_t count = sorted.size();
     // Room past the end for the last group of lanes, whose extra lanes are masked off.
@@ -518,6 +510,7 @@ void NavigationSystem::InteractWithNeighbours() {
     _lookMoving.resize(live + Lanes);
     _lookSpans.resize(live);
     const Floats maxRadius = Floats{} + _maxLiveRadius;
+    Ints nanRadii{};
     for (std::size_t i = 0; i < live; i += Lanes) {
         Floats desiredX;
         Floats desiredZ;
@@ -531,7 +524,9 @@ void NavigationSystem::InteractWithNeighbours() {
             Select(moving, Min(Floats{} + cellSize, speed * horizon + radius + maxRadius), radius + maxRadius);
         std::memcpy(_lookReach.data() + i, &reach, sizeof reach);
         std::memcpy(_lookMoving.data() + i, &moving, sizeof moving);
+        nanRadii |= radius != radius;  // the lanes past the live agents too: a NaN there only costs time
     }
+    const bool radiiOrdered = LaneBits(nanRadii) == 0;
     _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data());
 
     // A standing agent pushes only the agents after itself, which are the last ones of each cell (see
@@ -561,7 +556,12 @@ void NavigationSystem::InteractWithNeighbours() {
                 const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
                 const std::uint32_t begin = cursor[from];
                 const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
-                if (begin < end) VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
+                if (begin >= end) continue;
+                if (radiiOrdered) {
+                    VisitNeighbours<false, true>(agents, begin, end, seeker, own, nullptr);
+                } else {
+                    VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
+                }
             }
             agents.push[i] = own;
             continue;
@@ -578,6 +578,29 @@ void NavigationSystem::InteractWithNeighbours() {
         agents.push[i] = own;
         SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
                              slot.desired);
+    }
+}
+
+[[gnu::always_inline]] inline void NavigationSystem::Publish(AgentSlot& slot, float deltaSeconds) {
+    {
+        NavAgent& agent = *slot.agent;
+        NavAgentState& state = slot.state;
+        state.position = OnPlane(slot.position);
+        state.velocity = OnPlane(slot.velocity);
+        state.desiredVelocity = OnPlane(slot.desired);
+        if (state.hasPath) {
+            const Vector2 corner = slot.corners[slot.corner];
+            state.remainingDistance = Vector2::Distance(slot.position, corner) + slot.after[slot.corner];
+            state.steeringTarget = OnPlane(corner);
+        } else {
+            state.remainingDistance = 0.0f;
+            state.steeringTarget = state.position;
+        }
+        if (state.pathPending) state.remainingDistance = std::numeric_limits<float>::infinity();
+        if (agent.updatePosition) WriteTransform(slot, slot.written.y);
+        if (agent.updateRotation && slot.velocity.SqrMagnitude() > 1e-6f && agent.angularSpeed > 0.0f) {
+            Turn(slot, agent.angularSpeed * deltaSeconds);
+        }
     }
 }
 
@@ -607,30 +630,7 @@ void NavigationSystem::Integrate(float deltaSeconds) {
         }
         slot.position += step + ClampMagnitude(push[i], maxPush);
         Constrain(slot);
-    }
-}
-
-void NavigationSystem::Publish(float deltaSeconds) {
-    for (std::int32_t index : _live) {
-        AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
-        NavAgent& agent = *slot.agent;
-        NavAgentState& state = slot.state;
-        state.position = OnPlane(slot.position);
-        state.velocity = OnPlane(slot.velocity);
-        state.desiredVelocity = OnPlane(slot.desired);
-        if (state.hasPath) {
-            const Vector2 corner = slot.corners[slot.corner];
-            state.remainingDistance = Vector2::Distance(slot.position, corner) + slot.after[slot.corner];
-            state.steeringTarget = OnPlane(corner);
-        } else {
-            state.remainingDistance = 0.0f;
-            state.steeringTarget = state.position;
-        }
-        if (state.pathPending) state.remainingDistance = std::numeric_limits<float>::infinity();
-        if (agent.updatePosition) WriteTransform(slot, slot.written.y);
-        if (agent.updateRotation && slot.velocity.SqrMagnitude() > 1e-6f && agent.angularSpeed > 0.0f) {
-            Turn(slot, agent.angularSpeed * deltaSeconds);
-        }
+        Publish(slot, deltaSeconds);
     }
 }
 

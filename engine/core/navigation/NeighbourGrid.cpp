@@ -42,9 +42,21 @@ void NeighbourGrid::SpansWithin(const float* xs, const float* zs, const float* r
 }
 
 void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds) {
+    const std::size_t n = points.size();
+    _xs.resize(n + 4);
+    _zs.resize(n + 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        _xs[i] = points[i].x;
+        _zs[i] = points[i].y;
+    }
+    Build(_xs.data(), _zs.data(), n, minCellSize, bounds);
+}
+
+void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float minCellSize,
+                          const NavRect& bounds) {
     const float width = std::max(bounds.maxX - bounds.minX, 0.0f);
     const float depth = std::max(bounds.maxZ - bounds.minZ, 0.0f);
-    const float maxCells = std::max(MinCells, CellsPerPoint * static_cast<float>(points.size()));
+    const float maxCells = std::max(MinCells, CellsPerPoint * static_cast<float>(n));
     _cellSize = std::max({minCellSize, 1e-3f, std::sqrt(width * depth / maxCells)});
     _inverseCell = 1.0f / _cellSize;
     _originX = bounds.minX;
@@ -53,7 +65,6 @@ void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize,
     _rows = std::max(1, static_cast<int>(std::ceil(depth * _inverseCell)));
     const std::size_t cells = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
 
-    const std::size_t n = points.size();
     // Only the cells from the first to the last one holding a point are counted and summed: those
     // before start at 0, and the one after the last (_end) holds n; queries stop there. The cells
     // the last build wrote are cleared again, unless the grid changed shape.
@@ -66,12 +77,28 @@ void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize,
     std::size_t occupied = 0;
     std::uint32_t first = static_cast<std::uint32_t>(cells);
     std::uint32_t last = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto cell = static_cast<std::uint32_t>(Row(points[i].y) * _columns + Column(points[i].x));
-        _cellOf[i] = cell;
-        if (++_cellStart[cell] == 1) ++occupied;
-        first = std::min(first, cell);
-        last = std::max(last, cell);
+    // Row and Column four points at a time (see CellLanes), counted one by one.
+    std::uint32_t* counts = _cellStart.data();
+    std::uint32_t* cellOf = _cellOf.data();
+    for (std::size_t i = 0; i < n; i += 4) {
+        Floats x;
+        Floats z;
+        std::memcpy(&x, xs + i, sizeof x);
+        std::memcpy(&z, zs + i, sizeof z);
+        const Ints laneCells = CellLanes(z, _originZ, _inverseCell, _rows - 1) * _columns +
+                           CellLanes(x, _originX, _inverseCell, _columns - 1);
+        const auto count = [&](std::size_t k) __attribute__((always_inline)) {
+            const auto cell = static_cast<std::uint32_t>(laneCells[k]);
+            cellOf[i + k] = cell;
+            if (++counts[cell] == 1) ++occupied;
+            first = std::min(first, cell);
+            last = std::max(last, cell);
+        };
+        if (i + 4 <= n) {
+            for (std::size_t k = 0; k < 4; ++k) count(k);
+        } else {
+            for (std::size_t k = 0; i + k < n; ++k) count(k);
+        }
     }
     _sorted.resize(n);
     _occupied = occupied;

@@ -18,6 +18,9 @@ public:
     // Sorts the points (indexed 0..n-1) into cells of at least the given side over the bounds. The
     // cells grow when the bounds would need many more cells than there are points.
     void Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds);
+    // The same for the n points (xs[i], zs[i]); the arrays hold at least n rounded up to four values
+    // (the ones past n are read and left out).
+    void Build(const float* xs, const float* zs, std::size_t n, float minCellSize, const NavRect& bounds);
     [[nodiscard]] float CellSize() const { return _cellSize; }
     // How many cells hold at least one point.
     [[nodiscard]] std::size_t OccupiedCells() const { return _occupied; }
@@ -101,6 +104,8 @@ private:
     std::size_t _occupied = 0;
     std::vector<std::uint32_t> _cellOf;
     std::vector<std::int32_t> _sorted;
+    std::vector<float> _xs;  // the points of the Vector2 form, one array for each axis
+    std::vector<float> _zs;
 };
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/InterfaceCast.h"
 #include "engine/core/physics/ShapeQueries.h"
@@ -41,9 +45,15 @@ bool BeingDestroyed(const GameObject& object) {
 void Notify(Collider& self, Collider& other, bool enter) {
     GameObject& object = self.GetGameObject();
     if (BeingDestroyed(object)) return;
+    // Most bodies have no listener: the first is looked for before the handles are taken, and nothing
+    // runs in between.
+    std::size_t first = 0;
+    const auto& components = object.Components();
+    while (first < components.size() && InterfaceCast<ITriggerListener>(*components[first]) == nullptr) ++first;
+    if (first == components.size()) return;
     Handle<GameObject> objectHandle(&object);
     Handle<Collider> otherHandle(&other);
-    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    for (std::size_t i = first; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         // Most components listen to nothing; which type listens is known at once, so that is asked first.
         auto* listener = InterfaceCast<ITriggerListener>(*c);
@@ -435,105 +445,121 @@ inline bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quat
         z0 = position.z - rz - margin;
         z1 = position.z + rz + margin;
     }
-    auto apart = [&](const TriggerBox& b) { return x1 < b.min.x || x0 > b.max.x || z1 < b.min.z || z0 > b.max.z; };
     // A NaN anywhere fails every comparison and counts as near.
-    if (apart(_triggerSpan)) return true;
-    if (_triggerGrid.farByGrid && x0 <= x1 && z0 <= z1) {  // false with a NaN, which the loop below handles
-        // A box that meets this one shares a cell with it: the cell of a value only grows with it.
-        const int c0 = TriggerColumn(x0);
-        const int c1 = TriggerColumn(x1);
-        const int r0 = TriggerRow(z0);
-        const int r1 = TriggerRow(z1);
-        for (int r = r0; r <= r1; ++r) {
-            const int row = r * _triggerGrid.columns;
-            for (int c = c0; c <= c1; ++c) {
-                const int cell = row + c;
-                const int end = _triggerGrid.starts[static_cast<std::size_t>(cell) + 1];
-                for (int k = _triggerGrid.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
-                    if (!apart(_triggerBoxes[static_cast<std::size_t>(_triggerGrid.boxes[static_cast<std::size_t>(k)])])) {
-                        return false;
-                    }
-                }
-            }
-        }
+    if (x1 < _triggerSpan.min.x || x0 > _triggerSpan.max.x || z1 < _triggerSpan.min.z || z0 > _triggerSpan.max.z) {
         return true;
     }
-    for (const TriggerBox& b : _triggerBoxes) {
-        if (!apart(b)) return false;
+    return !NearSomeTrigger(x0, x1, z0, z1);
+}
+
+// A root sphere near a trigger's box by FarFromTriggers' box, tested again with the box a sync would
+// give it now: its shape's centre is the position plus the turned centre offset, as SyncEntryAt moves
+// it, and its extents are those its shape was made with.
+inline bool PhysicsScene::MissesTriggersWhereItStands(const Entry& e, Vector3 position, Quaternion rotation) const {
+    if (e.sphere == nullptr) return false;
+    const Vector3 offset = SameBits(rotation, e.pose.rotation)
+                               ? e.offset
+                               : WorldPose{position, rotation, e.pose.scale}.Offset(e.settings.center);
+    const Vector3 center = position + offset;
+    const Vector3 lo = center - e.madeExtents;
+    const Vector3 hi = center + e.madeExtents;
+    // A NaN meets every box, so that collider is synced.
+    return !NearSomeTrigger(lo.x, hi.x, lo.z, hi.z);
+}
+
+void PhysicsScene::ClearTriggerBoxes() {
+    TriggerBoxes& t = _triggerBoxes;
+    t.count = 0;
+    t.minX.clear();
+    t.maxX.clear();
+    t.minZ.clear();
+    t.maxZ.clear();
+}
+
+void PhysicsScene::AddTriggerBox(const TriggerBox& box) {
+    TriggerBoxes& t = _triggerBoxes;
+    assert(t.minX.size() == t.count);  // not padded yet
+    t.minX.push_back(box.min.x);
+    t.maxX.push_back(box.max.x);
+    t.minZ.push_back(box.min.z);
+    t.maxZ.push_back(box.max.z);
+    ++t.count;
+}
+
+void PhysicsScene::PadTriggerBoxes() {
+    TriggerBoxes& t = _triggerBoxes;
+    const std::size_t padded = (t.count + 3) / 4 * 4;
+    t.minX.resize(padded, 0.0f);
+    t.maxX.resize(padded, 0.0f);
+    t.minZ.resize(padded, 0.0f);
+    t.maxZ.resize(padded, 0.0f);
+}
+
+namespace {
+// Bit k is set when box `i + k` meets [x0, x1] x [z0, z1] on x and z: none of x1 < minX, x0 > maxX,
+// z1 < minZ, z0 > maxZ holds (so a NaN meets every box). Bits for boxes past `count` are clear.
+#if defined(__SSE2__)
+struct Span4 {
+    __m128 x0, x1, z0, z1;
+};
+
+inline unsigned NearBits(const Span4& s, const float* minX, const float* maxX, const float* minZ,
+                         const float* maxZ, std::size_t i, std::size_t count) {
+    const __m128 apartX =
+        _mm_or_ps(_mm_cmplt_ps(s.x1, _mm_loadu_ps(minX + i)), _mm_cmpgt_ps(s.x0, _mm_loadu_ps(maxX + i)));
+    const __m128 apartZ =
+        _mm_or_ps(_mm_cmplt_ps(s.z1, _mm_loadu_ps(minZ + i)), _mm_cmpgt_ps(s.z0, _mm_loadu_ps(maxZ + i)));
+    unsigned bits = ~static_cast<unsigned>(_mm_movemask_ps(_mm_or_ps(apartX, apartZ))) & 0xFu;
+    if (count - i < 4) bits &= (1u << (count - i)) - 1u;
+    return bits;
+}
+#else
+struct Span4 {
+    float x0, x1, z0, z1;
+};
+
+inline unsigned NearBits(const Span4& s, const float* minX, const float* maxX, const float* minZ,
+                         const float* maxZ, std::size_t i, std::size_t count) {
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 4 && i + k < count; ++k) {
+        const std::size_t j = i + k;
+        const bool apart = s.x1 < minX[j] || s.x0 > maxX[j] || s.z1 < minZ[j] || s.z0 > maxZ[j];
+        if (!apart) bits |= 1u << k;
     }
-    return true;
+    return bits;
 }
+#endif
 
-inline int PhysicsScene::TriggerColumn(float x) const {
-    float f = (x - _triggerGrid.minX) * _triggerGrid.inverse;
-    const float last = static_cast<float>(_triggerGrid.columns - 1);
-    f = f < 0.0f ? 0.0f : (f > last ? last : f);
-    return static_cast<int>(f);
+inline Span4 SpanOf(float x0, float x1, float z0, float z1) {
+#if defined(__SSE2__)
+    return {_mm_set1_ps(x0), _mm_set1_ps(x1), _mm_set1_ps(z0), _mm_set1_ps(z1)};
+#else
+    return {x0, x1, z0, z1};
+#endif
 }
+}  // namespace
 
-inline int PhysicsScene::TriggerRow(float z) const {
-    float f = (z - _triggerGrid.minZ) * _triggerGrid.inverse;
-    const float last = static_cast<float>(_triggerGrid.rows - 1);
-    f = f < 0.0f ? 0.0f : (f > last ? last : f);
-    return static_cast<int>(f);
-}
-
-void PhysicsScene::BuildTriggerGrid() {
-    TriggerGrid& g = _triggerGrid;
-    g.used = false;
-    g.farByGrid = false;
-    // A few boxes are quicker to look at one by one: for contacts up to 8, for telling a collider far
-    // from all of them (a few comparisons a box) up to 32.
-    constexpr std::size_t FewTriggers = 8;
-    constexpr std::size_t FewTriggersToMiss = 32;
-    const std::size_t count = _triggerBoxes.size();
-    if (count <= FewTriggers) return;
-    const float width = _triggerSpan.max.x - _triggerSpan.min.x;
-    const float depth = _triggerSpan.max.z - _triggerSpan.min.z;
-    if (!std::isfinite(_triggerSpan.min.x) || !std::isfinite(_triggerSpan.min.z) || !std::isfinite(width) ||
-        !std::isfinite(depth)) {
-        return;
+inline bool PhysicsScene::NearSomeTrigger(float x0, float x1, float z0, float z1) const {
+    const TriggerBoxes& t = _triggerBoxes;
+    const Span4 span = SpanOf(x0, x1, z0, z1);
+    for (std::size_t i = 0; i < t.count; i += 4) {
+        if (NearBits(span, t.minX.data(), t.maxX.data(), t.minZ.data(), t.maxZ.data(), i, t.count) != 0) return true;
     }
-    // About two cells a box, at most 64 a side.
-    constexpr int MaxSide = 64;
-    const float area = std::max(width * depth, 1.0e-6f);
-    float cell = std::sqrt(area / (2.0f * static_cast<float>(count)));
-    cell = std::max({cell, width / static_cast<float>(MaxSide), depth / static_cast<float>(MaxSide), 1.0e-3f});
-    g.minX = _triggerSpan.min.x;
-    g.minZ = _triggerSpan.min.z;
-    g.inverse = 1.0f / cell;
-    g.columns = std::clamp(static_cast<int>(width * g.inverse) + 1, 1, MaxSide);
-    g.rows = std::clamp(static_cast<int>(depth * g.inverse) + 1, 1, MaxSide);
-    const std::size_t cells = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
-    g.starts.assign(cells + 1, 0);
-    // Count, sum, then place: each cell's boxes in box order.
-    for (const TriggerBox& b : _triggerBoxes) {
-        const int c0 = TriggerColumn(b.min.x), c1 = TriggerColumn(b.max.x);
-        const int r0 = TriggerRow(b.min.z), r1 = TriggerRow(b.max.z);
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) ++g.starts[static_cast<std::size_t>(r * g.columns + c) + 1];
+    return false;
+}
+
+template <typename F>
+inline void PhysicsScene::ForEachNearTrigger(float x0, float x1, float z0, float z1, F&& visit) const {
+    const TriggerBoxes& t = _triggerBoxes;
+    const Span4 span = SpanOf(x0, x1, z0, z1);
+    for (std::size_t i = 0; i < t.count; i += 4) {
+        unsigned bits = NearBits(span, t.minX.data(), t.maxX.data(), t.minZ.data(), t.maxZ.data(), i, t.count);
+        while (bits != 0) {
+            const auto k = static_cast<std::size_t>(__builtin_ctz(bits));
+            bits &= bits - 1u;
+            visit(i + k);
         }
     }
-    for (std::size_t i = 0; i < cells; ++i) g.starts[i + 1] += g.starts[i];
-    g.boxes.resize(static_cast<std::size_t>(g.starts[cells]));
-    g.fill.assign(g.starts.begin(), g.starts.end() - 1);
-    g.firstColumn.resize(count);
-    g.firstRow.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const TriggerBox& b = _triggerBoxes[i];
-        const int c0 = TriggerColumn(b.min.x), c1 = TriggerColumn(b.max.x);
-        const int r0 = TriggerRow(b.min.z), r1 = TriggerRow(b.max.z);
-        g.firstColumn[i] = c0;
-        g.firstRow[i] = r0;
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                g.boxes[static_cast<std::size_t>(g.fill[static_cast<std::size_t>(r * g.columns + c)]++)] =
-                    static_cast<int>(i);
-            }
-        }
-    }
-    g.used = true;
-    g.farByGrid = count > FewTriggersToMiss;
 }
 
 inline bool PhysicsScene::OnlyMovedSphere(const Entry& e) {
@@ -564,7 +590,7 @@ bool PhysicsScene::SyncSortedNearTriggers() {
         if (!e.listed) continue;
         _triggerSlots.push_back(slot);
         const TriggerBox box{e.bounds.Min(), e.bounds.Max()};
-        if (_triggerBoxes.empty()) {
+        if (_triggerBoxes.count == 0) {
             _triggerSpan = box;
         } else {
             _triggerSpan.min = {std::min(_triggerSpan.min.x, box.min.x), std::min(_triggerSpan.min.y, box.min.y),
@@ -572,17 +598,18 @@ bool PhysicsScene::SyncSortedNearTriggers() {
             _triggerSpan.max = {std::max(_triggerSpan.max.x, box.max.x), std::max(_triggerSpan.max.y, box.max.y),
                                 std::max(_triggerSpan.max.z, box.max.z)};
         }
-        _triggerBoxes.push_back(box);
+        AddTriggerBox(box);
     }
-    BuildTriggerGrid();
-    const bool noTriggers = _triggerBoxes.empty();
+    PadTriggerBoxes();
+    const bool noTriggers = _triggerBoxes.count == 0;
     // Then the others, in slot order.
     for (const int slot : _liveOthers) {
         Entry& e = _entries[static_cast<std::size_t>(slot)];
         if (e.collider->isTrigger) return false;
         const Transform& t = *e.transform;
         if (OnlyMovedSphere(e)) {
-            if (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation)) {
+            if (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation) ||
+                MissesTriggersWhereItStands(e, t.localPosition, t.localRotation)) {
                 if (!e.pending) ++_pendingCount;
                 e.pending = true;
                 // Its scale is the one its shape was made with (OnlyMovedSphere): taken up when settled.
@@ -610,7 +637,7 @@ void PhysicsScene::SyncNearTriggers() {
     ++_syncCount;
     ++_stepCount;
     _removedSinceSync.clear();
-    _triggerBoxes.clear();
+    ClearTriggerBoxes();
     _triggerSlots.clear();
     _freshSlots.clear();
     // The triggers first, in slot order; nothing below changes which colliders are triggers.
@@ -629,7 +656,7 @@ void PhysicsScene::SyncNearTriggers() {
         // again at the same place changes nothing); sort again and sync every collider again.
         _sorted = false;
         SortLiveSlots();
-        _triggerBoxes.clear();
+        ClearTriggerBoxes();
         _triggerSlots.clear();
         _freshSlots.clear();
     }
@@ -893,17 +920,28 @@ void PhysicsScene::FindContacts() {
     // What may meet a trigger: the listed triggers and the listed colliders this step brought up to date
     // (after a full sync, every listed collider); any of them whose box meets the trigger's lies in
     // the trigger's cells, so these are the contacts the cells give. A pair is tested from the
-    // trigger's side (of two triggers, the earlier one's). Many triggers are looked up through the grid
-    // of their boxes, a few paired directly.
-    if (!_nearTriggersOnly) {
-        _freshSlots.clear();
-        for (std::size_t i = 0; i < _entries.size(); ++i) {
-            const Entry& e = _entries[i];
-            if (e.collider != nullptr && e.listed && !e.collider->isTrigger) _freshSlots.push_back(static_cast<int>(i));
+    // trigger's side (of two triggers, the earlier one's).
+    if (_nearTriggersOnly) {
+        // Each is paired with the triggers whose boxes meet its own on x and z: every box that meets it
+        // on all three axes is among them.
+        for (std::size_t t = 0; t < _triggerSlots.size(); ++t) {
+            const int triggerSlot = _triggerSlots[t];
+            const Entry& trigger = _entries[static_cast<std::size_t>(triggerSlot)];
+            const Vector3 lo = trigger.bounds.Min();
+            const Vector3 hi = trigger.bounds.Max();
+            ForEachNearTrigger(lo.x, hi.x, lo.z, hi.z, [&](std::size_t box) {
+                const int slot = _triggerSlots[box];
+                if (_entries[static_cast<std::size_t>(slot)].id > trigger.id) TestContact(triggerSlot, slot);
+            });
         }
-    }
-    if (_nearTriggersOnly && _triggerGrid.used) {
-        GridContacts();
+        for (const int slot : _freshSlots) {
+            const Entry& e = _entries[static_cast<std::size_t>(slot)];
+            if (!e.listed) continue;
+            const Vector3 lo = e.bounds.Min();
+            const Vector3 hi = e.bounds.Max();
+            ForEachNearTrigger(lo.x, hi.x, lo.z, hi.z,
+                               [&](std::size_t box) { TestContact(_triggerSlots[box], slot); });
+        }
     } else {
         for (const int triggerSlot : _triggerSlots) {
             const std::uint64_t id = _entries[static_cast<std::size_t>(triggerSlot)].id;
@@ -923,44 +961,6 @@ void PhysicsScene::FindContacts() {
 #ifndef NDEBUG
     CheckContactsAgainstCells();
 #endif
-}
-
-// With the grid of trigger boxes: each collider meets the boxes of the cells its own box spans. A
-// pair is taken in one cell only, the first cell (least column, then least row) that both boxes span.
-void PhysicsScene::GridContacts() {
-    const TriggerGrid& g = _triggerGrid;
-    auto visit = [&](int slot, bool trigger) {
-        const Entry& e = _entries[static_cast<std::size_t>(slot)];
-        const Vector3 lo = e.bounds.Min();
-        const Vector3 hi = e.bounds.Max();
-        const int c0 = TriggerColumn(lo.x), c1 = TriggerColumn(hi.x);
-        const int r0 = TriggerRow(lo.z), r1 = TriggerRow(hi.z);
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                const int cell = r * g.columns + c;
-                const int end = g.starts[static_cast<std::size_t>(cell) + 1];
-                for (int k = g.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
-                    const int box = g.boxes[static_cast<std::size_t>(k)];
-                    if (std::max(g.firstColumn[static_cast<std::size_t>(box)], c0) != c ||
-                        std::max(g.firstRow[static_cast<std::size_t>(box)], r0) != r) {
-                        continue;
-                    }
-                    const int triggerSlot = _triggerSlots[static_cast<std::size_t>(box)];
-                    if (trigger) {
-                        // Two triggers meet once, from the side of the earlier one.
-                        if (_entries[static_cast<std::size_t>(triggerSlot)].id <= e.id) continue;
-                        TestContact(slot, triggerSlot);
-                    } else {
-                        TestContact(triggerSlot, slot);
-                    }
-                }
-            }
-        }
-    };
-    for (const int slot : _triggerSlots) visit(slot, true);
-    for (const int slot : _freshSlots) {
-        if (_entries[static_cast<std::size_t>(slot)].listed) visit(slot, false);
-    }
 }
 
 #ifndef NDEBUG

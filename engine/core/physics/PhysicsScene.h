@@ -124,6 +124,9 @@ private:
     // The sync of SyncNearTriggers over the sorted slots; false when one of the others is now a trigger.
     bool SyncSortedNearTriggers();
     [[nodiscard]] bool FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const;
+    // For a root sphere whose settings and scale are as its shape was made: true when the box a sync
+    // would give it at this place and turn misses every trigger's box on x and z.
+    [[nodiscard]] bool MissesTriggersWhereItStands(const Entry& e, Vector3 position, Quaternion rotation) const;
     // True when a root sphere's settings and scale are as its shape was made: a step then need not
     // sync it unless it comes near a trigger.
     [[nodiscard]] static bool OnlyMovedSphere(const Entry& e);
@@ -174,26 +177,23 @@ private:
         Vector3 min;
         Vector3 max;
     };
-    std::vector<TriggerBox> _triggerBoxes;  // the listed triggers of this step
-    std::vector<int> _triggerSlots;         // the listed triggers of this step, in slot order
-    TriggerBox _triggerSpan{};              // around all of them
-    // With many triggers, a coarse grid over their span lists which trigger boxes meet each cell, so
-    // that telling a collider far from every trigger looks only at the boxes of the cells it spans.
-    struct TriggerGrid {
-        bool used = false;
-        bool farByGrid = false;  // FarFromTriggers looks through it too
-        float minX = 0.0f, minZ = 0.0f, inverse = 0.0f;  // cell of v: floor((v - min) * inverse), clamped
-        int columns = 0, rows = 0;
-        std::vector<int> starts;  // per cell, where its boxes begin in `boxes` (one more at the end)
-        std::vector<int> boxes;   // indices into _triggerBoxes
-        std::vector<int> fill;
-        std::vector<int> firstColumn;  // per box, the least column and row it spans
-        std::vector<int> firstRow;
+    std::vector<int> _triggerSlots;  // the listed triggers of this step, in slot order
+    TriggerBox _triggerSpan{};       // around all of them
+    // Their boxes on x and z, one array a side, in the order of _triggerSlots and padded with zeros to
+    // a multiple of four, so that a box is tested against four of them at a time.
+    struct TriggerBoxes {
+        std::size_t count = 0;
+        std::vector<float> minX, maxX, minZ, maxZ;
     };
-    TriggerGrid _triggerGrid;
-    void BuildTriggerGrid();
-    [[nodiscard]] int TriggerColumn(float x) const;
-    [[nodiscard]] int TriggerRow(float z) const;
+    TriggerBoxes _triggerBoxes;
+    void ClearTriggerBoxes();
+    void AddTriggerBox(const TriggerBox& box);
+    void PadTriggerBoxes();
+    // Whether some trigger's box meets [x0, x1] x [z0, z1] on x and z; a NaN meets every box.
+    [[nodiscard]] bool NearSomeTrigger(float x0, float x1, float z0, float z1) const;
+    // Calls `visit(index)` for every trigger box that meets [x0, x1] x [z0, z1] on x and z, in index order.
+    template <typename F>
+    void ForEachNearTrigger(float x0, float x1, float z0, float z1, F&& visit) const;
     std::vector<int> _liveSlots;   // the slots in use, in slot order
     // The slots in use as the last step sorted them, triggers and the others, in slot order; a step
     // that finds one changed sorts them again.
@@ -203,7 +203,6 @@ private:
     void SortLiveSlots();
     std::vector<int> _freshSlots;  // the colliders other than triggers that this step brought up to date
     void TestContact(int triggerSlot, int otherSlot);
-    void GridContacts();
 #ifndef NDEBUG
     void CheckContactsAgainstCells();
 #endif

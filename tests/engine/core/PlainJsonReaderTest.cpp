@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,40 @@ TEST(PlainJsonReader, ReadsWhatTheLibraryReadsValueForValue) {
         const std::optional<Json> read = TryParseJson(text, "the test text");
         ASSERT_TRUE(read.has_value());
         EXPECT_TRUE(Identical(*read, expected));
+    }
+}
+
+// Numbers are read as the library reads them, bit for bit and kind for kind: short decimals, long ones,
+// powers of ten at the edge of what is exact, whole numbers at the edges of 64 bits.
+TEST(PlainJsonReader, ReadsNumbersAsTheLibraryBitForBit) {
+    std::vector<std::string> numbers = {
+        "0", "-0", "0.0", "-0.0", "0e0", "-0e-5", "1e22", "1e23", "-1e22", "1e-22", "1e-23", "123456789012345",
+        "1234567890123456", "999999999999999.9", "99999999999999.99", "0.000000000000001", "0.1", "0.2", "0.3",
+        "2.2", "43.8", "3.4028234663852886e38", "9007199254740993", "9007199254740993.0", "4.9406564584124654e-324",
+        "2.2250738585072014e-308", "1.7976931348623157e308", "1E+0022", "1e-0022", "123.456e-20", "123.456e20",
+        "999999999999999", "999999999999999999", "1000000000000000000", "9999999999999999999",
+        "18446744073709551615", "-999999999999999999", "-1000000000000000000", "-9223372036854775808",
+        "5e-1", "25e-2", "0.00000000000000000001", "12345678901234.5e8", "1.00000000000000000001"};
+    std::mt19937_64 random(20261229);
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int whole = static_cast<int>(random() % 18);
+        text += std::to_string(random() % 9 + 1);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+        if (random() % 3 != 0) {
+            text += '.';
+            const int fraction = static_cast<int>(random() % 18) + 1;
+            for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        numbers.push_back(text);
+    }
+    for (const std::string& number : numbers) {
+        SCOPED_TRACE(number);
+        const std::string text = "[" + number + "]";
+        const std::optional<JsonView> view = JsonView::Read(text);
+        ASSERT_TRUE(view.has_value());
+        EXPECT_TRUE(Identical(view->ToJson(view->Root()), Json::parse(text)));
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/navigation/NavAgent.h"
+#include "game/units/EnemySweep.h"
 #include "tests/game/units/UnitFixture.h"
 
 namespace {
@@ -134,6 +137,42 @@ TEST_F(UnitTargetingTest, ALongArmyIsSearchedAsAPlainScanWouldSearchIt) {
         EXPECT_EQ(seeker.FindTarget(), enemies[static_cast<std::size_t>(c.expected)]);
     }
 }
+
+#if defined(__SSE2__)
+// The four-wide squared distances against Vector3::SqrMagnitude of `own - position`, bit for bit: values
+// whose differences round, a negative zero, a difference of zero, and huge and tiny ones.
+TEST_F(UnitTargetingTest, FourEnemiesAtATimeHaveTheSquaredDistancesOfOneAtATime) {
+    const engine::Vector3 own{0.1f, -0.0f, 16777216.0f};
+    const std::vector<engine::Vector3> places{{0.3f, 0.0f, 16777218.0f}, {-1e-30f, 1e20f, -3.7f},
+                                              {0.1f, -0.0f, 16777216.0f}, {1234.567f, -0.2f, 1e-7f},
+                                              {-7.25f, 3.3333333f, 16777217.0f}, {1e19f, -1e19f, 2e19f},
+                                              {0.0f, 0.0f, 0.0f}, {-0.1f, 0.0f, -16777216.0f}};
+    std::vector<Unit*> enemies;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        enemies.push_back(&Spawn({.id = 2 + static_cast<int>(i)}, false, {}));
+        ASSERT_EQ(enemies.back()->GetGameObject().Parent(), nullptr);
+        enemies.back()->GetTransform().localPosition = places[i];
+    }
+    for (std::size_t first = 0; first + 4 <= enemies.size(); first += 4) {
+        __m128 squared;
+        ASSERT_TRUE(unit_sweep::SquaredDistancesOfFour(_mm_set1_ps(own.x), _mm_set1_ps(own.y), _mm_set1_ps(own.z),
+                                                       enemies.data() + first, squared));
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, squared);
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            SCOPED_TRACE(first + lane);
+            const float expected = (own - places[first + lane]).SqrMagnitude();
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(lanes[lane]), std::bit_cast<std::uint32_t>(expected));
+        }
+    }
+    // One of the four under a parent: nothing is worked out.
+    engine::GameObject* carrier = world.CreateGameObject("Carrier");
+    enemies[2]->GetTransform().SetParent(&carrier->GetTransform(), false);
+    __m128 squared;
+    EXPECT_FALSE(unit_sweep::SquaredDistancesOfFour(_mm_set1_ps(own.x), _mm_set1_ps(own.y), _mm_set1_ps(own.z),
+                                                    enemies.data(), squared));
+}
+#endif
 
 TEST_F(UnitTargetingTest, ALostTargetIsReplacedAtTheNextStepAndNoTargetEndsTheBattle) {
     Unit& player = Spawn({}, true, {0, 0, 0});

@@ -60,6 +60,36 @@ TEST_F(ResourcesTest, TriesTheExtensionsInOrderThenTheExactName) {
     EXPECT_EQ(Resources::LoadText("CSVs/Variables")->text, "txt");
 }
 
+TEST_F(ResourcesTest, AFolderWithAnExtensionIsPassedOverAndNamesKeepTheirDots) {
+    std::filesystem::create_directories(root / "data" / "CSVs" / "Dir.txt");
+    Write("CSVs/Dir.csv", "csv");
+    Write("CSVs/.hidden", "hidden");
+    Write("CSVs/a.b.c.json", "abc");
+    Write("CSVs/trail..json", "trail");
+    struct Case {
+        std::string path;
+        std::string name;
+        std::string text;
+    };
+    for (const Case& c : {Case{"CSVs/Dir", "Dir", "csv"}, Case{"CSVs/.hidden", ".hidden", "hidden"},
+                          Case{"CSVs/a.b.c", "a.b", "abc"}, Case{"CSVs/trail.", "trail", "trail"}}) {
+        SCOPED_TRACE(c.path);
+        ScopedLogCapture capture;
+        std::optional<TextAsset> asset = Resources::LoadText(c.path);
+        ASSERT_TRUE(asset.has_value());
+        EXPECT_EQ(asset->name, c.name);
+        EXPECT_EQ(asset->text, c.text);
+        EXPECT_TRUE(capture.Sink().Lines(LogLevel::Error).empty());
+    }
+    // A data folder given with a trailing separator names the same files.
+    Resources::SetDataRoot(root / "data" / "");
+    EXPECT_EQ(Resources::LoadText("CSVs/Dir")->text, "csv");
+    // A file larger than one read.
+    const std::string large(40000, 'x');
+    Write("CSVs/Large.txt", large);
+    EXPECT_EQ(Resources::LoadText("CSVs/Large")->text, large);
+}
+
 TEST_F(ResourcesTest, UnsafeAndMissingPathsGiveNoAssetAndOneErrorLine) {
     Write("CSVs/Variables.csv", "csv");
     std::ofstream(root / "secret.txt") << "outside";

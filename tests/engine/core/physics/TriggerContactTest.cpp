@@ -251,6 +251,27 @@ TEST_F(TriggerContactTest, AnOffCentreSphereThatOnlyTurnsNearATriggerEntersAndEx
     EXPECT_TRUE(Physics::OverlapSphere({6, 0, 0}, 0.1f).empty());
 }
 
+// Close enough to a trigger that any turn could bring it in, but turned away where it stands.
+TEST_F(TriggerContactTest, AnOffCentreSphereBesideATriggerIsSeenAsOfTheLastStepAndEntersWhenItTurnsIn) {
+    Body("Zone", {0, 0, 0}, true)->GetComponent<SphereCollider>()->radius = 3.0f;
+    GameObject* turner = Body("Turner", {4, 0, 0}, false);
+    turner->GetComponent<SphereCollider>()->center = {2, 0, 0};
+    turner->GetTransform().localRotation = Quaternion::Euler(0, 90, 0);  // the middle at (4, 0, -2)
+    Step();
+    turner->GetTransform().localRotation = Quaternion::Euler(0, 0, 0);  // after the step: at (6, 0, 0)
+    Physics::SetAutoSyncTransforms(false);
+    EXPECT_EQ(Physics::OverlapSphere({4, 0, -2}, 0.1f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({6, 0, 0}, 0.1f).empty());
+    Physics::SetAutoSyncTransforms(true);
+    EXPECT_EQ(Physics::OverlapSphere({6, 0, 0}, 0.1f).size(), 1u);
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    turner->GetTransform().localRotation = Quaternion::Euler(0, 180, 0);  // the middle at (2, 0, 0)
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Turner", "Turner enter Zone"}));
+}
+
 TEST_F(TriggerContactTest, QueriesWithoutAutoSyncSeeCollidersFarFromTriggersAsOfTheLastStep) {
     Body("Zone", {100, 0, 0}, true, false);
     GameObject* solid = Body("Solid", {0, 0, 0}, false, false);
@@ -277,7 +298,7 @@ TEST_F(TriggerContactTest, ACrowdOfTriggersAndCollidersHearsWhatTestingEveryPair
     std::uniform_real_distribution<float> place(-14.0f, 14.0f);
     std::uniform_real_distribution<float> nudge(-0.6f, 0.6f);
     std::vector<GameObject*> objects;
-    for (int i = 0; i < 120; ++i) {  // 40 triggers: enough for both of the grid's uses
+    for (int i = 0; i < 120; ++i) {  // 40 triggers, and 41 (a part-filled last group of four boxes) for a while
         const bool trigger = i % 3 == 0;
         GameObject* go = Body((trigger ? "T" : "C") + std::to_string(i), {place(random), 0.0f, place(random)}, trigger);
         auto* sphere = go->GetComponent<SphereCollider>();

@@ -13,7 +13,7 @@ World& Component::GetWorld() const { return _gameObject->GetWorld(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) return;
     _enabled = enabled;
-    if (enabled && _gameObject != nullptr) _gameObject->GetWorld().MarkStartCandidate(*this);
+    if (enabled && _gameObject != nullptr) _gameObject->GetWorld().MarkMayBeReady(*this);
     if (_gameObject == nullptr || !_awoken || _destroyed || !_gameObject->ActiveInHierarchy()) return;
     if (enabled) {
         _gameObject->GetWorld().EnableComponent(*this);

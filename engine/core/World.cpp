@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ World::~World() {
     for (std::vector<Component*>* list : Lists()) list->clear();
     _startCandidates.clear();
     _startCandidatesLater.clear();
+    for (int k = 0; k < Component::FrameCallbackCount; ++k) {
+        _runningPlaces[k].clear();
+        _joiningPlaces[k].clear();
+    }
     _tasks->DestroyAll();
     for (auto& state : _routines) {
         if (!state->finished) {
@@ -183,18 +188,133 @@ void World::ForEachBehaviour(F&& call) {
 
 template <typename F>
 void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
+    // The same calls as a walk up the whole list that calls each component ready when it is reached,
+    // up to the list's size at the start, but only through the places that may run. A component that
+    // becomes ready during the pass joins; if its place is ahead of the one the pass has reached (and
+    // within that size), it is visited in its turn, as the walk would reach it; at or behind that place it
+    // waits for the next pass, as it would with the walk. A place is visited once however it is listed.
     const std::vector<Component*>& list = _frameBehaviours[callback];
+    std::vector<std::size_t>& places = _runningPlaces[callback];
+    const std::vector<std::size_t>& joining = _joiningPlaces[callback];
+    if (!joining.empty()) MergeJoiningPlaces(callback);
+#ifndef NDEBUG
+    CheckRunningPlaces(callback);
+#endif
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c == nullptr) continue;
-        // Runs(*c) with the started flag, the component's own flags taken together: a list holds
-        // mostly components that run and components of inactive objects, so one test of the flags
-        // and one of the object decide.
+    const std::size_t listed = places.size();
+    // Runs(*c) with the started flag, the component's own flags taken together.
+    const auto runs = [](const Component* c) {
+        if (c == nullptr) return false;
         const bool ready = c->_frameCallbacks & c->_started & c->_enabled & !c->_destroyed;
         const GameObject* object = c->_gameObject;
-        if (ready && object != nullptr && object->_activeInHierarchy) call(*c);
+        return ready && object != nullptr && object->_activeInHierarchy;
+    };
+    std::size_t kept = 0;
+    std::size_t next = 0;
+    std::size_t last = 0;
+    bool joined = false;
+    // Until a call makes another component ready, the places are the whole pass.
+    while (next < listed) {
+        const std::size_t at = places[next++];
+        Component* c = list[at];
+        if (!runs(c)) continue;  // leaves the places
+        places[kept++] = at;
+        call(*c);
+        if (!joining.empty()) {
+            joined = true;
+            last = at;
+            break;
+        }
     }
+    if (joined) {
+        // The rest of the pass also takes, in place order, the joined places ahead of the last one visited.
+        std::vector<std::size_t>& ahead = _aheadPlaces;
+        ahead.clear();
+        std::size_t seen = 0;
+        for (;;) {
+            for (; seen < joining.size(); ++seen) {
+                const std::size_t place = joining[seen];
+                if (place > last && place < count) {
+                    ahead.push_back(place);
+                    std::push_heap(ahead.begin(), ahead.end(), std::greater<>());
+                }
+            }
+            std::size_t at = 0;
+            bool fromPlaces = false;
+            if (!ahead.empty() && (next >= listed || ahead.front() < places[next])) {
+                std::pop_heap(ahead.begin(), ahead.end(), std::greater<>());
+                at = ahead.back();
+                ahead.pop_back();
+            } else if (next < listed) {
+                at = places[next++];
+                fromPlaces = true;
+            } else {
+                break;
+            }
+            if (at <= last) continue;  // listed twice
+            last = at;
+            Component* c = list[at];
+            if (!runs(c)) continue;
+            if (fromPlaces) places[kept++] = at;
+            call(*c);
+        }
+    }
+    places.resize(kept);
+}
+
+void World::MarkMayRun(Component& component) {
+    if (!RunsFrameCallbacks(component)) return;  // the change that makes it run will mark it
+    for (int k = 0; k < Component::FrameCallbackCount; ++k) {
+        const std::size_t at = component._worldSlots[1 + k];
+        if (at != Component::NoSlot) _joiningPlaces[k].push_back(at);
+    }
+}
+
+void World::MarkMayBeReady(Component& component) {
+    if (component._started) {
+        MarkMayRun(component);
+    } else {
+        MarkStartCandidate(component);
+    }
+}
+
+void World::MergeJoiningPlaces(int callback) {
+    std::vector<std::size_t>& places = _runningPlaces[callback];
+    std::vector<std::size_t>& joining = _joiningPlaces[callback];
+    std::sort(joining.begin(), joining.end());
+    joining.erase(std::unique(joining.begin(), joining.end()), joining.end());
+    if (places.empty() || joining.front() > places.back()) {
+        places.insert(places.end(), joining.begin(), joining.end());
+        joining.clear();
+        return;
+    }
+    _mergedPlaces.clear();
+    std::set_union(places.begin(), places.end(), joining.begin(), joining.end(), std::back_inserter(_mergedPlaces));
+    _mergedPlaces.erase(std::unique(_mergedPlaces.begin(), _mergedPlaces.end()), _mergedPlaces.end());
+    places.swap(_mergedPlaces);
+    joining.clear();
+}
+
+void World::RebuildRunningPlaces(int callback) {
+    const std::vector<Component*>& list = _frameBehaviours[callback];
+    std::vector<std::size_t>& places = _runningPlaces[callback];
+    places.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (RunsFrameCallbacks(*list[i])) places.push_back(i);
+    }
+    _joiningPlaces[callback].clear();
+}
+
+void World::CheckRunningPlaces([[maybe_unused]] int callback) const {
+#ifndef NDEBUG
+    const std::vector<Component*>& list = _frameBehaviours[callback];
+    const std::vector<std::size_t>& places = _runningPlaces[callback];
+    assert(std::is_sorted(places.begin(), places.end()));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Component* c = list[i];
+        assert(c == nullptr || !RunsFrameCallbacks(*c) || std::binary_search(places.begin(), places.end(), i));
+    }
+#endif
 }
 
 void World::RunStarts() {
@@ -220,6 +340,7 @@ void World::RunStarts() {
         if (c != nullptr && !c->_started && Runs(*c)) {
             c->_started = true;
             startedAny = true;
+            MarkMayRun(*c);
             c->Start();
         }
     }
@@ -261,7 +382,7 @@ void World::MarkStartCandidate(Component& component) {
 }
 
 void World::MarkStartCandidates(GameObject& object) {
-    for (const auto& component : object._components) MarkStartCandidate(*component);
+    for (const auto& component : object._components) MarkMayBeReady(*component);
 }
 
 std::vector<Component*> World::HoldStartCandidates() {
@@ -510,6 +631,7 @@ void World::CompactLists() {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->_worldSlots[k] = i;
     }
+    for (int k = 0; k < Component::FrameCallbackCount; ++k) RebuildRunningPlaces(k);
     RestoreStartCandidates(held);
 }
 

@@ -188,6 +188,27 @@ private:
     // The same, for the frame loop: per callback those whose type overrides it, and those yet to start.
     std::vector<Component*> _frameBehaviours[Component::FrameCallbackCount];
     std::vector<Component*> _startQueue;
+    // Per callback list, the places of the components that may run (started, enabled, not destroyed,
+    // frame callbacks on, object active), in increasing order: every component of the list that runs is
+    // among them, so a pass does not step over the many that wait on inactive objects. A place found not
+    // ready in a pass leaves; a component that becomes ready joins through _joiningPlaces.
+    std::vector<std::size_t> _runningPlaces[Component::FrameCallbackCount];
+    // Places of components that became ready since the list's last pass: merged in when the next starts,
+    // and, while a pass runs, visited in it when they lie ahead of the place it has reached.
+    std::vector<std::size_t> _joiningPlaces[Component::FrameCallbackCount];
+    std::vector<std::size_t> _aheadPlaces;    // a running pass's joined places ahead of it (a heap)
+    std::vector<std::size_t> _mergedPlaces;   // scratch for the merge
+    // A component that may have started to run: its places join the lists it is in.
+    void MarkMayRun(Component& component);
+    // A component that may have become ready to start or to run (switched on, or its object activated).
+    void MarkMayBeReady(Component& component);
+    void MergeJoiningPlaces(int callback);
+    // Every running component of the list, after a compaction.
+    void RebuildRunningPlaces(int callback);
+    void CheckRunningPlaces(int callback) const;  // dev builds: every component that runs is listed
+    [[nodiscard]] static bool RunsFrameCallbacks(const Component& c) {
+        return c._frameCallbacks && c._started && Runs(c);
+    }
     static constexpr int StartQueueSlot = 1 + Component::FrameCallbackCount;
     // The lists in the order of a component's slots.
     [[nodiscard]] std::array<std::vector<Component*>*, StartQueueSlot + 1> Lists();

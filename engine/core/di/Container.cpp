@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
@@ -298,10 +299,11 @@ bool Container::Refresh(Ticking& entry) {
         // Counted here when no other container counts it; a tickable that another container counts
         // keeps this container on the long walk.
         ITickable& tickable = *entry.tickable;
-        if (!_awakeTickables) _awakeTickables = std::make_shared<int>(0);
+        if (!_awakeTickables) _awakeTickables = std::make_shared<ITickable::TickCounts>();
         if (!tickable._awakeCount) {
             tickable._awakeCount = _awakeTickables;
-            if (!tickable._isTickIdle) ++*_awakeTickables;
+            if (!tickable._isTickIdle && !tickable._isTickAsleep) ++_awakeTickables->awake;
+            if (tickable._isTickAsleep) _awakeTickables->Sleeps(tickable._wakeAt);
         }
         entry.tracked = tickable._awakeCount == _awakeTickables;
     }
@@ -340,15 +342,23 @@ void Container::TickWalk() {
         // Read before the tick, which may add entries (and so move them).
         Container* const kernel = entry.kernel;
         if (ITickable* const tickable = entry.tickable; tickable != nullptr) {
-            if (!tickable->IsTickIdle()) {
+            if (tickable->IsTickIdle()) {
+                if (tickable->_hasIdleSpan) tickable->AdvanceIdleSpan(Time::DeltaTime());
+            } else if (!tickable->AsleepAt(Time::TimeSinceStart())) {
                 tickable->Tick();
-            } else if (tickable->_hasIdleSpan) {
-                tickable->AdvanceIdleSpan(Time::DeltaTime());
             }
         }
         if (kernel != nullptr) kernel->TickAll();
     }
     EndTick();
+    // The earliest due time again, now that the ticks have run: it only ever moved earlier meanwhile.
+    if (walkedAll && _tickDepth == 0 && _awakeTickables) {
+        ITickable::TickCounts& counts = *_awakeTickables;
+        counts.wakeAt = std::numeric_limits<float>::infinity();
+        for (const Ticking& e : _ticking) {
+            if (e.tracked && e.tickable->_isTickAsleep) counts.Sleeps(e.tickable->_wakeAt);
+        }
+    }
     if (walkedAll && !_tickingSettled && _tickDepth == 0 && !_isDisposed && !_isDisposing) SettleTicking();
 }
 

@@ -156,7 +156,8 @@ public:
     void TickAll() {
         // With every tickable idle the walk would only move the idle spans on, in binding order: no tick
         // runs, so nothing can wake or add in between. Most unit containers are in this state most frames.
-        if (_tickingSettled && (!_awakeTickables || *_awakeTickables == 0)) {
+        if (_tickingSettled &&
+            (!_awakeTickables || (_awakeTickables->awake == 0 && Time::TimeSinceStart() < _awakeTickables->wakeAt))) {
             if (!_idleSpans.empty()) {
                 const float deltaTime = Time::DeltaTime();
                 for (ITickable* tickable : _idleSpans) tickable->AdvanceIdleSpan(deltaTime);
@@ -236,7 +237,8 @@ private:
     // does nothing but move the idle spans on: the short form of TickAll.
     void SettleTicking();
     std::vector<Ticking> _ticking;  // in binding order
-    std::shared_ptr<int> _awakeTickables;  // of the tickables this container counts, those not idle
+    // Of the tickables this container counts, those awake, and the earliest time one idle until a time is due.
+    std::shared_ptr<ITickable::TickCounts> _awakeTickables;
     std::vector<ITickable*> _idleSpans;    // the settled entries' tickables that keep an idle span, in order
     bool _tickingSettled = false;
     int _tickDepth = 0;

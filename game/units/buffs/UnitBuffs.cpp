@@ -38,7 +38,11 @@ void UnitBuffs::RefreshTickIdle() {
         if (timer.EndTime < earliestEnd) earliestEnd = timer.EndTime;
     }
     _earliestEnd = earliestEnd;
-    SetTickIdle(!timed);
+    if (timed) {
+        SetTickIdleUntil(earliestEnd);  // Tick returns at once before then
+    } else {
+        SetTickIdle(true);
+    }
 }
 
 // The subscriptions reach the collections by address: release them before the members go.

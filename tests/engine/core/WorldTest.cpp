@@ -268,6 +268,82 @@ TEST_F(WorldTest, AStartThatReadiesOthersStartsThoseBehindItInItsPassAndThoseAhe
                                                 "d:LateUpdate", "l:LateUpdate", "o:LateUpdate", "n:LateUpdate"}));
 }
 
+// Components that stopped running (switched off, or on an inactive object) and are switched on again
+// during a pass: those behind the component doing it run from the next pass, those ahead of it in the
+// same pass; one switched off or destroyed ahead of it is not called.
+TEST_F(WorldTest, ComponentsThatRunAgainDuringAPassJoinItAheadOfTheCallerAndTheNextBehindIt) {
+    struct Switcher final : Component {
+        std::vector<std::string>* events = nullptr;
+        std::vector<Component*> switchOn;
+        std::vector<GameObject*> activate;
+        Component* switchOff = nullptr;
+        GameObject* destroy = nullptr;
+        bool armed = false;
+        explicit Switcher(std::vector<std::string>* e) : events(e) {}
+        void Update() override {
+            events->push_back("t:Update");
+            if (!armed) return;
+            armed = false;
+            for (Component* c : switchOn) c->SetEnabled(true);
+            for (GameObject* go : activate) go->SetActive(true);
+            switchOff->SetEnabled(false);
+            GetWorld().DestroyImmediate(destroy);
+        }
+        void LateUpdate() override { events->push_back("t:LateUpdate"); }
+    };
+    auto* p = world.CreateGameObject("P")->AddComponent<Recorder>(&events, "p");
+    GameObject* q = world.CreateGameObject("Q");
+    q->AddComponent<Recorder>(&events, "q");
+    auto* t = world.CreateGameObject("T")->AddComponent<Switcher>(&events);
+    auto* r = world.CreateGameObject("R")->AddComponent<Recorder>(&events, "r");
+    GameObject* s = world.CreateGameObject("S");
+    s->AddComponent<Recorder>(&events, "s");
+    auto* u = world.CreateGameObject("U")->AddComponent<Recorder>(&events, "u");
+    GameObject* v = world.CreateGameObject("V");
+    v->AddComponent<Recorder>(&events, "v");
+    Step();  // all started
+    p->SetEnabled(false);
+    q->SetActive(false);
+    r->SetEnabled(false);
+    s->SetActive(false);
+    Step();  // the four are found not running
+    t->switchOn = {r, p};
+    t->activate = {s, q};
+    t->switchOff = u;
+    t->destroy = v;
+    t->armed = true;
+    const auto updates = [&] {
+        std::vector<std::string> out;
+        for (const std::string& e : events) {
+            if (e.ends_with(":Update") || e.ends_with(":LateUpdate")) out.push_back(e);
+        }
+        events.clear();
+        return out;
+    };
+    events.clear();
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"t:Update", "r:Update", "s:Update", "p:LateUpdate", "q:LateUpdate",
+                                                   "t:LateUpdate", "r:LateUpdate", "s:LateUpdate"}));
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"p:Update", "q:Update", "t:Update", "r:Update", "s:Update",
+                                                   "p:LateUpdate", "q:LateUpdate", "t:LateUpdate", "r:LateUpdate",
+                                                   "s:LateUpdate"}));
+    // Switched off and on again within one frame, behind the pass and ahead of it.
+    t->switchOn = {u, p};
+    t->activate = {};
+    t->switchOff = p;
+    t->destroy = nullptr;
+    p->SetEnabled(false);
+    Step();
+    t->armed = true;
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"q:Update", "t:Update", "r:Update", "s:Update", "q:LateUpdate",
+                                                   "t:LateUpdate", "r:LateUpdate", "s:LateUpdate",
+                                                   "q:Update", "t:Update", "r:Update", "s:Update", "u:Update",
+                                                   "q:LateUpdate", "t:LateUpdate", "r:LateUpdate", "s:LateUpdate",
+                                                   "u:LateUpdate"}));
+}
+
 TEST_F(WorldTest, TouchPhasesAdvanceFrameByFrame) {
     InputSystem& input = world.Input();
     input.InjectTouchBegan(3, {10, 20});

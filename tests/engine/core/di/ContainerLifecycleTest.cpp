@@ -136,6 +136,32 @@ public:
     std::function<void()> action;
 };
 
+// Has work only from a game time on, and its Tick begins by testing it; after each piece of work it
+// waits `pause` seconds. Told so, it lets its container skip the Tick until then.
+class Sleeper final : public ITickable {
+public:
+    Sleeper(std::shared_ptr<Journal> journal, std::string name, bool idleUntil)
+        : _journal(std::move(journal)), _name(std::move(name)), _idleUntil(idleUntil) {}
+    void WaitUntil(float gameTime) {
+        _until = gameTime;
+        if (_idleUntil) SetTickIdleUntil(_until);
+    }
+    void Tick() override {
+        ++ticks;
+        if (Time::TimeSinceStart() < _until) return;
+        _journal->push_back(_name + " tick");
+        WaitUntil(Time::TimeSinceStart() + pause);
+    }
+    float pause = 0.1f;
+    int ticks = 0;
+
+private:
+    std::shared_ptr<Journal> _journal;
+    std::string _name;
+    bool _idleUntil;
+    float _until = 0.0f;
+};
+
 class Lifecycle : public ::testing::Test {
 protected:
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
@@ -276,6 +302,83 @@ TEST_F(Lifecycle, AnIdleSpanMovesOnAsIfEveryTickHadRun) {
     EXPECT_EQ(Take(), (Journal{"span tick"}));
     for (float seconds : frames) walk(seconds);
     EXPECT_TRUE(Take().empty());
+}
+
+// A tickable idle until a game time: its container skips the Tick only while the Tick would return at
+// once, so the walks do what walks that tick it every frame do, beside the neighbours that move its time
+// (before its place: it ticks in that walk; after it: from the next), in a short walk too.
+TEST_F(Lifecycle, ATickableIdleUntilAGameTimeTicksOnTheFramesAnEveryFrameTickWould) {
+    struct Side {
+        std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+        std::shared_ptr<Container> container = Container::Create();
+        std::shared_ptr<Hook> before = std::make_shared<Hook>();
+        std::shared_ptr<Sleeper> sleeper;
+        std::shared_ptr<Hook> after = std::make_shared<Hook>();
+        explicit Side(bool idleUntil) : sleeper(std::make_shared<Sleeper>(journal, "sleeper", idleUntil)) {
+            container->BindInstance(before).WithId("before");
+            container->BindInstance(sleeper);
+            container->BindInstance(after).WithId("after");
+            container->InitializeAll();
+            before->SetIdle(true);
+            after->SetIdle(true);
+        }
+    };
+    Side skipping(true);
+    Side ticking(false);
+    World world;
+    int frame = 0;
+    const float frames[] = {0.02f, 0.013f, 0.037f, 0.02f, 0.0333f, 0.001f, 0.05f};
+    const auto walk = [&] {
+        world.Step(frames[frame++ % 7]);
+        for (Side* side : {&skipping, &ticking}) {
+            side->container->TickAll();
+            side->journal->push_back("walk");
+        }
+        EXPECT_EQ(*skipping.journal, *ticking.journal) << "frame " << frame;
+    };
+    for (int k = 0; k < 30; ++k) walk();
+    // Moved to now by a neighbour before its place, and by one after it.
+    for (Side* side : {&skipping, &ticking}) {
+        side->sleeper->pause = 10.0f;
+        side->sleeper->WaitUntil(Time::TimeSinceStart() + 10.0f);
+    }
+    walk();
+    for (Side* side : {&skipping, &ticking}) {
+        Side& s = *side;
+        s.before->SetIdle(false);
+        s.before->action = [&s] {
+            s.sleeper->WaitUntil(Time::TimeSinceStart());
+            s.before->SetIdle(true);
+        };
+    }
+    skipping.journal->clear();
+    ticking.journal->clear();
+    walk();
+    walk();
+    EXPECT_EQ(*skipping.journal, (Journal{"sleeper tick", "walk", "walk"}));
+    for (Side* side : {&skipping, &ticking}) {
+        Side& s = *side;
+        s.after->SetIdle(false);
+        s.after->action = [&s] {
+            s.sleeper->WaitUntil(Time::TimeSinceStart());
+            s.after->SetIdle(true);
+        };
+    }
+    skipping.journal->clear();
+    ticking.journal->clear();
+    walk();
+    walk();
+    walk();
+    EXPECT_EQ(*skipping.journal, (Journal{"walk", "sleeper tick", "walk", "walk"}));
+    // Put later while asleep, it waits for the later time.
+    for (Side* side : {&skipping, &ticking}) {
+        side->sleeper->pause = 0.05f;
+        side->sleeper->WaitUntil(Time::TimeSinceStart() + 0.02f);
+        side->sleeper->WaitUntil(Time::TimeSinceStart() + 0.2f);
+    }
+    for (int k = 0; k < 40; ++k) walk();
+    EXPECT_LT(skipping.sleeper->ticks, ticking.sleeper->ticks);
+    EXPECT_GT(skipping.sleeper->ticks, 5);
 }
 
 TEST_F(Lifecycle, ATickThatDisposesItsContainerEndsTheWalk) {

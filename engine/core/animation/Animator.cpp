@@ -499,23 +499,13 @@ float ExitClock(const AnimationClip* clip, float exit) {
 void Animator::SetClock(int layer) {
     LayerRun& run = _layers[static_cast<std::size_t>(layer)];
     run.clockState = -1;
-    if (run.exitClockState != run.current.state || run.exitClockOf != run.exitTimeCandidates) {
-        const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
-        float exitAt = std::numeric_limits<float>::infinity();
-        for (const int index : run.exitTimeCandidates) {
-            const float at = ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime);
-            if (std::isnan(at)) {
-                exitAt = at;
-                break;
-            }
-            exitAt = std::min(exitAt, at);
-        }
-        run.exitClockState = run.current.state;
-        run.exitClockOf = run.exitTimeCandidates;
-        run.exitClockAt = exitAt;
+    const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
+    float exitAt = std::numeric_limits<float>::infinity();
+    for (const int index : run.exitTimeCandidates) {
+        const float at = ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime);
+        if (std::isnan(at)) return;
+        exitAt = std::min(exitAt, at);
     }
-    const float exitAt = run.exitClockAt;
-    if (std::isnan(exitAt)) return;
     const float from = run.current.time;
     float nextEventAt = std::numeric_limits<float>::infinity();
     if (run.clip != nullptr && !run.clip->events.empty()) {

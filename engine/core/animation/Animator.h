@@ -130,11 +130,6 @@ private:
         float exitAt = 0.0f;
         float eventFrom = 0.0f;
         float nextEventAt = 0.0f;
-        // The least exit time of exitClockOf, the exit-time transitions tried from exitClockState (NaN
-        // when the clock cannot tell it): it depends on nothing else, so it is worked out once for them.
-        int exitClockState = -1;
-        std::vector<int> exitClockOf;
-        float exitClockAt = 0.0f;
         // The frame's whole check while the animator's fast frames hold (see PrepareFastFrames): the
         // layer runs on quietly when its time is below fastExitAt before the step and below fastEventAt
         // after it; fastSpeed is its state's speed.

@@ -132,8 +132,13 @@ const engine::Prefab* Unit::GetMeshContainer(int rank) {
     std::string path;
     UnitEnvironment& environment = Environment();
     while (level > 0) {
-        path = fmt::format("{}{}/{}{}_{:02}", meshContainerBaseDirectory, meshContainerNameBase, meshContainerPrefix,
-                           meshContainerNameBase, level);
+        // "<directory><name>/<prefix><name>_<level, two digits at least>", put together by hand: a unit's
+        // bodies are looked up twice in its set-up.
+        path.clear();
+        path.append(meshContainerBaseDirectory).append(meshContainerNameBase).append(1, '/');
+        path.append(meshContainerPrefix).append(meshContainerNameBase).append(1, '_');
+        if (level < 10) path.append(1, '0');
+        path.append(std::to_string(level));
         if (const engine::Prefab* found = environment.MeshLibrary().Load(path, environment.Animations())) return found;
         --level;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -91,6 +92,8 @@ namespace detail {
 // type lies (or that there is none) does not change, and a cast that fails, or crosses to a second base,
 // compares type names all the way up the hierarchy. Objects of one type are found by the address of
 // their type's record; two records of one type (across libraries) only take two places of the memo.
+// Each place holds two types, the one found last first: the components of one object are many types, and
+// two of them falling on one place would otherwise push each other out on every walk over the object.
 struct CastMemo {
     const std::type_info* type;
     std::ptrdiff_t offset;  // from the complete object to its T
@@ -104,17 +107,22 @@ template <typename T>
     } else {
         if (component == nullptr) return nullptr;
         constexpr unsigned SlotBits = 6;
-        thread_local CastMemo memo[1u << SlotBits];
+        thread_local CastMemo memo[1u << SlotBits][2];
         const std::type_info* type = &typeid(*component);
         const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-        CastMemo& slot = memo[mixed >> (64 - SlotBits)];
+        CastMemo* place = memo[mixed >> (64 - SlotBits)];
         char* complete = static_cast<char*>(dynamic_cast<void*>(component));
-        if (slot.type != type) {
-            T* cast = dynamic_cast<T*>(component);
-            slot = {type, cast != nullptr ? reinterpret_cast<char*>(cast) - complete : 0, cast != nullptr};
-            return cast;
+        if (place[0].type != type) {
+            if (place[1].type == type) {
+                std::swap(place[0], place[1]);
+            } else {
+                T* cast = dynamic_cast<T*>(component);
+                place[1] = place[0];
+                place[0] = {type, cast != nullptr ? reinterpret_cast<char*>(cast) - complete : 0, cast != nullptr};
+                return cast;
+            }
         }
-        return slot.castable ? reinterpret_cast<T*>(complete + slot.offset) : nullptr;
+        return place[0].castable ? reinterpret_cast<T*>(complete + place[0].offset) : nullptr;
     }
 }
 

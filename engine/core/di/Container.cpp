@@ -74,6 +74,9 @@ private:
                        std::string(name), std::string(id));
 }
 
+// About the statements of a unit's container.
+constexpr std::size_t FirstBindingRoom = 16;
+
 const std::string& SubContainerName() {
     static const std::string name = "a sub-container";
     return name;
@@ -112,6 +115,11 @@ std::shared_ptr<Container> Container::CreateSubContainer() {
 std::shared_ptr<detail::Binding> Container::AddBinding(std::vector<detail::Contract> contracts) {
     auto binding = std::make_shared<detail::Binding>();
     binding->contracts = std::move(contracts);
+    if (_bindings.empty()) {
+        // Room for a unit's statements at once, rather than growing one statement at a time.
+        _bindings.reserve(FirstBindingRoom);
+        _index.reserve(2 * FirstBindingRoom);
+    }
     for (const detail::Contract& contract : binding->contracts) {
         _index.push_back(IndexEntry{contract.key, binding.get(), &contract});
     }
@@ -263,22 +271,28 @@ detail::ErasedPtr Container::Provide(detail::Binding& binding, const detail::Con
 
 void Container::InitializeAll() {
     if (_isDisposed || _isDisposing) return;
+    // A binding is held only around what may run outside the container (making, Initialize): that may
+    // dispose this container, which lets go of its bindings.
     for (std::size_t i = 0; i < _bindings.size(); ++i) {
-        std::shared_ptr<detail::Binding> binding = _bindings[i];
-        if (binding->hasStarted) continue;
-        const bool isWanted =
-            binding->isNonLazy || (binding->IsCached() && (binding->roles.Any() || binding->hasKernel));
-        if (isWanted) (void)Provide(*binding, binding->contracts.front());
+        const detail::Binding& next = *_bindings[i];
+        if (next.hasStarted) continue;
+        const bool isWanted = next.isNonLazy || (next.IsCached() && (next.roles.Any() || next.hasKernel));
+        if (!isWanted) continue;
+        const std::shared_ptr<detail::Binding> binding = _bindings[i];
+        (void)Provide(*binding, binding->contracts.front());
     }
     for (std::size_t i = 0; i < _bindings.size(); ++i) {
-        std::shared_ptr<detail::Binding> binding = _bindings[i];
-        if (binding->hasStarted) continue;
-        binding->hasStarted = true;
-        if (binding->roles.tickable != nullptr || binding->roles.lateTickable != nullptr || binding->hasKernel) {
+        detail::Binding& next = *_bindings[i];
+        if (next.hasStarted) continue;
+        next.hasStarted = true;
+        if (next.roles.tickable != nullptr || next.roles.lateTickable != nullptr || next.hasKernel) {
             _ticking.push_back({i});
             _tickingSettled = false;
         }
-        if (binding->roles.initializable != nullptr && binding->instance) {
+        const bool initializes = next.roles.initializable != nullptr && next.instance;
+        if (!initializes && !(next.hasKernel && next.subContainer)) continue;
+        const std::shared_ptr<detail::Binding> binding = _bindings[i];
+        if (initializes) {
             detail::ErasedPtr instance = binding->instance;
             binding->roles.initializable(instance)->Initialize();
         }

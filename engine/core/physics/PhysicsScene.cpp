@@ -41,19 +41,12 @@ bool BeingDestroyed(const GameObject& object) {
     return false;
 }
 
-// Sends one contact change to the listeners on `self`'s object; `other` is the far side.
-void Notify(Collider& self, Collider& other, bool enter) {
-    GameObject& object = self.GetGameObject();
-    if (BeingDestroyed(object)) return;
-    // Most bodies have no listener: the first is looked for before the handles are taken, and nothing
-    // runs in between.
-    std::size_t first = 0;
-    const auto& components = object.Components();
-    while (first < components.size() && InterfaceCast<ITriggerListener>(*components[first]) == nullptr) ++first;
-    if (first == components.size()) return;
+// The listeners from component `from` on, as the object's components stand at each turn: a listener
+// may add components or destroy either object.
+void NotifyFrom(GameObject& object, std::size_t from, Collider& other, bool enter) {
     Handle<GameObject> objectHandle(&object);
     Handle<Collider> otherHandle(&other);
-    for (std::size_t i = first; i < object.Components().size(); ++i) {
+    for (std::size_t i = from; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         // Most components listen to nothing; which type listens is known at once, so that is asked first.
         auto* listener = InterfaceCast<ITriggerListener>(*c);
@@ -69,7 +62,79 @@ void Notify(Collider& self, Collider& other, bool enter) {
     }
 }
 
+// Components are only ever appended to an object's list or taken out of it, and instance ids are never
+// reused: a list of the same length whose last component is the same one is the same list.
+std::uint64_t LastComponentId(const GameObject& object) {
+    const auto& components = object.Components();
+    return components.empty() ? 0 : components.back()->InstanceId();
+}
+
 }  // namespace
+
+// Sends one contact change to the listeners on `self`'s object; `other` is the far side. The listening
+// components of a registered collider's object are remembered with its component list, so that a body
+// with no listener costs no look at each of its components on every contact.
+void PhysicsScene::Notify(Collider& self, Collider& other, bool enter) {
+    GameObject& object = self.GetGameObject();
+    if (BeingDestroyed(object)) return;
+    const auto& components = object.Components();
+    // Any slot will do: what a cache holds is checked against the object and its components.
+    ListenerCache* cache = self._slot >= 0 && static_cast<std::size_t>(self._slot) < _listeners.size()
+                               ? &_listeners[static_cast<std::size_t>(self._slot)]
+                               : nullptr;
+    if (cache == nullptr) {
+        // Most bodies have no listener: the first is looked for before the handles are taken, and
+        // nothing runs in between.
+        std::size_t first = 0;
+        while (first < components.size() && InterfaceCast<ITriggerListener>(*components[first]) == nullptr) ++first;
+        if (first < components.size()) NotifyFrom(object, first, other, enter);
+        return;
+    }
+    if (cache->object != &object || cache->size != components.size() || cache->lastId != LastComponentId(object)) {
+        cache->object = &object;
+        cache->size = components.size();
+        cache->lastId = LastComponentId(object);
+        cache->count = 0;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            auto* listener = InterfaceCast<ITriggerListener>(*components[i]);
+            if (listener == nullptr) continue;
+            if (cache->count == ListenerCache::Few) {
+                cache->count = ListenerCache::Many;
+                break;
+            }
+            cache->index[cache->count] = static_cast<std::uint32_t>(i);
+            cache->listener[cache->count++] = listener;
+        }
+    }
+    if (cache->count == 0) return;
+    if (cache->count == ListenerCache::Many) {
+        NotifyFrom(object, cache->index[0], other, enter);
+        return;
+    }
+    // The cache may be rewritten by a listener (through the scene's vector): copy what is walked.
+    const ListenerCache known = *cache;
+    Handle<GameObject> objectHandle(&object);
+    Handle<Collider> otherHandle(&other);
+    for (std::uint32_t k = 0; k < known.count; ++k) {
+        const std::size_t i = known.index[k];
+        Component* c = components[i].get();
+        // The same component as when it was looked for, so the same cast.
+        ITriggerListener* listener = known.listener[k];
+        if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
+        if (enter) {
+            listener->OnTriggerEnter(other);
+        } else {
+            listener->OnTriggerExit(other);
+        }
+        // A listener may destroy either object outright.
+        if (objectHandle.Get() == nullptr || otherHandle.Get() == nullptr) return;
+        // Or change the object's components: the rest is then looked for as they now stand.
+        if (object.Components().size() != known.size || LastComponentId(object) != known.lastId) {
+            NotifyFrom(object, i + 1, other, enter);
+            return;
+        }
+    }
+}
 
 PhysicsScene::PhysicsScene(World& world) : _world(&world), _cellSize(Physics::BroadPhaseCellSize()) {
     World* target = &world;
@@ -130,6 +195,7 @@ void PhysicsScene::Add(Collider& collider) {
         slot = static_cast<int>(_entries.size());
         _entries.emplace_back();
     }
+    if (_listeners.size() < _entries.size()) _listeners.resize(_entries.size());
     Entry& e = _entries[static_cast<std::size_t>(slot)];
     e = Entry{};
     e.collider = &collider;

@@ -651,10 +651,13 @@ void PhysicsScene::AddTriggerBox(const TriggerBox& box) {
 void PhysicsScene::PadTriggerBoxes() {
     TriggerBoxes& t = _triggerBoxes;
     const std::size_t padded = (t.count + 3) / 4 * 4;
-    t.minX.resize(padded, 0.0f);
-    t.maxX.resize(padded, 0.0f);
-    t.minZ.resize(padded, 0.0f);
-    t.maxZ.resize(padded, 0.0f);
+    // Boxes that end before they begin: apart from any box but one unbounded on both sides of both
+    // axes (or NaN), which meets every real box as well.
+    const float inf = std::numeric_limits<float>::infinity();
+    t.minX.resize(padded, inf);
+    t.maxX.resize(padded, -inf);
+    t.minZ.resize(padded, inf);
+    t.maxZ.resize(padded, -inf);
 }
 
 namespace {
@@ -675,6 +678,16 @@ inline unsigned NearBits(const Span4& s, const float* minX, const float* maxX, c
     if (count - i < 4) bits &= (1u << (count - i)) - 1u;
     return bits;
 }
+
+// Whether any of boxes `i` to `i + 3` meets the span, padding boxes included.
+inline bool AnyNear(const Span4& s, const float* minX, const float* maxX, const float* minZ, const float* maxZ,
+                    std::size_t i) {
+    const __m128 apartX =
+        _mm_or_ps(_mm_cmplt_ps(s.x1, _mm_loadu_ps(minX + i)), _mm_cmpgt_ps(s.x0, _mm_loadu_ps(maxX + i)));
+    const __m128 apartZ =
+        _mm_or_ps(_mm_cmplt_ps(s.z1, _mm_loadu_ps(minZ + i)), _mm_cmpgt_ps(s.z0, _mm_loadu_ps(maxZ + i)));
+    return _mm_movemask_ps(_mm_or_ps(apartX, apartZ)) != 0xF;
+}
 #else
 struct Span4 {
     float x0, x1, z0, z1;
@@ -690,6 +703,14 @@ inline unsigned NearBits(const Span4& s, const float* minX, const float* maxX, c
     }
     return bits;
 }
+
+inline bool AnyNear(const Span4& s, const float* minX, const float* maxX, const float* minZ, const float* maxZ,
+                    std::size_t i) {
+    for (std::size_t j = i; j < i + 4; ++j) {
+        if (!(s.x1 < minX[j] || s.x0 > maxX[j] || s.z1 < minZ[j] || s.z0 > maxZ[j])) return true;
+    }
+    return false;
+}
 #endif
 
 inline Span4 SpanOf(float x0, float x1, float z0, float z1) {
@@ -704,8 +725,11 @@ inline Span4 SpanOf(float x0, float x1, float z0, float z1) {
 inline bool PhysicsScene::NearSomeTrigger(float x0, float x1, float z0, float z1) const {
     const TriggerBoxes& t = _triggerBoxes;
     const Span4 span = SpanOf(x0, x1, z0, z1);
-    for (std::size_t i = 0; i < t.count; i += 4) {
-        if (NearBits(span, t.minX.data(), t.maxX.data(), t.minZ.data(), t.maxZ.data(), i, t.count) != 0) return true;
+    // The padding needs no mask here: a box that meets a padding box meets every real one too.
+    const std::size_t padded = t.minX.size();
+    assert(padded == (t.count + 3) / 4 * 4);
+    for (std::size_t i = 0; i < padded; i += 4) {
+        if (AnyNear(span, t.minX.data(), t.maxX.data(), t.minZ.data(), t.maxZ.data(), i)) return true;
     }
     return false;
 }

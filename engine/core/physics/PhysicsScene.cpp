@@ -231,6 +231,7 @@ void PhysicsScene::Remove(Collider& collider) {
     }
     _pairs.erase(std::remove_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return p.a == id || p.b == id; }),
                  _pairs.end());
+    ++_pairsChanged;
     Entry& leaving = _entries[static_cast<std::size_t>(slot)];
     if (leaving.pending) {
         // Its place of the last step may still count for that step's grid bounds.
@@ -1263,16 +1264,17 @@ void PhysicsScene::Step() {
             }
         } else if (i == _pairs.size() || _found[j] < _pairs[i]) {
             const Pair& fresh = _found[j++];
+            _enterEvents.push_back({fresh.a, fresh.b, colliderOf(fresh.slotA), colliderOf(fresh.slotB), _merged.size()});
             _merged.push_back(fresh);
-            _enterEvents.push_back({fresh.a, fresh.b, colliderOf(fresh.slotA), colliderOf(fresh.slotB)});
         } else {
             _merged.push_back(_pairs[i++]);
             ++j;
         }
     }
     _pairs.swap(_merged);
+    const std::uint64_t pairsChanged = ++_pairsChanged;
     DispatchExits(_exitEvents);
-    DispatchEnters(_enterEvents);
+    DispatchEnters(_enterEvents, pairsChanged);
     --_depth;
 }
 
@@ -1287,18 +1289,20 @@ void PhysicsScene::DispatchExits(std::vector<ContactEvent>& exits) {
     }
 }
 
-void PhysicsScene::DispatchEnters(std::vector<ContactEvent>& enters) {
+void PhysicsScene::DispatchEnters(std::vector<ContactEvent>& enters, std::uint64_t pairsChanged) {
     for (std::size_t k = 0; k < enters.size(); ++k) {
         const ContactEvent& ev = enters[k];
-        // A listener earlier in this step may have switched one side off: that contact is gone.
-        Pair* pair = FindPair(ev.a, ev.b);
+        // A listener earlier in this step may have switched one side off: that contact is gone. Until a
+        // pair is taken out, every pair of the step is where the step put it.
+        Pair* pair = _pairsChanged == pairsChanged ? &_pairs[ev.at] : FindPair(ev.a, ev.b);
+        assert(pair == FindPair(ev.a, ev.b));
         if (pair == nullptr || pair->delivered) continue;
         pair->delivered = true;
         Collider* a = ev.colliderA.Get();
         Collider* b = ev.colliderB.Get();
         if (a == nullptr || b == nullptr) continue;
         Notify(*a, *b, true);
-        if (FindPair(ev.a, ev.b) == nullptr) continue;
+        if (_pairsChanged != pairsChanged && FindPair(ev.a, ev.b) == nullptr) continue;
         if ((a = ev.colliderA.Get()) == nullptr || (b = ev.colliderB.Get()) == nullptr) continue;
         Notify(*b, *a, true);
     }

@@ -423,7 +423,8 @@ void NavigationSystem::PrepareAgents() {
         _lookZ[count] = slot.position.y;
         _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
-        slot.desired = PathVelocity(slot);
+        // Without a path, or stopped, PathVelocity is zero: most agents stand, so no call for them.
+        slot.desired = slot.state.hasPath && !slot.agent->isStopped ? PathVelocity(slot) : Vector2{};
         _lookDesiredX[count] = slot.desired.x;
         _lookDesiredZ[count] = slot.desired.y;
         ++count;

@@ -41,6 +41,13 @@ void NeighbourGrid::SpansWithin(const float* xs, const float* zs, const float* r
     }
 }
 
+std::size_t NeighbourGrid::OccupiedCells() const {
+    // Counted when asked: the cells before the first written one and from _end on hold no point.
+    std::size_t occupied = 0;
+    for (std::size_t c = _firstWritten; c < _end; ++c) occupied += _cellStart[c] != _cellStart[c + 1] ? 1 : 0;
+    return occupied;
+}
+
 void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds) {
     const std::size_t n = points.size();
     _xs.resize(n + 4);
@@ -74,12 +81,14 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
         std::fill_n(_cellStart.begin() + static_cast<std::ptrdiff_t>(_firstWritten), _written, 0u);
     }
     _cellOf.resize(n);
-    std::size_t occupied = 0;
     std::uint32_t first = static_cast<std::uint32_t>(cells);
     std::uint32_t last = 0;
-    // Row and Column four points at a time (see CellLanes), counted one by one.
+    // Row and Column four points at a time (see CellLanes), counted one by one; the first and last
+    // cell of whole groups are kept lane by lane (cells are below the cell count, so they fit an int).
     std::uint32_t* counts = _cellStart.data();
     std::uint32_t* cellOf = _cellOf.data();
+    Ints firstLanes = Ints{} + static_cast<std::int32_t>(cells);
+    Ints lastLanes{};
     for (std::size_t i = 0; i < n; i += 4) {
         Floats x;
         Floats z;
@@ -90,18 +99,27 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
         const auto count = [&](std::size_t k) __attribute__((always_inline)) {
             const auto cell = static_cast<std::uint32_t>(laneCells[k]);
             cellOf[i + k] = cell;
-            if (++counts[cell] == 1) ++occupied;
-            first = std::min(first, cell);
-            last = std::max(last, cell);
+            ++counts[cell];
         };
         if (i + 4 <= n) {
             for (std::size_t k = 0; k < 4; ++k) count(k);
+            const Ints lower = laneCells < firstLanes;
+            firstLanes = (lower & laneCells) | (~lower & firstLanes);
+            const Ints higher = laneCells > lastLanes;
+            lastLanes = (higher & laneCells) | (~higher & lastLanes);
         } else {
-            for (std::size_t k = 0; i + k < n; ++k) count(k);
+            for (std::size_t k = 0; i + k < n; ++k) {
+                count(k);
+                first = std::min(first, static_cast<std::uint32_t>(laneCells[k]));
+                last = std::max(last, static_cast<std::uint32_t>(laneCells[k]));
+            }
         }
     }
+    for (std::size_t k = 0; k < 4; ++k) {
+        first = std::min(first, static_cast<std::uint32_t>(firstLanes[k]));
+        last = std::max(last, static_cast<std::uint32_t>(lastLanes[k]));
+    }
     _sorted.resize(n);
-    _occupied = occupied;
     if (n == 0) {
         _end = 0;
         _firstWritten = 0;

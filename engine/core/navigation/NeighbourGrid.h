@@ -23,7 +23,7 @@ public:
     void Build(const float* xs, const float* zs, std::size_t n, float minCellSize, const NavRect& bounds);
     [[nodiscard]] float CellSize() const { return _cellSize; }
     // How many cells hold at least one point.
-    [[nodiscard]] std::size_t OccupiedCells() const { return _occupied; }
+    [[nodiscard]] std::size_t OccupiedCells() const;
 
     // The point indices in cell order: the order every query visits them in.
     [[nodiscard]] const std::vector<std::int32_t>& Sorted() const { return _sorted; }
@@ -101,7 +101,6 @@ private:
     std::size_t _end = 0;                   // the cell after the last one holding a point
     std::size_t _firstWritten = 0;          // the cells of _cellStart that may not be 0
     std::size_t _written = 0;
-    std::size_t _occupied = 0;
     std::vector<std::uint32_t> _cellOf;
     std::vector<std::int32_t> _sorted;
     std::vector<float> _xs;  // the points of the Vector2 form, one array for each axis

@@ -238,8 +238,12 @@ template <bool Moving, bool RadiiOrdered = false>
         }
         // Apart along the line between the two by their overlap, each one's share of it by priority.
         // Each lane's (x, z) pair side by side, so that a sum below reads both at once.
-        float ownXZ[2 * Lanes];
-        float otherXZ[2 * Lanes];
+        struct XZ {
+            float x;
+            float z;
+        };
+        XZ ownXZ[Lanes];
+        XZ otherXZ[Lanes];
         std::int32_t other[Lanes];
         if (pushBits != 0) {
             const Floats distance = Sqrt(distanceSq);
@@ -259,18 +263,19 @@ template <bool Moving, bool RadiiOrdered = false>
             const Floats ownHigh = __builtin_shufflevector(ownXs, ownZs, 2, 6, 3, 7);
             const Floats otherLow = __builtin_shufflevector(otherXs, otherZs, 0, 4, 1, 5);
             const Floats otherHigh = __builtin_shufflevector(otherXs, otherZs, 2, 6, 3, 7);
+            static_assert(sizeof ownXZ == 2 * sizeof(Floats));
             std::memcpy(ownXZ, &ownLow, sizeof ownLow);
-            std::memcpy(ownXZ + Lanes, &ownHigh, sizeof ownHigh);
+            std::memcpy(ownXZ + Lanes / 2, &ownHigh, sizeof ownHigh);
             std::memcpy(otherXZ, &otherLow, sizeof otherLow);
-            std::memcpy(otherXZ + Lanes, &otherHigh, sizeof otherHigh);
+            std::memcpy(otherXZ + Lanes / 2, &otherHigh, sizeof otherHigh);
             std::memcpy(other, &index, sizeof other);
         }
         const auto pushPair = [&](std::uint32_t k) __attribute__((always_inline)) {
             Vector2& pushed = push[static_cast<std::size_t>(other[k])];
-            own.x -= ownXZ[2 * k];
-            own.y -= ownXZ[2 * k + 1];
-            pushed.x += otherXZ[2 * k];
-            pushed.y += otherXZ[2 * k + 1];
+            own.x -= ownXZ[k].x;
+            own.y -= ownXZ[k].z;
+            pushed.x += otherXZ[k].x;
+            pushed.y += otherXZ[k].z;
         };
         if constexpr (Moving) {
             float offsetX[Lanes];

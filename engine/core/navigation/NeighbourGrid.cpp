@@ -37,7 +37,24 @@ void NeighbourGrid::SpansWithin(const float* xs, const float* zs, const float* r
         const Ints x1 = CellLanes(x + r, _originX, _inverseCell, _columns - 1);
         const Ints z0 = CellLanes(z - r, _originZ, _inverseCell, _rows - 1);
         const Ints z1 = CellLanes(z + r, _originZ, _inverseCell, _rows - 1);
-        for (std::size_t k = 0; k < 4 && i + k < n; ++k) spans[i + k] = {x0[k], x1[k], z0[k], z1[k]};
+        if (i + 4 <= n) {
+            // Four spans at once: the four lanes of (x0, x1, z0, z1) turned into one vector per span.
+            const Ints lowX = __builtin_shufflevector(x0, x1, 0, 4, 1, 5);   // x0[0] x1[0] x0[1] x1[1]
+            const Ints highX = __builtin_shufflevector(x0, x1, 2, 6, 3, 7);  // x0[2] x1[2] x0[3] x1[3]
+            const Ints lowZ = __builtin_shufflevector(z0, z1, 0, 4, 1, 5);
+            const Ints highZ = __builtin_shufflevector(z0, z1, 2, 6, 3, 7);
+            const Ints span0 = __builtin_shufflevector(lowX, lowZ, 0, 1, 4, 5);
+            const Ints span1 = __builtin_shufflevector(lowX, lowZ, 2, 3, 6, 7);
+            const Ints span2 = __builtin_shufflevector(highX, highZ, 0, 1, 4, 5);
+            const Ints span3 = __builtin_shufflevector(highX, highZ, 2, 3, 6, 7);
+            static_assert(sizeof(Span) == sizeof(Ints));
+            std::memcpy(spans + i, &span0, sizeof span0);
+            std::memcpy(spans + i + 1, &span1, sizeof span1);
+            std::memcpy(spans + i + 2, &span2, sizeof span2);
+            std::memcpy(spans + i + 3, &span3, sizeof span3);
+        } else {
+            for (std::size_t k = 0; i + k < n; ++k) spans[i + k] = {x0[k], x1[k], z0[k], z1[k]};
+        }
     }
 }
 

@@ -480,9 +480,7 @@ Vector2 NavigationSystem::PathVelocity(AgentSlot& slot) {
 // important one (the higher priority number), equal ones share it.
 // The neighbours are read in the grid's order from arrays sorted that way (see VisitNeighbours).
 void NavigationSystem::InteractWithNeighbours() {
-    _grid.Build(_lookX.data(), _lookZ.data(), _live.size(), NeighbourCellSize(), _geometry.Bounds());
-    const std::vector<std::int32_t>& sorted = _grid.Sorted();
-    const std::size_t count = sorted.size();
+    const std::size_t count = _live.size();
     // Room past the end for the last group of lanes, whose extra lanes are masked off.
     _sortedX.resize(count + Lanes);
     _sortedZ.resize(count + Lanes);
@@ -490,14 +488,25 @@ void NavigationSystem::InteractWithNeighbours() {
     _sortedPriority.resize(count + Lanes);
     _sortedIndex.resize(count + Lanes);
     _sortedVelocity.resize(count + Lanes);
-    for (std::size_t e = 0; e < count; ++e) {
-        const LiveAgent& agent = _liveAgents[static_cast<std::size_t>(sorted[e])];
-        _sortedX[e] = agent.position.x;
-        _sortedZ[e] = agent.position.y;
-        _sortedRadius[e] = agent.radius;
-        _sortedPriority[e] = agent.priority;
-        _sortedIndex[e] = sorted[e];
-        _sortedVelocity[e] = agent.velocity;
+    {
+        // Each agent's values laid out in the grid's order as the grid places it.
+        float* __restrict sortedX = _sortedX.data();
+        float* __restrict sortedZ = _sortedZ.data();
+        float* __restrict sortedRadius = _sortedRadius.data();
+        std::int32_t* __restrict sortedPriority = _sortedPriority.data();
+        std::int32_t* __restrict sortedIndex = _sortedIndex.data();
+        Vector2* __restrict sortedVelocity = _sortedVelocity.data();
+        const LiveAgent* liveAgents = _liveAgents.data();
+        _grid.Build(_lookX.data(), _lookZ.data(), count, NeighbourCellSize(), _geometry.Bounds(),
+                    [&](std::uint32_t e, std::size_t i) __attribute__((always_inline)) {
+                        const LiveAgent& agent = liveAgents[i];
+                        sortedX[e] = agent.position.x;
+                        sortedZ[e] = agent.position.y;
+                        sortedRadius[e] = agent.radius;
+                        sortedPriority[e] = agent.priority;
+                        sortedIndex[e] = static_cast<std::int32_t>(i);
+                        sortedVelocity[e] = agent.velocity;
+                    });
     }
     const SortedAgents agents{_sortedX.data(),        _sortedZ.data(),     _sortedRadius.data(),
                               _sortedPriority.data(), _sortedIndex.data(), _sortedVelocity.data(),

@@ -78,6 +78,11 @@ void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize,
 
 void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float minCellSize,
                           const NavRect& bounds) {
+    Build(xs, zs, n, minCellSize, bounds, [](std::uint32_t, std::size_t) {});
+}
+
+void NeighbourGrid::CountCells(const float* xs, const float* zs, std::size_t n, float minCellSize,
+                               const NavRect& bounds) {
     const float width = std::max(bounds.maxX - bounds.minX, 0.0f);
     const float depth = std::max(bounds.maxZ - bounds.minZ, 0.0f);
     const float maxCells = std::max(MinCells, CellsPerPoint * static_cast<float>(n));
@@ -143,8 +148,7 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
         _written = 0;
         return;
     }
-    // Counts per cell, summed into each cell's end; placing the points from the last one back, each at
-    // its cell's end moved down by one, leaves every cell's start there and keeps the given order.
+    // Counts per cell, summed into each cell's end (see Build for the placing).
     std::uint32_t* start = _cellStart.data();
     std::uint32_t running = 0;
     std::size_t c = first;
@@ -163,7 +167,6 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
     start[_end] = static_cast<std::uint32_t>(n);
     _firstWritten = first;
     _written = _end - first + 1;
-    for (std::size_t i = n; i-- > 0;) _sorted[--start[_cellOf[i]]] = static_cast<std::int32_t>(i);
 }
 
 }  // namespace engine

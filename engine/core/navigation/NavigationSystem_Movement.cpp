@@ -270,7 +270,7 @@ template <bool Moving, bool RadiiOrdered = false>
             std::memcpy(otherXZ + Lanes / 2, &otherHigh, sizeof otherHigh);
             std::memcpy(other, &index, sizeof other);
         }
-        const auto pushPair = [&](std::uint32_t k) __attribute__((always_inline)) {
+        const auto pushPair = [&](std::size_t k) __attribute__((always_inline)) {
             Vector2& pushed = push[static_cast<std::size_t>(other[k])];
             own.x -= ownXZ[k].x;
             own.y -= ownXZ[k].z;
@@ -285,7 +285,7 @@ template <bool Moving, bool RadiiOrdered = false>
             std::memcpy(offsetZ, &dz, sizeof offsetZ);
             std::memcpy(sums, &reachSum, sizeof sums);
             for (std::uint32_t bits = pushBits | avoidBits; bits != 0; bits &= bits - 1) {
-                const auto k = static_cast<std::uint32_t>(std::countr_zero(bits));
+                const auto k = static_cast<std::size_t>(std::countr_zero(bits));
                 if ((avoidBits >> k) & 1u) {
                     look->Avoid(Vector2{offsetX[k], offsetZ[k]}, sums[k], agents.velocity[e + k],
                                seeker.lookAheadLimit[0]);
@@ -294,7 +294,7 @@ template <bool Moving, bool RadiiOrdered = false>
             }
         } else {
             for (std::uint32_t bits = pushBits; bits != 0; bits &= bits - 1) {
-                pushPair(static_cast<std::uint32_t>(std::countr_zero(bits)));
+                pushPair(static_cast<std::size_t>(std::countr_zero(bits)));
             }
         }
     };
@@ -564,19 +564,25 @@ void NavigationSystem::InteractWithNeighbours() {
         ++mine;  // past this agent: its cell's agents after it are next
         if (_lookMoving[i] == 0) {
             const Seeker seeker(self.position, _lookReach[i], self.radius, self.priority, static_cast<std::int32_t>(i));
-            for (int z = span.z0; z <= span.z1; ++z) {
-                const std::size_t row = static_cast<std::size_t>(z) * columns;
-                const std::size_t from = row + static_cast<std::size_t>(span.x0);
-                if (from >= cellsEnd) break;  // no agent lies further on
-                const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
-                const std::uint32_t begin = cursor[from];
-                const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
-                if (begin >= end) continue;
-                if (radiiOrdered) {
-                    VisitNeighbours<false, true>(agents, begin, end, seeker, own, nullptr);
-                } else {
-                    VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
+            const auto rows = [&](auto&& visit) __attribute__((always_inline)) {
+                for (int z = span.z0; z <= span.z1; ++z) {
+                    const std::size_t row = static_cast<std::size_t>(z) * columns;
+                    const std::size_t from = row + static_cast<std::size_t>(span.x0);
+                    if (from >= cellsEnd) break;  // no agent lies further on
+                    const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
+                    const std::uint32_t begin = cursor[from];
+                    const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
+                    if (begin < end) visit(begin, end);
                 }
+            };
+            if (radiiOrdered) {
+                rows([&](std::uint32_t begin, std::uint32_t end) __attribute__((always_inline)) {
+                    VisitNeighbours<false, true>(agents, begin, end, seeker, own, nullptr);
+                });
+            } else {
+                rows([&](std::uint32_t begin, std::uint32_t end) __attribute__((always_inline)) {
+                    VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
+                });
             }
             agents.push[i] = own;
             continue;

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Instructions per battle step with the armies at their full size: runs the step bench under callgrind,
 # collecting only inside `MeasuredStep`, and prints the collected total over its calls for each size
-# given (default 100 200 400). Uses the bench of the given preset folder (default: prof, a release build
-# with `-g -fno-omit-frame-pointer`). Slow: a minute or more a size.
+# given (default 100 200 400). By default the bench averaged over the battles of seeds 1 to 8
+# (`BM_BattlePhysicsStepAtFullSizeAveraged`); `--one-seed` takes the single-seed one
+# (`BM_BattlePhysicsStepAtFullSize`). Uses the bench of the given preset folder (default: prof, a release
+# build with `-g -fno-omit-frame-pointer`). Slow: a few minutes a size.
 set -euo pipefail
 preset="prof"
+bench_name="BM_BattlePhysicsStepAtFullSizeAveraged"
 sizes=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --preset) preset="$2"; shift 2 ;;
+        --one-seed) bench_name="BM_BattlePhysicsStepAtFullSize"; shift ;;
         *) sizes+=("$1"); shift ;;
     esac
 done
@@ -22,7 +26,7 @@ printf '%-14s %-14s %s\n' "units a side" "steps" "instructions a step"
 previous=""
 for units in "${sizes[@]}"; do
     valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='*MeasuredStep*' "$bench" \
-        --benchmark_filter="BM_BattlePhysicsStepAtFullSize/${units}\$" --benchmark_min_time=6 >/dev/null 2>&1
+        --benchmark_filter="${bench_name}/${units}(/iterations:[0-9]+)?\$" --benchmark_min_time=6 >/dev/null 2>&1
     total="$(callgrind_annotate "$out" 2>/dev/null | sed -n 's/^ *\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' | tr -d ,)"
     # The calls of MeasuredStep: the "calls=" lines that follow each call to its function id.
     calls="$(awk '

@@ -56,6 +56,10 @@ void Unit::Construct(std::shared_ptr<engine::di::Container> container, std::shar
                      std::shared_ptr<IUnitDeathOverrider> deathOverrider) {
     _diContainer = std::move(container);
     _battleKernel = std::move(battleKernel);
+    // A kernel without tick handlers does nothing when the unit ticks it each frame; another kind of
+    // kernel is ticked as before.
+    const auto* kernel = dynamic_cast<const UnitBattleKernel*>(_battleKernel.get());
+    _battleKernelTicks = _battleKernel && (kernel == nullptr || kernel->TicksInBattle());
     _deathOverrider = std::move(deathOverrider);
     if (_diContainer) {
         if (auto environment = _diContainer->TryResolve<UnitEnvironment>()) _environment = std::move(environment);
@@ -190,7 +194,7 @@ void Unit::OnUpdate() {
         _speedShown = averageSpeed;
     }
     if (currentState == AnimalStates::Attacking) LookUpdate();
-    if (_battleKernel) _battleKernel->FireUnitTickBattle();
+    if (_battleKernelTicks) _battleKernel->FireUnitTickBattle();
 }
 
 void Unit::Act() {

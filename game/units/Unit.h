@@ -447,6 +447,7 @@ private:
     bool _targetable = true;
     std::shared_ptr<engine::di::Container> _diContainer;
     std::shared_ptr<IUnitBattleKernel> _battleKernel;
+    bool _battleKernelTicks = false;  // the kernel has tick handlers (its lists are fixed when it is made)
     std::shared_ptr<IUnitDeathOverrider> _deathOverrider;
     std::shared_ptr<UnitEnvironment> _environment;
     std::shared_ptr<engine::di::Container> _meshDiContainer;

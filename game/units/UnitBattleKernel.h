@@ -50,6 +50,8 @@ public:
     void FireUnitJoinedBattle() override;
     void FireUnitLeftBattle() override;
     void FireUnitTickBattle() override;
+    // Whether FireUnitTickBattle calls anything.
+    [[nodiscard]] bool TicksInBattle() const { return !_battleTickHandlers.empty(); }
 
 private:
     std::vector<std::shared_ptr<IHandleUnitJoinedBattle>> _battleJoinedHandlers;

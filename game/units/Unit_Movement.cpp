@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/navigation/NavAgent.h"
@@ -37,6 +39,10 @@ bool SameCurve(const engine::AnimationCurve& a, const engine::AnimationCurve& b)
     return true;
 }
 
+// std::sqrt without its error path: the same square root (sqrtss, what the library's also takes), with no
+// call for a negative argument, which these never are (a sum of squares, or NaN, which both pass on).
+inline float SquareRoot(float x) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x))); }
+
 // Quaternion::AngleAxis about the up axis, whose normal is exact: the same value without normalising it.
 engine::Quaternion TurnAboutUp(float degrees) {
     const float half = degrees * engine::mathf::Deg2Rad * 0.5f;
@@ -47,11 +53,11 @@ engine::Quaternion TurnAboutUp(float degrees) {
 // An upper bound of Quaternion::Angle for rotations whose dot product has the given magnitude in
 // [0.9995, 1): the arc cosine of 1 - e is sqrt(2e) (1 + e/12 + ...), and the factor over 2 * Rad2Deg
 // (114.59) leaves room for that series and for every rounding of the arc cosine and the products.
-float SmallAngleDegreesBound(float magnitude) { return std::sqrt(2.0f * (1.0f - magnitude)) * 114.7f; }
+float SmallAngleDegreesBound(float magnitude) { return SquareRoot(2.0f * (1.0f - magnitude)) * 114.7f; }
 
 // Quaternion::Normalized, inline.
 engine::Quaternion NormalizedInline(engine::Quaternion q) {
-    const float m = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    const float m = SquareRoot(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (m < 1e-10f) return engine::Quaternion::Identity();
     return {q.x / m, q.y / m, q.z / m, q.w / m};
 }
@@ -310,8 +316,8 @@ void Unit::LookUpdate() {
     const engine::Quaternion current = root ? transform.localRotation : transform.Rotation();
     const engine::Vector3 forward = ForwardOf(current);
     assert(SameForward(forward, current));
-    const float flatLength = std::sqrt(flatX * flatX + flatZ * flatZ);
-    const float forwardLength = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    const float flatLength = SquareRoot(flatX * flatX + flatZ * flatZ);
+    const float forwardLength = SquareRoot(forward.x * forward.x + forward.z * forward.z);
     // The angle between facing and target against attackAngle, by their cosines; a zero-length pair
     // counts as angle 0.
     float cosine = 1.0f;

@@ -48,10 +48,12 @@ TEST(UnitBattleKernel, EventsReachTheHandlersOfTheSubContainerInBindingOrder) {
     kernel->FireUnitLeftBattle();
     // The scene's own tick handler is not the unit's.
     EXPECT_EQ(log, (Log{"first joined", "second joined", "first tick", "second tick", "first left", "second left"}));
+    EXPECT_TRUE(dynamic_cast<const UnitBattleKernel&>(*kernel).TicksInBattle());
 }
 
 TEST(UnitBattleKernel, KernelWithoutHandlersFiresWithNoEffect) {
     UnitBattleKernel kernel({}, {}, {});
+    EXPECT_FALSE(kernel.TicksInBattle());  // a unit need not tick it
     kernel.FireUnitTickBattle();
     kernel.FireUnitJoinedBattle();
     kernel.FireUnitLeftBattle();

@@ -67,9 +67,13 @@ void CommonBuffsVisualizer::Initialize() {
 
 void CommonBuffsVisualizer::Update() {
     if (!_isInitialized) return;
+    // The icons and effects are only seen, and nothing in a battle reads them: while nothing draws the
+    // world the current mesh gets none. Once it is drawn, the next frame attaches them with the buffs
+    // active then, as for a new mesh.
+    if (!GetGameObject().GetWorld().IsDrawn()) return;
     const Unit* unit = _unit.Get();
     UnitMeshContainer* mesh = unit != nullptr ? unit->GetCurrentMeshContainer() : nullptr;
-    if (mesh == nullptr || mesh == _mesh.Get()) return;
+    if (mesh == nullptr || _mesh.Refers(mesh)) return;
     AttachToUnitMesh(*mesh, _viewModels);
 }
 

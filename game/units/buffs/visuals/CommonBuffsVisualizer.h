@@ -55,7 +55,7 @@ public:
 
     [[nodiscard]] const ViewModels& BuffViewModels() const { return _viewModels; }
 
-    // Takes on the unit's current mesh when it changed since the last frame.
+    // Takes on the unit's current mesh when it changed since the last frame, while the world is drawn.
     void Update() override;
     void OnDestroy() override;
 

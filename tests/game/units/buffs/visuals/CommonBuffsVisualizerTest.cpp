@@ -116,6 +116,27 @@ TEST_F(CommonBuffsVisualizerTest, AUnitWithoutAMeshShowsNothingUntilItsFirstMesh
     EXPECT_EQ(Icons(*unit.GetCurrentMeshContainer()), (Names{"Buffs/might"}));
 }
 
+TEST_F(CommonBuffsVisualizerTest, AWorldThatNothingDrawsGetsNoViewsUntilItIsDrawn) {
+    world.SetDrawn(false);
+    Unit& unit = Shown();
+    Buffs().ApplyBuff(unit, "might");
+    StepFrames(3, 0.02f);
+    const UnitMeshContainer& mesh = *unit.GetCurrentMeshContainer();
+    EXPECT_EQ(mesh.pivots->_statusPivot->ChildCount(), 0);
+    EXPECT_TRUE(Effects(mesh).empty());
+    const auto* visualizer = unit.GetGameObject().GetComponent<CommonBuffsVisualizer>();
+    EXPECT_EQ(visualizer->BuffViewModels().Count(), 1);  // the view models follow the buffs all the same
+
+    Buffs().ApplyBuff(unit, "haste", 10.0f);
+    world.SetDrawn(true);
+    Step();
+    EXPECT_EQ(Icons(mesh), (Names{"Buffs/might", "Buffs/haste"}));
+    EXPECT_EQ(Effects(mesh), (Names{"BuffVFX/might"}));
+    (void)Buffs().RemoveBuff(unit, "might");
+    EXPECT_EQ(Icons(mesh), (Names{"Buffs/haste"}));
+    EXPECT_TRUE(Effects(mesh).empty());
+}
+
 TEST(BuffVisuals, EveryEffectTheShippedBuffsNameHasATemplate) {
     engine::ScopedLogCapture logs;
     const auto buffs = BuffsRegistryScriptableObject::Load();

@@ -41,19 +41,12 @@ bool BeingDestroyed(const GameObject& object) {
     return false;
 }
 
-// Sends one contact change to the listeners on `self`'s object; `other` is the far side.
-void Notify(Collider& self, Collider& other, bool enter) {
-    GameObject& object = self.GetGameObject();
-    if (BeingDestroyed(object)) return;
-    // Most bodies have no listener: the first is looked for before the handles are taken, and nothing
-    // runs in between.
-    std::size_t first = 0;
-    const auto& components = object.Components();
-    while (first < components.size() && InterfaceCast<ITriggerListener>(*components[first]) == nullptr) ++first;
-    if (first == components.size()) return;
+// The listeners from component `from` on, as the object's components stand at each turn: a listener
+// may add components or destroy either object.
+void NotifyFrom(GameObject& object, std::size_t from, Collider& other, bool enter) {
     Handle<GameObject> objectHandle(&object);
     Handle<Collider> otherHandle(&other);
-    for (std::size_t i = first; i < object.Components().size(); ++i) {
+    for (std::size_t i = from; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         // Most components listen to nothing; which type listens is known at once, so that is asked first.
         auto* listener = InterfaceCast<ITriggerListener>(*c);
@@ -69,7 +62,79 @@ void Notify(Collider& self, Collider& other, bool enter) {
     }
 }
 
+// Components are only ever appended to an object's list or taken out of it, and instance ids are never
+// reused: a list of the same length whose last component is the same one is the same list.
+std::uint64_t LastComponentId(const GameObject& object) {
+    const auto& components = object.Components();
+    return components.empty() ? 0 : components.back()->InstanceId();
+}
+
 }  // namespace
+
+// Sends one contact change to the listeners on `self`'s object; `other` is the far side. The listening
+// components of a registered collider's object are remembered with its component list, so that a body
+// with no listener costs no look at each of its components on every contact.
+void PhysicsScene::Notify(Collider& self, Collider& other, bool enter) {
+    GameObject& object = self.GetGameObject();
+    if (BeingDestroyed(object)) return;
+    const auto& components = object.Components();
+    // Any slot will do: what a cache holds is checked against the object and its components.
+    ListenerCache* cache = self._slot >= 0 && static_cast<std::size_t>(self._slot) < _listeners.size()
+                               ? &_listeners[static_cast<std::size_t>(self._slot)]
+                               : nullptr;
+    if (cache == nullptr) {
+        // Most bodies have no listener: the first is looked for before the handles are taken, and
+        // nothing runs in between.
+        std::size_t first = 0;
+        while (first < components.size() && InterfaceCast<ITriggerListener>(*components[first]) == nullptr) ++first;
+        if (first < components.size()) NotifyFrom(object, first, other, enter);
+        return;
+    }
+    if (cache->object != &object || cache->size != components.size() || cache->lastId != LastComponentId(object)) {
+        cache->object = &object;
+        cache->size = components.size();
+        cache->lastId = LastComponentId(object);
+        cache->count = 0;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            auto* listener = InterfaceCast<ITriggerListener>(*components[i]);
+            if (listener == nullptr) continue;
+            if (cache->count == ListenerCache::Few) {
+                cache->count = ListenerCache::Many;
+                break;
+            }
+            cache->index[cache->count] = static_cast<std::uint32_t>(i);
+            cache->listener[cache->count++] = listener;
+        }
+    }
+    if (cache->count == 0) return;
+    if (cache->count == ListenerCache::Many) {
+        NotifyFrom(object, cache->index[0], other, enter);
+        return;
+    }
+    // The cache may be rewritten by a listener (through the scene's vector): copy what is walked.
+    const ListenerCache known = *cache;
+    Handle<GameObject> objectHandle(&object);
+    Handle<Collider> otherHandle(&other);
+    for (std::uint32_t k = 0; k < known.count; ++k) {
+        const std::size_t i = known.index[k];
+        Component* c = components[i].get();
+        // The same component as when it was looked for, so the same cast.
+        ITriggerListener* listener = known.listener[k];
+        if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
+        if (enter) {
+            listener->OnTriggerEnter(other);
+        } else {
+            listener->OnTriggerExit(other);
+        }
+        // A listener may destroy either object outright.
+        if (objectHandle.Get() == nullptr || otherHandle.Get() == nullptr) return;
+        // Or change the object's components: the rest is then looked for as they now stand.
+        if (object.Components().size() != known.size || LastComponentId(object) != known.lastId) {
+            NotifyFrom(object, i + 1, other, enter);
+            return;
+        }
+    }
+}
 
 PhysicsScene::PhysicsScene(World& world) : _world(&world), _cellSize(Physics::BroadPhaseCellSize()) {
     World* target = &world;
@@ -130,6 +195,7 @@ void PhysicsScene::Add(Collider& collider) {
         slot = static_cast<int>(_entries.size());
         _entries.emplace_back();
     }
+    if (_listeners.size() < _entries.size()) _listeners.resize(_entries.size());
     Entry& e = _entries[static_cast<std::size_t>(slot)];
     e = Entry{};
     e.collider = &collider;
@@ -165,6 +231,7 @@ void PhysicsScene::Remove(Collider& collider) {
     }
     _pairs.erase(std::remove_if(_pairs.begin(), _pairs.end(), [&](const Pair& p) { return p.a == id || p.b == id; }),
                  _pairs.end());
+    ++_pairsChanged;
     Entry& leaving = _entries[static_cast<std::size_t>(slot)];
     if (leaving.pending) {
         // Its place of the last step may still count for that step's grid bounds.
@@ -585,10 +652,13 @@ void PhysicsScene::AddTriggerBox(const TriggerBox& box) {
 void PhysicsScene::PadTriggerBoxes() {
     TriggerBoxes& t = _triggerBoxes;
     const std::size_t padded = (t.count + 3) / 4 * 4;
-    t.minX.resize(padded, 0.0f);
-    t.maxX.resize(padded, 0.0f);
-    t.minZ.resize(padded, 0.0f);
-    t.maxZ.resize(padded, 0.0f);
+    // Boxes that end before they begin: apart from any box but one unbounded on both sides of both
+    // axes (or NaN), which meets every real box as well.
+    const float inf = std::numeric_limits<float>::infinity();
+    t.minX.resize(padded, inf);
+    t.maxX.resize(padded, -inf);
+    t.minZ.resize(padded, inf);
+    t.maxZ.resize(padded, -inf);
 }
 
 namespace {
@@ -609,6 +679,16 @@ inline unsigned NearBits(const Span4& s, const float* minX, const float* maxX, c
     if (count - i < 4) bits &= (1u << (count - i)) - 1u;
     return bits;
 }
+
+// Whether any of boxes `i` to `i + 3` meets the span, padding boxes included.
+inline bool AnyNear(const Span4& s, const float* minX, const float* maxX, const float* minZ, const float* maxZ,
+                    std::size_t i) {
+    const __m128 apartX =
+        _mm_or_ps(_mm_cmplt_ps(s.x1, _mm_loadu_ps(minX + i)), _mm_cmpgt_ps(s.x0, _mm_loadu_ps(maxX + i)));
+    const __m128 apartZ =
+        _mm_or_ps(_mm_cmplt_ps(s.z1, _mm_loadu_ps(minZ + i)), _mm_cmpgt_ps(s.z0, _mm_loadu_ps(maxZ + i)));
+    return _mm_movemask_ps(_mm_or_ps(apartX, apartZ)) != 0xF;
+}
 #else
 struct Span4 {
     float x0, x1, z0, z1;
@@ -624,6 +704,14 @@ inline unsigned NearBits(const Span4& s, const float* minX, const float* maxX, c
     }
     return bits;
 }
+
+inline bool AnyNear(const Span4& s, const float* minX, const float* maxX, const float* minZ, const float* maxZ,
+                    std::size_t i) {
+    for (std::size_t j = i; j < i + 4; ++j) {
+        if (!(s.x1 < minX[j] || s.x0 > maxX[j] || s.z1 < minZ[j] || s.z0 > maxZ[j])) return true;
+    }
+    return false;
+}
 #endif
 
 inline Span4 SpanOf(float x0, float x1, float z0, float z1) {
@@ -638,8 +726,11 @@ inline Span4 SpanOf(float x0, float x1, float z0, float z1) {
 inline bool PhysicsScene::NearSomeTrigger(float x0, float x1, float z0, float z1) const {
     const TriggerBoxes& t = _triggerBoxes;
     const Span4 span = SpanOf(x0, x1, z0, z1);
-    for (std::size_t i = 0; i < t.count; i += 4) {
-        if (NearBits(span, t.minX.data(), t.maxX.data(), t.minZ.data(), t.maxZ.data(), i, t.count) != 0) return true;
+    // The padding needs no mask here: a box that meets a padding box meets every real one too.
+    const std::size_t padded = t.minX.size();
+    assert(padded == (t.count + 3) / 4 * 4);
+    for (std::size_t i = 0; i < padded; i += 4) {
+        if (AnyNear(span, t.minX.data(), t.maxX.data(), t.minZ.data(), t.maxZ.data(), i)) return true;
     }
     return false;
 }
@@ -1173,16 +1264,17 @@ void PhysicsScene::Step() {
             }
         } else if (i == _pairs.size() || _found[j] < _pairs[i]) {
             const Pair& fresh = _found[j++];
+            _enterEvents.push_back({fresh.a, fresh.b, colliderOf(fresh.slotA), colliderOf(fresh.slotB), _merged.size()});
             _merged.push_back(fresh);
-            _enterEvents.push_back({fresh.a, fresh.b, colliderOf(fresh.slotA), colliderOf(fresh.slotB)});
         } else {
             _merged.push_back(_pairs[i++]);
             ++j;
         }
     }
     _pairs.swap(_merged);
+    const std::uint64_t pairsChanged = ++_pairsChanged;
     DispatchExits(_exitEvents);
-    DispatchEnters(_enterEvents);
+    DispatchEnters(_enterEvents, pairsChanged);
     --_depth;
 }
 
@@ -1197,18 +1289,20 @@ void PhysicsScene::DispatchExits(std::vector<ContactEvent>& exits) {
     }
 }
 
-void PhysicsScene::DispatchEnters(std::vector<ContactEvent>& enters) {
+void PhysicsScene::DispatchEnters(std::vector<ContactEvent>& enters, std::uint64_t pairsChanged) {
     for (std::size_t k = 0; k < enters.size(); ++k) {
         const ContactEvent& ev = enters[k];
-        // A listener earlier in this step may have switched one side off: that contact is gone.
-        Pair* pair = FindPair(ev.a, ev.b);
+        // A listener earlier in this step may have switched one side off: that contact is gone. Until a
+        // pair is taken out, every pair of the step is where the step put it.
+        Pair* pair = _pairsChanged == pairsChanged ? &_pairs[ev.at] : FindPair(ev.a, ev.b);
+        assert(pair == FindPair(ev.a, ev.b));
         if (pair == nullptr || pair->delivered) continue;
         pair->delivered = true;
         Collider* a = ev.colliderA.Get();
         Collider* b = ev.colliderB.Get();
         if (a == nullptr || b == nullptr) continue;
         Notify(*a, *b, true);
-        if (FindPair(ev.a, ev.b) == nullptr) continue;
+        if (_pairsChanged != pairsChanged && FindPair(ev.a, ev.b) == nullptr) continue;
         if ((a = ev.colliderA.Get()) == nullptr || (b = ev.colliderB.Get()) == nullptr) continue;
         Notify(*b, *a, true);
     }

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class ITriggerListener;
+
 class PhysicsScene final {
 public:
     explicit PhysicsScene(World& world);
@@ -112,6 +114,7 @@ private:
         std::uint64_t b = 0;
         Handle<Collider> colliderA;
         Handle<Collider> colliderB;
+        std::size_t at = 0;  // an enter's place in _pairs as the step left them
     };
 
     void Add(Collider& collider);
@@ -153,9 +156,24 @@ private:
                  RaycastHit& best, std::uint64_t& bestId);
     void FindContacts();
     void DispatchExits(std::vector<ContactEvent>& exits);
-    void DispatchEnters(std::vector<ContactEvent>& enters);
+    // `pairsChanged` is _pairsChanged as the step left _pairs: while it holds, each enter's `at` is its pair.
+    void DispatchEnters(std::vector<ContactEvent>& enters, std::uint64_t pairsChanged);
     Pair* FindPair(std::uint64_t a, std::uint64_t b);
     static void ReleaseIfIdle(PhysicsScene* scene);
+    void Notify(Collider& self, Collider& other, bool enter);
+    // The trigger listeners among an object's components, found when its list of components was as
+    // `size` and `lastId` (the last one's instance id) say; kept by slot across colliders.
+    struct ListenerCache {
+        static constexpr std::uint32_t Few = 4;
+        static constexpr std::uint32_t Many = Few + 1;  // more than Few: index[0] is the first of them
+        const GameObject* object = nullptr;
+        std::size_t size = 0;
+        std::uint64_t lastId = 0;
+        std::uint32_t count = 0;
+        std::uint32_t index[Few] = {};
+        ITriggerListener* listener[Few] = {};
+    };
+    std::vector<ListenerCache> _listeners;
 
     World* _world;
     HookId _hook;
@@ -233,6 +251,7 @@ private:
     int _depth = 0;  // calls in progress that may send events; the scene is not released meanwhile
 
     std::vector<Pair> _pairs;  // sorted by ids
+    std::uint64_t _pairsChanged = 0;  // counts the times pairs were taken out of _pairs or it was replaced
     std::vector<Pair> _found;  // reused by each step
     std::vector<Pair> _merged;
     std::vector<ContactEvent> _exitEvents;

@@ -39,6 +39,18 @@ struct OneShot : Component, ITriggerListener {
     std::vector<std::string>* events;
 };
 
+// On its first enter, gives its object one more listener.
+struct Recruiter : Component, ITriggerListener {
+    explicit Recruiter(std::vector<std::string>* events_) : events(events_) {}
+    void OnTriggerEnter(Collider& other) override {
+        events->push_back(GetGameObject().Name() + " recruits for " + other.GetGameObject().Name());
+        if (!recruited) GetGameObject().AddComponent<ContactLog>(events);
+        recruited = true;
+    }
+    std::vector<std::string>* events;
+    bool recruited = false;
+};
+
 class TriggerContactTest : public testing_support::WorldFixture {
 protected:
     GameObject* Body(const std::string& name, Vector3 at, bool trigger, bool listens = true) {
@@ -180,6 +192,47 @@ TEST_F(TriggerContactTest, DisabledListenersHearNothingAndTheSceneGoesWithItsLas
     EXPECT_EQ(PhysicsScene::Find(world), nullptr);
     Body("Again", {0, 0, 0}, true);
     EXPECT_NE(PhysicsScene::Find(world), nullptr);
+}
+
+TEST_F(TriggerContactTest, ListenersAreHeardAsTheObjectsComponentsStandAtEachContact) {
+    Body("Zone", {0, 0, 0}, true);
+    GameObject* unit = Body("Unit", {0.5f, 0, 0}, false, false);
+    auto away = [&] {
+        unit->GetTransform().localPosition = {5, 0, 0};
+        Step();
+    };
+    auto back = [&] {
+        unit->GetTransform().localPosition = {0.5f, 0, 0};
+        Step();
+    };
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Unit"}));
+    away();
+    EXPECT_EQ(Take(), (Lines{"Zone exit Unit"}));
+
+    // A listener added after its first contacts is heard from the next one.
+    auto* log = unit->AddComponent<ContactLog>(&events);
+    back();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Unit", "Unit enter Zone"}));
+    away();
+    EXPECT_EQ(Take(), (Lines{"Zone exit Unit", "Unit exit Zone"}));
+
+    // One destroyed is not, once it has gone at the end of its frame.
+    World::Destroy(log);
+    Step();
+    back();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Unit"}));
+    away();
+    Take();
+
+    // A listener that adds another in the middle of a contact: the new one hears that same contact.
+    unit->AddComponent<Recruiter>(&events);
+    back();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Unit", "Unit recruits for Zone", "Unit enter Zone"}));
+    away();
+    EXPECT_EQ(Take(), (Lines{"Zone exit Unit", "Unit exit Zone"}));
+    back();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Unit", "Unit recruits for Zone", "Unit enter Zone"}));
 }
 
 TEST_F(TriggerContactTest, ContactsAcrossCellsAndWithLargeColliders) {

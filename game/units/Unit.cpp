@@ -200,7 +200,8 @@ void Unit::OnUpdate() {
 void Unit::Act() {
     CheckForTarget();
     UpdateImmunities();
-    UpdatePoison();
+    // UpdatePoison does nothing while the timer is not above zero (the same test, so a NaN timer still goes in).
+    if (!(poisonTimer <= 0.0f)) UpdatePoison();
     if (!active || Dead) return;  // the poison may have ended the unit
     SampleSpeed();
     if (attackTimer > 0.0f) attackTimer -= StepSeconds();

@@ -238,8 +238,12 @@ template <bool Moving, bool RadiiOrdered = false>
         }
         // Apart along the line between the two by their overlap, each one's share of it by priority.
         // Each lane's (x, z) pair side by side, so that a sum below reads both at once.
-        float ownXZ[2 * Lanes];
-        float otherXZ[2 * Lanes];
+        struct XZ {
+            float x;
+            float z;
+        };
+        XZ ownXZ[Lanes];
+        XZ otherXZ[Lanes];
         std::int32_t other[Lanes];
         if (pushBits != 0) {
             const Floats distance = Sqrt(distanceSq);
@@ -259,18 +263,19 @@ template <bool Moving, bool RadiiOrdered = false>
             const Floats ownHigh = __builtin_shufflevector(ownXs, ownZs, 2, 6, 3, 7);
             const Floats otherLow = __builtin_shufflevector(otherXs, otherZs, 0, 4, 1, 5);
             const Floats otherHigh = __builtin_shufflevector(otherXs, otherZs, 2, 6, 3, 7);
+            static_assert(sizeof ownXZ == 2 * sizeof(Floats));
             std::memcpy(ownXZ, &ownLow, sizeof ownLow);
-            std::memcpy(ownXZ + Lanes, &ownHigh, sizeof ownHigh);
+            std::memcpy(ownXZ + Lanes / 2, &ownHigh, sizeof ownHigh);
             std::memcpy(otherXZ, &otherLow, sizeof otherLow);
-            std::memcpy(otherXZ + Lanes, &otherHigh, sizeof otherHigh);
+            std::memcpy(otherXZ + Lanes / 2, &otherHigh, sizeof otherHigh);
             std::memcpy(other, &index, sizeof other);
         }
-        const auto pushPair = [&](std::uint32_t k) __attribute__((always_inline)) {
+        const auto pushPair = [&](std::size_t k) __attribute__((always_inline)) {
             Vector2& pushed = push[static_cast<std::size_t>(other[k])];
-            own.x -= ownXZ[2 * k];
-            own.y -= ownXZ[2 * k + 1];
-            pushed.x += otherXZ[2 * k];
-            pushed.y += otherXZ[2 * k + 1];
+            own.x -= ownXZ[k].x;
+            own.y -= ownXZ[k].z;
+            pushed.x += otherXZ[k].x;
+            pushed.y += otherXZ[k].z;
         };
         if constexpr (Moving) {
             float offsetX[Lanes];
@@ -280,7 +285,7 @@ template <bool Moving, bool RadiiOrdered = false>
             std::memcpy(offsetZ, &dz, sizeof offsetZ);
             std::memcpy(sums, &reachSum, sizeof sums);
             for (std::uint32_t bits = pushBits | avoidBits; bits != 0; bits &= bits - 1) {
-                const auto k = static_cast<std::uint32_t>(std::countr_zero(bits));
+                const auto k = static_cast<std::size_t>(std::countr_zero(bits));
                 if ((avoidBits >> k) & 1u) {
                     look->Avoid(Vector2{offsetX[k], offsetZ[k]}, sums[k], agents.velocity[e + k],
                                seeker.lookAheadLimit[0]);
@@ -289,7 +294,7 @@ template <bool Moving, bool RadiiOrdered = false>
             }
         } else {
             for (std::uint32_t bits = pushBits; bits != 0; bits &= bits - 1) {
-                pushPair(static_cast<std::uint32_t>(std::countr_zero(bits)));
+                pushPair(static_cast<std::size_t>(std::countr_zero(bits)));
             }
         }
     };
@@ -423,7 +428,8 @@ void NavigationSystem::PrepareAgents() {
         _lookZ[count] = slot.position.y;
         _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
-        slot.desired = PathVelocity(slot);
+        // Without a path, or stopped, PathVelocity is zero: most agents stand, so no call for them.
+        slot.desired = slot.state.hasPath && !slot.agent->isStopped ? PathVelocity(slot) : Vector2{};
         _lookDesiredX[count] = slot.desired.x;
         _lookDesiredZ[count] = slot.desired.y;
         ++count;
@@ -474,9 +480,7 @@ Vector2 NavigationSystem::PathVelocity(AgentSlot& slot) {
 // important one (the higher priority number), equal ones share it.
 // The neighbours are read in the grid's order from arrays sorted that way (see VisitNeighbours).
 void NavigationSystem::InteractWithNeighbours() {
-    _grid.Build(_lookX.data(), _lookZ.data(), _live.size(), NeighbourCellSize(), _geometry.Bounds());
-    const std::vector<std::int32_t>& sorted = _grid.Sorted();
-    const std::size_t count = sorted.size();
+    const std::size_t count = _live.size();
     // Room past the end for the last group of lanes, whose extra lanes are masked off.
     _sortedX.resize(count + Lanes);
     _sortedZ.resize(count + Lanes);
@@ -484,14 +488,25 @@ void NavigationSystem::InteractWithNeighbours() {
     _sortedPriority.resize(count + Lanes);
     _sortedIndex.resize(count + Lanes);
     _sortedVelocity.resize(count + Lanes);
-    for (std::size_t e = 0; e < count; ++e) {
-        const LiveAgent& agent = _liveAgents[static_cast<std::size_t>(sorted[e])];
-        _sortedX[e] = agent.position.x;
-        _sortedZ[e] = agent.position.y;
-        _sortedRadius[e] = agent.radius;
-        _sortedPriority[e] = agent.priority;
-        _sortedIndex[e] = sorted[e];
-        _sortedVelocity[e] = agent.velocity;
+    {
+        // Each agent's values laid out in the grid's order as the grid places it.
+        float* __restrict sortedX = _sortedX.data();
+        float* __restrict sortedZ = _sortedZ.data();
+        float* __restrict sortedRadius = _sortedRadius.data();
+        std::int32_t* __restrict sortedPriority = _sortedPriority.data();
+        std::int32_t* __restrict sortedIndex = _sortedIndex.data();
+        Vector2* __restrict sortedVelocity = _sortedVelocity.data();
+        const LiveAgent* liveAgents = _liveAgents.data();
+        _grid.Build(_lookX.data(), _lookZ.data(), count, NeighbourCellSize(), _geometry.Bounds(),
+                    [&](std::uint32_t e, std::size_t i) __attribute__((always_inline)) {
+                        const LiveAgent& agent = liveAgents[i];
+                        sortedX[e] = agent.position.x;
+                        sortedZ[e] = agent.position.y;
+                        sortedRadius[e] = agent.radius;
+                        sortedPriority[e] = agent.priority;
+                        sortedIndex[e] = static_cast<std::int32_t>(i);
+                        sortedVelocity[e] = agent.velocity;
+                    });
     }
     const SortedAgents agents{_sortedX.data(),        _sortedZ.data(),     _sortedRadius.data(),
                               _sortedPriority.data(), _sortedIndex.data(), _sortedVelocity.data(),
@@ -549,19 +564,25 @@ void NavigationSystem::InteractWithNeighbours() {
         ++mine;  // past this agent: its cell's agents after it are next
         if (_lookMoving[i] == 0) {
             const Seeker seeker(self.position, _lookReach[i], self.radius, self.priority, static_cast<std::int32_t>(i));
-            for (int z = span.z0; z <= span.z1; ++z) {
-                const std::size_t row = static_cast<std::size_t>(z) * columns;
-                const std::size_t from = row + static_cast<std::size_t>(span.x0);
-                if (from >= cellsEnd) break;  // no agent lies further on
-                const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
-                const std::uint32_t begin = cursor[from];
-                const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
-                if (begin >= end) continue;
-                if (radiiOrdered) {
-                    VisitNeighbours<false, true>(agents, begin, end, seeker, own, nullptr);
-                } else {
-                    VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
+            const auto rows = [&](auto&& visit) __attribute__((always_inline)) {
+                for (int z = span.z0; z <= span.z1; ++z) {
+                    const std::size_t row = static_cast<std::size_t>(z) * columns;
+                    const std::size_t from = row + static_cast<std::size_t>(span.x0);
+                    if (from >= cellsEnd) break;  // no agent lies further on
+                    const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
+                    const std::uint32_t begin = cursor[from];
+                    const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
+                    if (begin < end) visit(begin, end);
                 }
+            };
+            if (radiiOrdered) {
+                rows([&](std::uint32_t begin, std::uint32_t end) __attribute__((always_inline)) {
+                    VisitNeighbours<false, true>(agents, begin, end, seeker, own, nullptr);
+                });
+            } else {
+                rows([&](std::uint32_t begin, std::uint32_t end) __attribute__((always_inline)) {
+                    VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
+                });
             }
             agents.push[i] = own;
             continue;

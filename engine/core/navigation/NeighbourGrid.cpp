@@ -37,8 +37,32 @@ void NeighbourGrid::SpansWithin(const float* xs, const float* zs, const float* r
         const Ints x1 = CellLanes(x + r, _originX, _inverseCell, _columns - 1);
         const Ints z0 = CellLanes(z - r, _originZ, _inverseCell, _rows - 1);
         const Ints z1 = CellLanes(z + r, _originZ, _inverseCell, _rows - 1);
-        for (std::size_t k = 0; k < 4 && i + k < n; ++k) spans[i + k] = {x0[k], x1[k], z0[k], z1[k]};
+        if (i + 4 <= n) {
+            // Four spans at once: the four lanes of (x0, x1, z0, z1) turned into one vector per span.
+            const Ints lowX = __builtin_shufflevector(x0, x1, 0, 4, 1, 5);   // x0[0] x1[0] x0[1] x1[1]
+            const Ints highX = __builtin_shufflevector(x0, x1, 2, 6, 3, 7);  // x0[2] x1[2] x0[3] x1[3]
+            const Ints lowZ = __builtin_shufflevector(z0, z1, 0, 4, 1, 5);
+            const Ints highZ = __builtin_shufflevector(z0, z1, 2, 6, 3, 7);
+            const Ints span0 = __builtin_shufflevector(lowX, lowZ, 0, 1, 4, 5);
+            const Ints span1 = __builtin_shufflevector(lowX, lowZ, 2, 3, 6, 7);
+            const Ints span2 = __builtin_shufflevector(highX, highZ, 0, 1, 4, 5);
+            const Ints span3 = __builtin_shufflevector(highX, highZ, 2, 3, 6, 7);
+            static_assert(sizeof(Span) == sizeof(Ints));
+            std::memcpy(spans + i, &span0, sizeof span0);
+            std::memcpy(spans + i + 1, &span1, sizeof span1);
+            std::memcpy(spans + i + 2, &span2, sizeof span2);
+            std::memcpy(spans + i + 3, &span3, sizeof span3);
+        } else {
+            for (std::size_t k = 0; i + k < n; ++k) spans[i + k] = {x0[k], x1[k], z0[k], z1[k]};
+        }
     }
+}
+
+std::size_t NeighbourGrid::OccupiedCells() const {
+    // Counted when asked: the cells before the first written one and from _end on hold no point.
+    std::size_t occupied = 0;
+    for (std::size_t c = _firstWritten; c < _end; ++c) occupied += _cellStart[c] != _cellStart[c + 1] ? 1 : 0;
+    return occupied;
 }
 
 void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize, const NavRect& bounds) {
@@ -54,6 +78,11 @@ void NeighbourGrid::Build(const std::vector<Vector2>& points, float minCellSize,
 
 void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float minCellSize,
                           const NavRect& bounds) {
+    Build(xs, zs, n, minCellSize, bounds, [](std::uint32_t, std::size_t) {});
+}
+
+void NeighbourGrid::CountCells(const float* xs, const float* zs, std::size_t n, float minCellSize,
+                               const NavRect& bounds) {
     const float width = std::max(bounds.maxX - bounds.minX, 0.0f);
     const float depth = std::max(bounds.maxZ - bounds.minZ, 0.0f);
     const float maxCells = std::max(MinCells, CellsPerPoint * static_cast<float>(n));
@@ -74,12 +103,14 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
         std::fill_n(_cellStart.begin() + static_cast<std::ptrdiff_t>(_firstWritten), _written, 0u);
     }
     _cellOf.resize(n);
-    std::size_t occupied = 0;
     std::uint32_t first = static_cast<std::uint32_t>(cells);
     std::uint32_t last = 0;
-    // Row and Column four points at a time (see CellLanes), counted one by one.
+    // Row and Column four points at a time (see CellLanes), counted one by one; the first and last
+    // cell of whole groups are kept lane by lane (cells are below the cell count, so they fit an int).
     std::uint32_t* counts = _cellStart.data();
     std::uint32_t* cellOf = _cellOf.data();
+    Ints firstLanes = Ints{} + static_cast<std::int32_t>(cells);
+    Ints lastLanes{};
     for (std::size_t i = 0; i < n; i += 4) {
         Floats x;
         Floats z;
@@ -90,26 +121,34 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
         const auto count = [&](std::size_t k) __attribute__((always_inline)) {
             const auto cell = static_cast<std::uint32_t>(laneCells[k]);
             cellOf[i + k] = cell;
-            if (++counts[cell] == 1) ++occupied;
-            first = std::min(first, cell);
-            last = std::max(last, cell);
+            ++counts[cell];
         };
         if (i + 4 <= n) {
             for (std::size_t k = 0; k < 4; ++k) count(k);
+            const Ints lower = laneCells < firstLanes;
+            firstLanes = (lower & laneCells) | (~lower & firstLanes);
+            const Ints higher = laneCells > lastLanes;
+            lastLanes = (higher & laneCells) | (~higher & lastLanes);
         } else {
-            for (std::size_t k = 0; i + k < n; ++k) count(k);
+            for (std::size_t k = 0; i + k < n; ++k) {
+                count(k);
+                first = std::min(first, static_cast<std::uint32_t>(laneCells[k]));
+                last = std::max(last, static_cast<std::uint32_t>(laneCells[k]));
+            }
         }
     }
+    for (std::size_t k = 0; k < 4; ++k) {
+        first = std::min(first, static_cast<std::uint32_t>(firstLanes[k]));
+        last = std::max(last, static_cast<std::uint32_t>(lastLanes[k]));
+    }
     _sorted.resize(n);
-    _occupied = occupied;
     if (n == 0) {
         _end = 0;
         _firstWritten = 0;
         _written = 0;
         return;
     }
-    // Counts per cell, summed into each cell's end; placing the points from the last one back, each at
-    // its cell's end moved down by one, leaves every cell's start there and keeps the given order.
+    // Counts per cell, summed into each cell's end (see Build for the placing).
     std::uint32_t* start = _cellStart.data();
     std::uint32_t running = 0;
     std::size_t c = first;
@@ -128,7 +167,6 @@ void NeighbourGrid::Build(const float* xs, const float* zs, std::size_t n, float
     start[_end] = static_cast<std::uint32_t>(n);
     _firstWritten = first;
     _written = _end - first + 1;
-    for (std::size_t i = n; i-- > 0;) _sorted[--start[_cellOf[i]]] = static_cast<std::int32_t>(i);
 }
 
 }  // namespace engine

@@ -21,9 +21,26 @@ public:
     // The same for the n points (xs[i], zs[i]); the arrays hold at least n rounded up to four values
     // (the ones past n are read and left out).
     void Build(const float* xs, const float* zs, std::size_t n, float minCellSize, const NavRect& bounds);
+    // The same, calling place(position, point) for each point as it is put at its position in Sorted(),
+    // so that a caller can lay out its own values in the grid's order on the way.
+    template <typename Place>
+    void Build(const float* xs, const float* zs, std::size_t n, float minCellSize, const NavRect& bounds,
+               Place&& place) {
+        CountCells(xs, zs, n, minCellSize, bounds);
+        // Placing the points from the last one back, each at its cell's end moved down by one, leaves
+        // every cell's start there and keeps the given order.
+        std::uint32_t* start = _cellStart.data();
+        const std::uint32_t* cellOf = _cellOf.data();
+        std::int32_t* sorted = _sorted.data();
+        for (std::size_t i = n; i-- > 0;) {
+            const std::uint32_t position = --start[cellOf[i]];
+            sorted[position] = static_cast<std::int32_t>(i);
+            place(position, i);
+        }
+    }
     [[nodiscard]] float CellSize() const { return _cellSize; }
     // How many cells hold at least one point.
-    [[nodiscard]] std::size_t OccupiedCells() const { return _occupied; }
+    [[nodiscard]] std::size_t OccupiedCells() const;
 
     // The point indices in cell order: the order every query visits them in.
     [[nodiscard]] const std::vector<std::int32_t>& Sorted() const { return _sorted; }
@@ -84,6 +101,10 @@ public:
     }
 
 private:
+    // Everything but placing the points: each point's cell, and each cell's end in _cellStart (the
+    // cells' starts once the points are placed).
+    void CountCells(const float* xs, const float* zs, std::size_t n, float minCellSize, const NavRect& bounds);
+
     [[nodiscard]] int Column(float x) const {
         return std::clamp(static_cast<int>((x - _originX) * _inverseCell), 0, _columns - 1);
     }
@@ -101,7 +122,6 @@ private:
     std::size_t _end = 0;                   // the cell after the last one holding a point
     std::size_t _firstWritten = 0;          // the cells of _cellStart that may not be 0
     std::size_t _written = 0;
-    std::size_t _occupied = 0;
     std::vector<std::uint32_t> _cellOf;
     std::vector<std::int32_t> _sorted;
     std::vector<float> _xs;  // the points of the Vector2 form, one array for each axis

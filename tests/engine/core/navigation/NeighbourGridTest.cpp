@@ -81,6 +81,13 @@ TEST(NeighbourGridTest, ARebuiltGridAnswersAsANewOne) {
         fresh.Build(builds[b], 1.0f, Field);
         ASSERT_EQ(reused.CellSize(), fresh.CellSize());
         EXPECT_EQ(reused.Sorted(), fresh.Sorted());
+        // The cell after the last one used, and the cells used, as the points' own cells say.
+        std::vector<std::uint32_t> cells = reused.CellOf();
+        std::sort(cells.begin(), cells.end());
+        EXPECT_EQ(reused.CellsEnd(), cells.empty() ? 0u : cells.back() + 1u);
+        EXPECT_EQ(reused.OccupiedCells(),
+                  static_cast<std::size_t>(std::unique(cells.begin(), cells.end()) - cells.begin()));
+        EXPECT_EQ(reused.OccupiedCells(), fresh.OccupiedCells());
         for (int q = 0; q < 40; ++q) {
             const Vector2 p{random.Range(-22.0f, 22.0f), random.Range(-17.0f, 17.0f)};
             const float reach = random.Range(0.1f, 3.0f);

@@ -1,8 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -89,6 +91,13 @@ void World::Step(float deltaSeconds) {
     const double capped = std::min(delta, Time::_maximumDeltaTime);
     Time::_deltaTime = capped * Time::_timeScale;
     Time::_time += Time::_deltaTime;
+    // A sleeping hook assumes every frame it sleeps through has the delta of the frame it fell asleep in.
+    const std::uint64_t deltaBits = (std::uint64_t{std::bit_cast<std::uint32_t>(Time::DeltaTime())} << 32) |
+                                    std::bit_cast<std::uint32_t>(Time::UnscaledDeltaTime());
+    if (deltaBits != _frameDeltaBits) {
+        _frameDeltaBits = deltaBits;
+        ++_hookSleepEpoch;
+    }
 
     _input->BeginFrame();
     ProcessSceneLoads();
@@ -153,6 +162,7 @@ void World::RemoveHook(HookId id) {
     for (auto& list : _hooks) {
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             if ((*it)->id == id.id) {
+                if (!(*it)->removed) ++_removedHooks[&list - _hooks];
                 (*it)->removed = true;
                 return;
             }
@@ -160,21 +170,68 @@ void World::RemoveHook(HookId id) {
     }
 }
 
+bool World::SleepRunningHook(HookId id, std::uint64_t wakePass, const void* watch) {
+    Hook* hook = _runningHook;
+    if (hook == nullptr || hook->id != id.id || hook->removed || watch == nullptr) return false;
+    hook->wakePass = wakePass;
+    hook->sleepEpoch = _hookSleepEpoch;
+    hook->watch = watch;
+    std::memcpy(&hook->watched, watch, sizeof hook->watched);
+    return true;
+}
+
+void World::WakeHook(HookId id) {
+    // Each list is in the order of the ids.
+    for (auto& list : _hooks) {
+        const auto before = [](const std::shared_ptr<Hook>& h, std::uint64_t v) { return h->id < v; };
+        auto it = std::lower_bound(list.begin(), list.end(), id.id, before);
+        if (it != list.end() && (*it)->id == id.id) {
+            (*it)->wakePass = 0;
+            return;
+        }
+    }
+}
+
 void World::RunHooks(FramePhase phase) {
-    auto& list = _hooks[static_cast<int>(phase)];
+    const int p = static_cast<int>(phase);
+    auto& list = _hooks[p];
+    const std::uint64_t pass = ++_hookPasses[p];
+    const std::uint64_t epoch = _hookSleepEpoch;
+    Hook* const outer = _runningHook;
+    const std::uint64_t outerCursor = _hookCursor[p];
+    _hookCursor[p] = 0;
     const std::size_t count = list.size();
+    const auto passedOver = [&](const Hook& hook) {
+        // Removed, or asleep: its owner works this call out when it next runs or is read.
+        return hook.removed || (hook.wakePass > pass && hook.sleepEpoch == epoch &&
+                                std::memcmp(hook.watch, &hook.watched, sizeof hook.watched) == 0);
+    };
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        {
+            // Nothing is called while hooks are passed over, so the list stays where it is.
+            const std::size_t end = std::min(count, list.size());
+            const std::shared_ptr<Hook>* const hooks = list.data();
+            while (i < end && passedOver(*hooks[i])) ++i;
+            if (i == end) break;
+        }
         // No copy of the pointer is needed to keep the hook alive: a hook that removes itself is only
         // marked, and hooks added meanwhile move the list's pointers, not the hooks.
         Hook& hook = *list[i];
-        if (hook.removed) continue;
+        hook.wakePass = 0;
+        _hookCursor[p] = hook.id;
+        _runningHook = &hook;
         if (hook.plain != nullptr) {
             hook.plain(hook.context);
         } else {
             hook.callback();
         }
     }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
+    _runningHook = outer;
+    _hookCursor[p] = outerCursor;
+    if (_removedHooks[p] != 0) {
+        _removedHooks[p] = 0;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
+    }
 }
 
 template <typename F>

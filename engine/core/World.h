@@ -61,6 +61,22 @@ public:
     // without the indirection of a std::function. `context` must outlive the hook.
     HookId AddHook(FramePhase phase, void (*callback)(void* context), void* context);
     void RemoveHook(HookId id);
+    // A plain hook that would only repeat work whose outcome its owner can work out later may fall asleep
+    // from inside its own call: the passes of its phase then pass over it until pass `wakePass` (the
+    // first that calls it again), or earlier when a frame's game or unscaled delta differs from the
+    // frame's before it, or when the 8 bytes at `watch` change their bits. Each call clears the sleep.
+    // False (and no sleep) when `id` is not the hook being called.
+    bool SleepRunningHook(HookId id, std::uint64_t wakePass, const void* watch);
+    // Called again from the next place a pass reaches it.
+    void WakeHook(HookId id);
+    // The passes of the phase begun so far (the running one included).
+    [[nodiscard]] std::uint64_t HookPasses(FramePhase phase) const { return _hookPasses[static_cast<int>(phase)]; }
+    // The passes of the phase that have reached the hook (called it or passed over it): a running pass
+    // counts once it is past the hook, and not while it calls it.
+    [[nodiscard]] std::uint64_t HookPassesReached(FramePhase phase, HookId id) const {
+        const int p = static_cast<int>(phase);
+        return _hookPasses[p] - (id.id >= _hookCursor[p] ? 1 : 0);
+    }
 
     // --- objects ---
     // A new active root object in the active scene (or under `parent`).
@@ -139,6 +155,11 @@ private:
         bool removed;
         void (*plain)(void*) = nullptr;  // called instead of callback when set
         void* context = nullptr;
+        // Asleep while the pass is before wakePass, the epoch is the world's and the watched bits hold.
+        std::uint64_t wakePass = 0;
+        std::uint64_t sleepEpoch = 0;
+        const void* watch = nullptr;
+        std::uint64_t watched = 0;
     };
     struct PendingLoad {
         const SceneDefinition* definition;
@@ -239,6 +260,18 @@ private:
     std::vector<Handle<GameObject>> _pendingWake;  // made while a build was running
     std::vector<std::shared_ptr<Hook>> _hooks[static_cast<int>(FramePhase::Count)];
     std::uint64_t _nextHookId = 1;
+    // Per phase: passes begun, the hook being called in a running pass (0 before its first call, NoCursor
+    // outside a pass) and the hooks marked removed since the list was last swept.
+    static constexpr std::uint64_t NoCursor = ~std::uint64_t{0};
+    std::uint64_t _hookPasses[static_cast<int>(FramePhase::Count)] = {};
+    std::uint64_t _hookCursor[static_cast<int>(FramePhase::Count)] = {NoCursor, NoCursor, NoCursor,
+                                                                       NoCursor, NoCursor, NoCursor};
+    std::size_t _removedHooks[static_cast<int>(FramePhase::Count)] = {};
+    Hook* _runningHook = nullptr;
+    // Moves on whenever a frame's game or unscaled delta (as floats) differs from the frame's before it:
+    // every sleeping hook wakes.
+    std::uint64_t _hookSleepEpoch = 0;
+    std::uint64_t _frameDeltaBits = 0;
 
     std::vector<std::unique_ptr<detail::RoutineState>> _routines;
     std::map<std::uint64_t, detail::RoutineState*> _routineById;

@@ -18,6 +18,13 @@ namespace {
 // A loop far shorter than a frame would otherwise send thousands of events in one frame.
 constexpr int MaxLoopsPerFrame = 1000;
 
+// The time a frame runs an animator's layers on by (before their states' speeds).
+float FrameDelta(const Animator& animator) {
+    const float seconds =
+        animator.updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    return std::max(0.0f, seconds) * std::max(0.0f, animator.speed);
+}
+
 // Calls `visit(index)` for each event of the clip that running it from `from` to `to` passes, in
 // order, until `visit` returns false; false then. The events at `from` itself are due on a fresh start.
 template <typename Visit>
@@ -64,6 +71,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Rebind() {
+    Wake();
     ++_generation;
     ++_parameterVersion;
     _parameters.clear();
@@ -97,10 +105,101 @@ void Animator::OnEnable() { _hook = GetWorld().AddHook(FramePhase::Update, &Anim
 
 void Animator::RunFrame(void* animator) {
     auto& self = *static_cast<Animator*>(animator);
-    self.Advance(self.updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (self._asleep) {
+        // The world calls it again (its sleep is over): the frames it slept through come first.
+        self.CatchUp();
+        self._asleep = false;
+    }
+    if (!self.AdvanceBy(FrameDelta(self))) return;
+    // The frames it sleeps through run at the speed and update mode as a listener may have left them.
+    if (self._fastStamp == self._generation + self._parameterVersion) self.SleepAfterFastFrame(FrameDelta(self));
+}
+
+std::uint64_t Animator::FastFramesAhead(const LayerRun& run, float delta, std::uint64_t cap) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    // The fast frame's own tests, frame after frame, on the same sums.
+    const float time = run.current.time;
+    if (!(time < run.fastExitAt)) return 0;
+    const float step = delta * run.fastSpeed;
+    if (step <= 0.0f) return cap;  // the time stays where it is
+    if (!(step < 1e30f) || !(time < 1e30f)) return 0;
+    // Within the cap, sums of such finite terms stay finite: below both limits when they are infinite.
+    if (run.fastExitAt == infinity && run.fastEventAt == infinity) return cap;
+    float t = time;
+    for (std::uint64_t frame = 0; frame < cap; ++frame) {
+        if (!(t < run.fastExitAt)) return frame;
+        const float to = t + step;
+        if (!(to < run.fastEventAt)) return frame;
+        t = to;
+    }
+    return cap;
+}
+
+void Animator::SleepAfterFastFrame(float delta) {
+    // The world watches the speed and the update mode as one word.
+    if (reinterpret_cast<const char*>(&updateMode) != reinterpret_cast<const char*>(&speed) + sizeof(float) ||
+        sizeof(AnimatorUpdateMode) != sizeof(float)) {
+        return;
+    }
+    std::uint64_t frames = MaxSleepFrames;
+    for (const LayerRun& run : _layers) {
+        frames = std::min(frames, FastFramesAhead(run, delta, frames));
+        if (frames == 0) return;
+    }
+    World& world = GetWorld();
+    const std::uint64_t pass = world.HookPasses(FramePhase::Update);
+    if (!world.SleepRunningHook(_hook, pass + frames + 1, &speed)) return;
+    _asleep = true;
+    _donePasses = pass;
+    _asleepDelta = delta;
+}
+
+void Animator::CatchUp() {
+    if (!_asleep) return;
+    const std::uint64_t reached = GetWorld().HookPassesReached(FramePhase::Update, _hook);
+    assert(reached >= _donePasses);
+    const std::uint64_t frames = reached - _donePasses;
+    _donePasses = reached;
+    if (frames == 0) return;
+    // Each frame as the fast frame makes it: the limits were found to hold for every one of them.
+    for (LayerRun& run : _layers) {
+        Playing& playing = run.current;
+        const float step = _asleepDelta * run.fastSpeed;
+        if (step <= 0.0f) {
+            playing.lastTime = playing.time;
+            continue;
+        }
+        float time = playing.time;
+        float last = time;
+        std::uint64_t frame = 0;
+        for (; frame + 4 <= frames; frame += 4) {  // the same sums, four frames a round
+            assert(time < run.fastExitAt);
+            const float second = time + step;
+            const float third = second + step;
+            last = third + step;
+            time = last + step;
+            assert(last < run.fastExitAt && time < run.fastEventAt);  // the times only grow
+        }
+        for (; frame < frames; ++frame) {
+            assert(time < run.fastExitAt);
+            last = time;
+            time = time + step;
+            assert(time < run.fastEventAt);
+        }
+        playing.lastTime = last;
+        playing.time = time;
+        playing.fresh = false;
+    }
+}
+
+void Animator::WakeNow() {
+    CatchUp();
+    _asleep = false;
+    GetWorld().WakeHook(_hook);
 }
 
 void Animator::OnDisable() {
+    Wake();
     GetWorld().RemoveHook(_hook);
     _hook = {};
     // A pooled object comes back as new; an animator merely switched off (a pause) keeps its place.
@@ -137,6 +236,7 @@ std::uint32_t Animator::ReadingLayers(int hash) const {
 }
 
 void Animator::ParameterChanged(std::uint32_t readByLayers) {
+    Wake();
     ++_parameterVersion;
     const std::size_t count = _layers.size();
     for (std::size_t l = 0; l < count; ++l) {
@@ -204,11 +304,13 @@ AnimatorStateInfo Animator::InfoOf(int layer, const Playing& playing) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return {};
+    if (_asleep) const_cast<Animator*>(this)->CatchUp();
     return InfoOf(layer, _layers[static_cast<std::size_t>(layer)].current);
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     if (layer < 0 || layer >= LayerCount() || !_layers[static_cast<std::size_t>(layer)].inTransition) return {};
+    if (_asleep) const_cast<Animator*>(this)->CatchUp();
     return InfoOf(layer, _layers[static_cast<std::size_t>(layer)].next);
 }
 
@@ -255,6 +357,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::PlayState(int layer, int state, float normalizedTime) {
+    Wake();
     LayerRun& run = _layers[static_cast<std::size_t>(layer)];
     const bool keep = std::isinf(normalizedTime) && normalizedTime < 0.0f;
     const Playing old = run.current;
@@ -586,14 +689,15 @@ bool Animator::PrepareFastFrames() {
 }
 
 void Animator::Advance(float seconds) {
-    const float delta = std::max(0.0f, seconds) * std::max(0.0f, speed);
+    Wake();
+    AdvanceBy(std::max(0.0f, seconds) * std::max(0.0f, speed));
+}
+
+bool Animator::AdvanceBy(float delta) {
     // Most frames send nothing and start nothing: every layer is steady or its clock says nothing is
     // due. Those frames only move the clocks on, here, as MoveClockOn and QuietByClock would; the
     // first layer whose limit is reached, and every layer after it, take their own checks.
-    if (_fastStamp != _generation + _parameterVersion) {
-        AdvanceChecked(0, delta);
-        return;
-    }
+    if (_fastStamp != _generation + _parameterVersion) return AdvanceChecked(0, delta);
     LayerRun* const first = _layers.data();
     LayerRun* const end = first + _layers.size();
     for (LayerRun* run = first; run != end; ++run) {
@@ -603,18 +707,12 @@ void Animator::Advance(float seconds) {
         LayerRun check = *run;
         const bool quiet = SteadyNow(check) ? (MoveClockOn(check, delta), true) : QuietByClock(check, delta);
 #endif
-        if (!(playing.time < run->fastExitAt)) {
-            AdvanceChecked(static_cast<std::size_t>(run - first), delta);
-            return;
-        }
+        if (!(playing.time < run->fastExitAt)) return AdvanceChecked(static_cast<std::size_t>(run - first), delta);
         if (step <= 0.0f) {
             playing.lastTime = playing.time;
         } else {
             const float to = playing.time + step;
-            if (!(to < run->fastEventAt)) {
-                AdvanceChecked(static_cast<std::size_t>(run - first), delta);
-                return;
-            }
+            if (!(to < run->fastEventAt)) return AdvanceChecked(static_cast<std::size_t>(run - first), delta);
             playing.lastTime = playing.time;
             playing.time = to;
             playing.fresh = false;
@@ -625,10 +723,11 @@ void Animator::Advance(float seconds) {
                check.current.fresh == playing.fresh && check.current.state == playing.state);
 #endif
     }
+    return true;
 }
 
-[[gnu::noinline]] void Animator::AdvanceChecked(std::size_t layer, float delta) {
-    if (!_controller) return;
+[[gnu::noinline]] bool Animator::AdvanceChecked(std::size_t layer, float delta) {
+    if (!_controller) return true;
     _fastStamp = NoFastFrames;
     const std::size_t count = _layers.size();
     for (; layer < count; ++layer) {
@@ -636,7 +735,7 @@ void Animator::Advance(float seconds) {
         if (!SteadyNow(run)) {
             if (QuietByClock(run, delta)) continue;
             // Nothing more to do when a listener destroyed the animator.
-            if (!AdvanceFrom(static_cast<int>(layer), delta)) return;
+            if (!AdvanceFrom(static_cast<int>(layer), delta)) return false;
             break;
         }
         MoveClockOn(run, delta);
@@ -645,6 +744,7 @@ void Animator::Advance(float seconds) {
     // a parameter, Rebind and the frames change it). A listener that ran Advance again made them for
     // a state this frame may have changed since; they are made again here.
     if (_controller && PrepareFastFrames()) _fastStamp = _generation + _parameterVersion;
+    return true;
 }
 
 // Kept out of Advance so that the steady frame stays a short call.

@@ -147,14 +147,33 @@ private:
     };
     static constexpr int ReadMaskLayers = 32;
 
-    // The Update hook: runs the animator on by the frame's time.
+    // The Update hook: runs the animator on by the frame's time. After a frame whose layers all keep
+    // their fast frames, and while the world's frames keep their delta and the animator its speed and
+    // update mode, the hook sleeps through the frames that would only move the clocks on (as many as the
+    // limits allow); those frames' sums are made, the same additions in the same order, when the
+    // animator is next called or read.
     static void RunFrame(void* animator);
+    // Runs every layer on by `delta` (the speed applied); false when a listener destroyed the animator.
+    bool AdvanceBy(float delta);
+    // The frames the hook slept through up to now, into the layers' times.
+    void CatchUp();
+    // Catches up and has the hook called again from its next place in a pass.
+    void Wake() {
+        if (_asleep) WakeNow();
+    }
+    void WakeNow();
+    // Puts the hook to sleep after a frame that left the fast frames in place, for the frames every
+    // layer's limits allow at `delta` (the frame's delta at the speed and update mode now set).
+    void SleepAfterFastFrame(float delta);
+    // How many frames from now on, up to `cap`, keep the layer within its fast limits at `delta`.
+    [[nodiscard]] static std::uint64_t FastFramesAhead(const LayerRun& run, float delta, std::uint64_t cap);
+    static constexpr std::uint64_t MaxSleepFrames = 512;
     // Advance from `layer` on, the layers before it done: the frames where some layer is not steady.
     // False when a listener destroyed the animator.
     bool AdvanceFrom(int layer, float delta);
     // The frame from `layer` on, the layers before it done, by the layers' own checks; then the fast
-    // frames are prepared for the next frame.
-    void AdvanceChecked(std::size_t layer, float delta);
+    // frames are prepared for the next frame. False when a listener destroyed the animator.
+    bool AdvanceChecked(std::size_t layer, float delta);
     // True when every layer is steady or read from its clock, with each layer's fast limits set: until
     // the parameters' version or the generation changes, or a frame finds a limit reached, a frame is
     // a compare and the clock's sum per layer.
@@ -213,6 +232,11 @@ private:
     // grow, so the sum changes whenever either does); NoFastFrames when it did not.
     static constexpr std::uint64_t NoFastFrames = ~std::uint64_t{0};
     std::uint64_t _fastStamp = NoFastFrames;
+    // While the hook sleeps, each Update pass that passes over it is a frame in which every layer moves
+    // its time on by _asleepDelta times its fast speed; _donePasses of those passes are in the times.
+    bool _asleep = false;
+    std::uint64_t _donePasses = 0;
+    float _asleepDelta = 0.0f;
 };
 
 }  // namespace engine

@@ -133,6 +133,56 @@ TEST_F(WorldTest, HooksOfBothKindsRunInOrderAndStopOnRemoval) {
     EXPECT_EQ(events, (std::vector<std::string>{"plain1", "function", "late"}));
 }
 
+// A hook that falls asleep from its own call is passed over until its wake pass, and wakes earlier when
+// the frame's delta changes, its watched word changes bits or its owner wakes it; the passes that have
+// reached it count a running pass once the pass is past it.
+TEST_F(WorldTest, ASleepingHookIsPassedOverUntilItsPassItsDeltaItsWatchOrAWake) {
+    struct Sleeper {
+        World* world = nullptr;
+        HookId id;
+        std::uint64_t sleepFor = 0;  // passes to sleep after each call
+        std::uint64_t watched = 0;
+        std::vector<std::uint64_t> calls;  // the pass of each call
+        static void Run(void* self) {
+            auto& s = *static_cast<Sleeper*>(self);
+            const std::uint64_t pass = s.world->HookPasses(FramePhase::Update);
+            s.calls.push_back(pass);
+            EXPECT_EQ(s.world->HookPassesReached(FramePhase::Update, s.id), pass - 1);  // not while it runs
+            if (s.sleepFor != 0) {
+                EXPECT_TRUE(s.world->SleepRunningHook(s.id, pass + s.sleepFor + 1, &s.watched));
+            }
+        }
+    };
+    Sleeper sleeper;
+    sleeper.world = &world;
+    std::vector<std::uint64_t> reachedBefore;
+    std::vector<std::uint64_t> reachedAfter;
+    world.AddHook(FramePhase::Update, [&] { reachedBefore.push_back(world.HookPassesReached(FramePhase::Update, sleeper.id)); });
+    sleeper.id = world.AddHook(FramePhase::Update, &Sleeper::Run, &sleeper);
+    world.AddHook(FramePhase::Update, [&] { reachedAfter.push_back(world.HookPassesReached(FramePhase::Update, sleeper.id)); });
+    // Not from another hook's call.
+    EXPECT_FALSE(world.SleepRunningHook(sleeper.id, 100, &sleeper.watched));
+
+    sleeper.sleepFor = 3;
+    StepFrames(9, 0.02f);  // called in passes 1, 5 and 9
+    EXPECT_EQ(sleeper.calls, (std::vector<std::uint64_t>{1, 5, 9}));
+    EXPECT_EQ(reachedBefore, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(reachedAfter, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(world.HookPassesReached(FramePhase::Update, sleeper.id), 9u);
+
+    sleeper.calls.clear();
+    Step(0.02f);   // 10: asleep
+    Step(0.03f);   // 11: another delta wakes it
+    Step(0.03f);   // 12: asleep again
+    sleeper.watched = 1;
+    Step(0.03f);   // 13: its word changed
+    world.WakeHook(sleeper.id);
+    sleeper.sleepFor = 0;
+    Step(0.03f);   // 14: woken
+    StepFrames(2, 0.03f);  // 15, 16: no sleep asked for
+    EXPECT_EQ(sleeper.calls, (std::vector<std::uint64_t>{11, 13, 14, 15, 16}));
+}
+
 TEST_F(WorldTest, InactiveObjectWakesWhenActivated) {
     GameObject* parent = world.CreateGameObject("P");
     parent->SetActive(false);

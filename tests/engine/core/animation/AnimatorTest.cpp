@@ -1,5 +1,6 @@
 #include "engine/core/animation/Animator.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -369,6 +370,58 @@ TEST_F(AnimatorTest, AParameterWakesOnlyTheLayersThatReadItAndEachOfManyIsFound)
     Step(Frame);
     EXPECT_EQ(Take(), (Lines{"exit Walk", "enter Idle"}));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Rest"));
+}
+
+// An animator left alone, whose frames mostly only move its clocks on, shows every reader at every point
+// of a frame the times of one whose frames all take the full checks, and sends the same events on the
+// same frames: through speed changes, triggers, another frame delta and a pause inside an attack.
+TEST_F(AnimatorTest, AnAnimatorLeftAloneShowsTheTimesAndEventsOfOneCheckedEveryFrame) {
+    // `animator` (made in SetUp, so its hook runs first) is left alone; `checked` has its state played
+    // again before each of its frames, which makes the frame take the full checks.
+    Lines checkedEvents;
+    Animator* checked = nullptr;
+    std::vector<float> aloneBefore;
+    std::vector<float> aloneAfter;
+    std::vector<float> checkedAfter;
+    auto time = [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(Actions).normalizedTime; };
+    auto frame = [] { return Time::FrameCount(); };
+    world.AddHook(FramePhase::EarlyUpdate, [&] {
+        aloneBefore.push_back(time(*animator));  // as the last frame left it
+        if (frame() == 12 || frame() == 33 || frame() == 54) {
+            animator->SetTrigger("Attack");
+            checked->SetTrigger("Attack");
+        }
+    });
+    world.AddHook(FramePhase::Update, [&] {
+        aloneAfter.push_back(time(*animator));
+        if (frame() == 6) animator->speed = 0.7f;  // from its next frame on
+        checked->Play(checked->GetCurrentAnimatorStateInfo(Actions).shortNameHash, Actions);
+    });
+    GameObject* other = world.CreateGameObject("Other");
+    checked = other->AddComponent<Animator>();
+    checked->SetController(controller);
+    other->AddComponent<EventLog>(&checkedEvents);
+    world.AddHook(FramePhase::Update, [&] {
+        checkedAfter.push_back(time(*checked));
+        if (frame() == 6) checked->speed = 0.7f;
+    });
+    animator->speed = 0.3f;
+    checked->speed = 0.3f;
+
+    StepFrames(30, Frame);
+    StepFrames(10, Frame / 2.0f);
+    Time::SetTimeScale(0.0f);
+    StepFrames(4, Frame);
+    Time::SetTimeScale(1.0f);
+    StepFrames(20, Frame);
+
+    ASSERT_EQ(aloneAfter.size(), 64u);
+    EXPECT_EQ(aloneAfter, checkedAfter);
+    for (std::size_t i = 1; i < aloneBefore.size(); ++i) EXPECT_EQ(aloneBefore[i], aloneAfter[i - 1]) << i;
+    EXPECT_EQ(events, checkedEvents);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "enter Attack"), 3);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("event 0", 0) == 0; }),
+              3);
 }
 
 TEST_F(AnimatorTest, PlayJumpsToAStateAtOnce) {

@@ -106,8 +106,14 @@ std::shared_ptr<Container> Container::CreateSubContainer() {
         throw ResolveError("engine::di: cannot make a sub-container of a disposed container", "", "");
     }
     auto child = std::make_shared<Container>(this, PassKey{});
-    // Units come and go with their sub-containers; forget the ones already gone.
-    std::erase_if(_owned, [](const Owned& o) { return !o.service && o.child.expired(); });
+    // Units come and go with their sub-containers; the ones already gone are forgotten when the list is
+    // full. When that frees less than half of it, the list grows, so a sweep comes only after as many new
+    // entries as it walks (one sweep per sub-container made a battle's set-up quadratic in the units).
+    // Entries of gone sub-containers are passed over by DisposeAll; the others keep their order.
+    if (_owned.size() == _owned.capacity()) {
+        std::erase_if(_owned, [](const Owned& o) { return !o.service && o.child.expired(); });
+        if (_owned.size() * 2 > _owned.capacity()) _owned.reserve(_owned.capacity() * 2);
+    }
     _owned.push_back(Owned{nullptr, child, &SubContainerName(), {}});
     return child;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/di/Container.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -443,6 +444,39 @@ TEST_F(Lifecycle, DroppingAParentDisposesItsChildrenAndItsSubContainerBindings) 
     EXPECT_EQ(unit->Parent(), nullptr);
     EXPECT_FALSE(unit->HasBinding<RecorderA>());
     EXPECT_THROW((void)unit->Resolve<RecorderA>(), ResolveError);
+}
+
+TEST_F(Lifecycle, ManySubContainersComeAndGoAndTheLiveOnesAreDisposedInReverseOrder) {
+    // Units make and drop sub-containers all through a session: the dropped ones are disposed as they go,
+    // the ones still held are disposed by the parent, the latest first, with its own services between.
+    std::vector<std::shared_ptr<Container>> kept;
+    Journal expected;
+    for (int i = 0; i < 300; ++i) {
+        auto unit = container->CreateSubContainer();
+        const std::string name = "unit " + std::to_string(i);
+        BindA(*unit, name);
+        (void)unit->Resolve<RecorderA>();
+        if (i % 7 == 3) {
+            kept.push_back(unit);
+            expected.insert(expected.begin(), name + " dispose");
+        }
+        if (i == 150) {
+            BindA(*container, "a");
+            BindB(*container, "middle");
+            (void)container->Resolve<RecorderB>();
+        }
+    }
+    Journal made = Take();
+    EXPECT_EQ(std::count_if(made.begin(), made.end(), [](const std::string& line) { return line.ends_with("dispose"); }),
+              300 - static_cast<std::ptrdiff_t>(kept.size()));
+    const auto middle = std::find_if(expected.begin(), expected.end(), [](const std::string& line) {
+        return std::stoi(line.substr(5)) <= 150;
+    });
+    expected.insert(middle, {"middle dispose", "a dispose"});
+
+    container->DisposeAll();
+    EXPECT_EQ(Take(), expected);
+    for (const auto& unit : kept) EXPECT_TRUE(unit->IsDisposed());
 }
 
 TEST_F(Lifecycle, AThrowingDisposeIsLoggedAndTheOthersStillRun) {

@@ -1,8 +1,11 @@
 #include "engine/core/JsonView.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -26,6 +29,27 @@ public:
 
 private:
     static constexpr int MaximumDepth = 200;
+
+    // Where bytes read as one word keep their text order, the string scan looks at eight bytes at a time.
+    static constexpr bool WordScan = std::endian::native == std::endian::little;
+    static constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    static constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+
+    [[nodiscard]] static std::uint64_t Word(const char* at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+
+    // The high bit of each byte below `limit` (at most 0x80). Only the first such byte is sure to be marked
+    // alone: a borrow may mark bytes after it too, which is all the scans need.
+    [[nodiscard]] static std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
+        return (word - Ones * limit) & ~word & HighBits;
+    }
+
+    [[nodiscard]] static std::uint64_t BytesEqual(std::uint64_t word, char c) {
+        return BytesBelow(word ^ (Ones * static_cast<unsigned char>(c)), 1);
+    }
 
     void SkipBlanks() {
         while (_at != _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t')) ++_at;
@@ -178,13 +202,30 @@ private:
         return special;
     }();
 
+    // Up to the next byte that is special in a string, or the end.
+    void SkipPlain() {
+        if (WordScan) {
+            while (_end - _at >= 8) {
+                const std::uint64_t word = Word(_at);
+                const std::uint64_t special =
+                    BytesBelow(word, 0x20) | (word & HighBits) | BytesEqual(word, '"') | BytesEqual(word, '\\');
+                if (special != 0) {
+                    _at += std::countr_zero(special) / 8;
+                    return;
+                }
+                _at += 8;
+            }
+        }
+        while (_at != _end && !Special[static_cast<unsigned char>(*_at)]) ++_at;
+    }
+
     // A view into the text, or into a decoded copy when the string has escapes.
     bool ReadString(std::string_view& result) {
         ++_at;
         const char* start = _at;
         std::string* decoded = nullptr;
         while (true) {
-            while (_at != _end && !Special[static_cast<unsigned char>(*_at)]) ++_at;
+            SkipPlain();
             if (_at == _end) return false;
             const auto c = static_cast<unsigned char>(*_at);
             if (c == '"') break;

@@ -135,6 +135,62 @@ TEST(PlainJsonReader, ReadsNumbersAsTheLibraryBitForBit) {
     }
 }
 
+// Where the library reads a text without escapes of code points, the view reads it too, value for value;
+// where the library refuses it, so does the view.
+::testing::AssertionResult ViewReadsAsLibrary(const std::string& text) {
+    std::optional<Json> expected;
+    try {
+        expected = Json::parse(text);
+    } catch (const nlohmann::json::exception&) {
+    }
+    const std::optional<JsonView> view = JsonView::Read(text);
+    if (expected.has_value() != view.has_value()) {
+        return ::testing::AssertionFailure() << "the library " << (expected ? "reads" : "refuses") << " it, the view "
+                                             << (view ? "reads" : "refuses") << " it";
+    }
+    if (!expected) return ::testing::AssertionSuccess();
+    return Identical(view->ToJson(view->Root()), *expected);
+}
+
+// Strings are scanned a word at a time: a byte that ends or breaks the plain run (a quote, an escape, a
+// control byte, the start of a UTF-8 sequence, good or bad) is found at every place in a word, near the
+// end of the text too; and runs of blanks of every length around values end where they should.
+TEST(PlainJsonReader, ReadsStringsAndBlanksAsTheLibraryAtEveryPlace) {
+    const std::vector<std::string> breaks = {
+        "\"",       "\\\"",     "\\\\",     "\\n",      "\x01",     "\x1f",     "\n",       "\t",  " ",
+        "\x7f",     "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc0\xaf", "\xff",     "\x80", "\xed\xa0\x80",
+        "\xe2\x82", "!",        "~",        "\x20\x21", "#"};
+    int read = 0;
+    for (const std::string& piece : breaks) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            for (std::size_t after : {std::size_t{0}, std::size_t{3}, std::size_t{9}}) {
+                const std::string inner = std::string(before, 'a') + piece + std::string(after, 'b');
+                for (const std::string& text : {"\"" + inner + "\"", "[\"" + inner + "\", 1]", "{\"" + inner + "\":0}",
+                                                "\"" + inner}) {
+                    SCOPED_TRACE(text);
+                    EXPECT_TRUE(ViewReadsAsLibrary(text));
+                    if (JsonView::Read(text)) ++read;
+                }
+            }
+        }
+    }
+    EXPECT_GT(read, 0);
+    const std::vector<std::string> blanks = {"", " ", "\n", "\t", "\r", "\x0b", "\f", "\x1f", "x", "\xa0"};
+    for (std::size_t spaces = 0; spaces <= 19; ++spaces) {
+        for (const std::string& blank : blanks) {
+            for (std::size_t more = 0; more <= 9; more += 3) {
+                const std::string run = std::string(spaces, ' ') + blank + std::string(more, ' ');
+                for (const std::string& text : {"[" + run + "1" + run + "," + run + "2]" + run,
+                                                "{" + run + "\"a\"" + run + ":" + run + "true" + run + "}",
+                                                run + "0" + run}) {
+                    SCOPED_TRACE(text);
+                    EXPECT_TRUE(ViewReadsAsLibrary(text));
+                }
+            }
+        }
+    }
+}
+
 TEST(PlainJsonReader, LeavesBadAndUnusualTextToTheLibrary) {
     struct Case {
         std::string text;

@@ -173,12 +173,7 @@ constexpr std::uint32_t MaxLanes = 8;  // the widest group of lanes read, for th
 
 bool HasEightLanes() {
 #if defined(THORNVALE_NAV_EIGHT_LANES)
-    // Asked once: the answer does not change while the program runs.
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+    return NeighbourGrid::HasEightLanes();
 #else
     return false;
 #endif
@@ -423,7 +418,8 @@ void NavigationSystem::InteractWithNeighbours() {
         nanRadii |= radius != radius;  // the lanes past the live agents too: a NaN there only costs time
     }
     const bool radiiOrdered = lanes4::LaneBits(nanRadii) == 0;
-    _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data());
+    _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data(),
+                      _neighbourLanes == NeighbourLanes::Eight);
 
     // A standing agent pushes only the agents after itself, which are the last ones of each cell (see
     // _cellCursor): each row of its cells is read from the first cell's agents after it, and without

@@ -43,6 +43,16 @@ public:
 
     void Step(float deltaSeconds) override;
 
+    // How many neighbours the neighbour pass tests at once: eight where the processor has AVX2, four
+    // (its baseline) otherwise. Both widths move the agents to the same bits; a new system takes the
+    // widest the processor has.
+    enum class NeighbourLanes : std::uint8_t { Four = 4, Eight = 8 };
+    [[nodiscard]] static bool Supports(NeighbourLanes lanes);
+    [[nodiscard]] static NeighbourLanes WidestNeighbourLanes();
+    [[nodiscard]] NeighbourLanes GetNeighbourLanes() const { return _neighbourLanes; }
+    // False, keeping the width, when the processor cannot run the one asked for.
+    bool SetNeighbourLanes(NeighbourLanes lanes);
+
     NavAgentId AddAgent(NavAgent& agent) override;
     void RemoveAgent(NavAgentId id) override;
     [[nodiscard]] const NavAgentState& AgentState(NavAgentId id) const override;
@@ -150,8 +160,9 @@ private:
     std::vector<std::int32_t> _sortedPriority;
     std::vector<std::int32_t> _sortedIndex;
     std::vector<Vector2> _sortedVelocity;
-    // Each agent's look round (indexed like _live): where it stands, how it heads, how far it looks
-    // and whether it moves, and the cells it reads.
+    // Each agent's look round (indexed like _live): where it stands, how it heads (a moving agent's
+    // heading bent by the look round, which the integration takes as its desired velocity), how far it
+    // looks and whether it moves, and the cells it reads.
     std::vector<float> _lookX;
     std::vector<float> _lookZ;
     std::vector<float> _lookDesiredX;
@@ -164,6 +175,7 @@ private:
     // keeps its agents in _live order, so the agents before it are always the cell's first ones.
     std::vector<std::uint32_t> _cellCursor;
     float _maxLiveRadius = 0.0f;
+    NeighbourLanes _neighbourLanes = WidestNeighbourLanes();
 };
 
 }  // namespace engine

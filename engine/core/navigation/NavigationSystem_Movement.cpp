@@ -3,6 +3,7 @@
 #include "engine/core/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <bit>
 #include <cmath>
@@ -40,39 +41,6 @@ Vector3 WorldScale(const Transform& transform) {
 
 // z cross of a and b: positive when b lies to the left of a.
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-
-// A few floats side by side, worked on lane by lane with the compiler's vector operations.
-constexpr std::uint32_t Lanes = 4;
-// The bits of the first n lanes, for n up to four: a look-up instead of a shift and a test.
-constexpr std::uint8_t FirstLanes[Lanes + 1] = {0u, 1u, 3u, 7u, 15u};
-using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
-using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
-
-// One bit for each lane of a comparison's result (lane k on bit k).
-std::uint32_t LaneBits(Ints lanes) {
-#if defined(__SSE__)
-    return static_cast<std::uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(lanes)));
-#else
-    return static_cast<std::uint32_t>((lanes[0] & 1) | (lanes[1] & 2) | (lanes[2] & 4) | (lanes[3] & 8));
-#endif
-}
-
-Floats Sqrt(Floats v) {
-#if defined(__SSE__)
-    return __builtin_ia32_sqrtps(v);
-#else
-    return Floats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
-#endif
-}
-
-// Lane by lane: a where the mask is set, b where not.
-Floats Select(Ints mask, Floats a, Floats b) {
-    return reinterpret_cast<Floats>((mask & reinterpret_cast<Ints>(a)) | (~mask & reinterpret_cast<Ints>(b)));
-}
-
-// std::min(a, b) and std::fabs lane by lane.
-Floats Min(Floats a, Floats b) { return Select(b < a, b, a); }
-Floats Abs(Floats v) { return reinterpret_cast<Floats>(reinterpret_cast<Ints>(v) & 0x7fffffff); }
 
 Vector2 ClampMagnitude(Vector2 v, float maxLength) {
     const float lengthSq = v.SqrMagnitude();
@@ -139,170 +107,76 @@ struct SortedAgents {
     Vector2* push;
 };
 
-// One agent looking round, its values in every lane.
-struct Seeker {
-    Floats x;
-    Floats z;
-    Floats reachSq;
-    Floats radius;
-    Ints priority;
-    Ints index;
-    // What the look ahead tests first, the same way (see LookAhead::Avoid); only set for a moving agent.
-    Floats forwardX{};
-    Floats forwardZ{};
-    Floats ahead{};  // speed times the horizon
-    Floats lookAheadLimit{};
-
-    Seeker(Vector2 position, float reach, float selfRadius, int selfPriority, std::int32_t selfIndex)
-        : x(Floats{} + position.x),
-          z(Floats{} + position.y),
-          reachSq(Floats{} + reach * reach),
-          radius(Floats{} + selfRadius),
-          priority(Ints{} + selfPriority),
-          index(Ints{} + selfIndex) {}
-    Seeker(Vector2 position, float selfRadius, int selfPriority, std::int32_t selfIndex, const LookAhead& look,
-           float cellSize)
-        : Seeker(position, look.reach, selfRadius, selfPriority, selfIndex) {
-        forwardX = Floats{} + look.forward.x;
-        forwardZ = Floats{} + look.forward.y;
-        ahead = Floats{} + look.speed * look.horizon;
-        lookAheadLimit = Floats{} + cellSize;
-    }
+// What every look round reads and writes (see NavigationSystem::InteractWithNeighbours).
+struct LookRoundInput {
+    SortedAgents agents;
+    std::size_t count;                    // live agents
+    const NeighbourGrid* grid;
+    const NeighbourGrid::Span* spans;     // indexed like the live agents, as are the next four
+    const float* reach;
+    const std::int32_t* moving;
+    float* desiredX;                      // a moving agent's bent around its neighbours and obstacles
+    float* desiredZ;
+    std::uint32_t* cursor;                // each cell's first agent after the one looking round
+    bool radiiOrdered;                    // no live radius is NaN
+    float maxLiveRadius;
+    float cellSize;
+    float horizon;
+    bool steers;
+    const std::vector<NavDisc>* discs;
+    float steering;
 };
 
-// The neighbours in sorted positions [begin, end), four at a time. Every test that decides whether a
-// neighbour counts, and the pushes themselves, are worked out lane by lane with the same float
-// operations as one at a time (so the same values); only the sums are taken one by one, in the grid's
-// order. A neighbour that fails a test on which the look ahead or the push would return is left out
-// before either: it would add nothing. Out of reach, or itself, a neighbour counts for nothing; a
-// standing agent only pushes; each pair is pushed apart once, by the first of the two.
-// RadiiOrdered (standing agents only): no radius is NaN, so every neighbour's radius is at most the
-// largest and a standing agent's reach (its radius plus the largest) is at least the sum of the two
-// radii, rounding being monotone; the reach test then fails only where the overlap test fails too.
-template <bool Moving, bool RadiiOrdered = false>
-[[gnu::always_inline]] inline void VisitNeighbours(const SortedAgents& agents, std::uint32_t begin, std::uint32_t end, const Seeker& seeker,
-                     Vector2& ownPush, LookAhead* look) {
-    static_assert(!(Moving && RadiiOrdered), "a moving agent's look ahead needs the reach test");
-    // Copies in registers: the pushes below write floats that the ones behind the references might be.
-    const Floats px = seeker.x;
-    const Floats pz = seeker.z;
-    const Floats reachSq = seeker.reachSq;
-    const Floats selfRadius = seeker.radius;
-    const Ints selfPriority = seeker.priority;
-    const Ints selfIndex = seeker.index;
-    const Ints nextIndex = selfIndex + 1;  // an index below it is this agent's or one before
-    const float* __restrict xs = agents.x;
-    const float* __restrict zs = agents.z;
-    const float* __restrict radii = agents.radius;
-    const std::int32_t* __restrict priorities = agents.priority;
-    const std::int32_t* __restrict indices = agents.index;
-    Vector2* __restrict push = agents.push;
-    Vector2 own = ownPush;
-    // One group of four from sorted position e, of which the lanes in inRange are inside the range.
-    const auto group = [&](std::uint32_t e, std::uint32_t inRange) __attribute__((always_inline)) {
-        Floats x;
-        Floats z;
-        Floats radius;
-        Ints index;
-        std::memcpy(&x, xs + e, sizeof x);
-        std::memcpy(&z, zs + e, sizeof z);
-        std::memcpy(&radius, radii + e, sizeof radius);
-        std::memcpy(&index, indices + e, sizeof index);
-        const Floats dx = x - px;
-        const Floats dz = z - pz;
-        const Floats distanceSq = dx * dx + dz * dz;
-        const Floats reachSum = selfRadius + radius;
-        // Pushed: after this agent, in reach and overlapping (the bits of the lanes that fail none).
-        Ints notPushed = (nextIndex > index) | (distanceSq >= reachSum * reachSum);
-        if constexpr (!RadiiOrdered) notPushed |= distanceSq >= reachSq;
-        std::uint32_t pushBits = ~LaneBits(notPushed) & inRange;
-        // The reach test left out adds nothing: whatever it would leave out, the overlap test does.
-        assert(!RadiiOrdered || (LaneBits(distanceSq >= reachSq) & ~LaneBits(distanceSq >= reachSum * reachSum) &
-                                 inRange) == 0);
-        std::uint32_t avoidBits = 0;
-        Ints priority;
-        if constexpr (Moving) {
-            const std::uint32_t nearBits = ~LaneBits((distanceSq >= reachSq) | (index == selfIndex)) & inRange;
-            if (nearBits == 0) return;
-            std::memcpy(&priority, priorities + e, sizeof priority);
-            const Floats ahead = dx * seeker.forwardX + dz * seeker.forwardZ;
-            const Floats lateral = seeker.forwardX * dz - seeker.forwardZ * dx;
-            const Floats lookAhead = Min(seeker.lookAheadLimit, seeker.ahead + reachSum);
-            const Ints notAvoided = (priority > selfPriority) | (ahead <= 0.0f) | (ahead >= lookAhead) |
-                                    (Abs(lateral) >= reachSum);
-            avoidBits = nearBits & LaneBits(reachSum > 0.0f) & ~LaneBits(notAvoided);
-            if ((pushBits | avoidBits) == 0) return;
-        } else {
-            if (pushBits == 0) return;
-            std::memcpy(&priority, priorities + e, sizeof priority);
-        }
-        // Apart along the line between the two by their overlap, each one's share of it by priority.
-        // Each lane's (x, z) pair side by side, so that a sum below reads both at once.
-        struct XZ {
-            float x;
-            float z;
-        };
-        XZ ownXZ[Lanes];
-        XZ otherXZ[Lanes];
-        std::int32_t other[Lanes];
-        if (pushBits != 0) {
-            const Floats distance = Sqrt(distanceSq);
-            const Ints apart = distance > 1e-6f;
-            const Floats awayX = Select(apart, dx / distance, Floats{} + 1.0f);
-            const Floats awayZ = Select(apart, dz / distance, Floats{});
-            const Floats overlap = reachSum - distance;
-            const Floats shareSelf = Select(selfPriority < priority, Floats{},
-                                            Select(selfPriority > priority, Floats{} + 1.0f, Floats{} + 0.5f));
-            const Floats ownPart = overlap * shareSelf;
-            const Floats otherPart = overlap * (1.0f - shareSelf);
-            const Floats ownXs = awayX * ownPart;
-            const Floats ownZs = awayZ * ownPart;
-            const Floats otherXs = awayX * otherPart;
-            const Floats otherZs = awayZ * otherPart;
-            const Floats ownLow = __builtin_shufflevector(ownXs, ownZs, 0, 4, 1, 5);
-            const Floats ownHigh = __builtin_shufflevector(ownXs, ownZs, 2, 6, 3, 7);
-            const Floats otherLow = __builtin_shufflevector(otherXs, otherZs, 0, 4, 1, 5);
-            const Floats otherHigh = __builtin_shufflevector(otherXs, otherZs, 2, 6, 3, 7);
-            static_assert(sizeof ownXZ == 2 * sizeof(Floats));
-            std::memcpy(ownXZ, &ownLow, sizeof ownLow);
-            std::memcpy(ownXZ + Lanes / 2, &ownHigh, sizeof ownHigh);
-            std::memcpy(otherXZ, &otherLow, sizeof otherLow);
-            std::memcpy(otherXZ + Lanes / 2, &otherHigh, sizeof otherHigh);
-            std::memcpy(other, &index, sizeof other);
-        }
-        const auto pushPair = [&](std::size_t k) __attribute__((always_inline)) {
-            Vector2& pushed = push[static_cast<std::size_t>(other[k])];
-            own.x -= ownXZ[k].x;
-            own.y -= ownXZ[k].z;
-            pushed.x += otherXZ[k].x;
-            pushed.y += otherXZ[k].z;
-        };
-        if constexpr (Moving) {
-            float offsetX[Lanes];
-            float offsetZ[Lanes];
-            float sums[Lanes];
-            std::memcpy(offsetX, &dx, sizeof offsetX);
-            std::memcpy(offsetZ, &dz, sizeof offsetZ);
-            std::memcpy(sums, &reachSum, sizeof sums);
-            for (std::uint32_t bits = pushBits | avoidBits; bits != 0; bits &= bits - 1) {
-                const auto k = static_cast<std::size_t>(std::countr_zero(bits));
-                if ((avoidBits >> k) & 1u) {
-                    look->Avoid(Vector2{offsetX[k], offsetZ[k]}, sums[k], agents.velocity[e + k],
-                               seeker.lookAheadLimit[0]);
-                }
-                if ((pushBits >> k) & 1u) pushPair(k);
-            }
-        } else {
-            for (std::uint32_t bits = pushBits; bits != 0; bits &= bits - 1) {
-                pushPair(static_cast<std::size_t>(std::countr_zero(bits)));
-            }
-        }
-    };
-    // Whole groups first, then the last part-full one, its lanes past the end masked off.
-    std::uint32_t e = begin;
-    for (; e + Lanes <= end; e += Lanes) group(e, FirstLanes[Lanes]);
-    if (e < end) group(e, FirstLanes[end - e]);
-    ownPush = own;
+// The look round once for each lane width (see NeighbourPassLanes.inc): four lanes on any processor of
+// the kind (SSE2 is its baseline), eight where it has AVX2. No "fma" in the target: a product and a sum
+// stay two roundings, as in the four lanes.
+namespace lanes4 {
+constexpr std::uint32_t Lanes = 4;
+using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
+using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
+[[gnu::always_inline]] inline std::uint32_t LaneBits(Ints lanes) {
+#if defined(__SSE__)
+    return static_cast<std::uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<Floats>(lanes)));
+#else
+    return static_cast<std::uint32_t>((lanes[0] & 1) | (lanes[1] & 2) | (lanes[2] & 4) | (lanes[3] & 8));
+#endif
+}
+[[gnu::always_inline]] inline Floats Sqrt(Floats v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Floats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+#define LANES_TARGET
+#include "engine/core/navigation/NeighbourPassLanes.inc"
+#undef LANES_TARGET
+}  // namespace lanes4
+
+#if defined(__x86_64__)
+#define THORNVALE_NAV_EIGHT_LANES 1
+namespace lanes8 {
+#define LANES_TARGET __attribute__((target("avx2")))
+constexpr std::uint32_t Lanes = 8;
+using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
+using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
+[[gnu::always_inline]] LANES_TARGET inline std::uint32_t LaneBits(Ints lanes) {
+    return static_cast<std::uint32_t>(__builtin_ia32_movmskps256(reinterpret_cast<Floats>(lanes)));
+}
+[[gnu::always_inline]] LANES_TARGET inline Floats Sqrt(Floats v) { return __builtin_ia32_sqrtps256(v); }
+#include "engine/core/navigation/NeighbourPassLanes.inc"
+#undef LANES_TARGET
+}  // namespace lanes8
+#endif
+
+constexpr std::uint32_t MaxLanes = 8;  // the widest group of lanes read, for the room past the ends
+
+bool HasEightLanes() {
+#if defined(THORNVALE_NAV_EIGHT_LANES)
+    return NeighbourGrid::HasEightLanes();
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -409,11 +283,11 @@ void NavigationSystem::PrepareAgents() {
     _live.resize(registered);
     _liveAgents.resize(registered);
     // The look round's arrays keep room for a last group of four lanes past the live agents.
-    _lookX.resize(registered + Lanes);
-    _lookZ.resize(registered + Lanes);
-    _lookRadius.resize(registered + Lanes);
-    _lookDesiredX.resize(registered + Lanes);
-    _lookDesiredZ.resize(registered + Lanes);
+    _lookX.resize(registered + lanes4::Lanes);
+    _lookZ.resize(registered + lanes4::Lanes);
+    _lookRadius.resize(registered + lanes4::Lanes);
+    _lookDesiredX.resize(registered + lanes4::Lanes);
+    _lookDesiredZ.resize(registered + lanes4::Lanes);
     std::size_t count = 0;
     float maxRadius = 0.0f;
     for (std::int32_t index : _order) {
@@ -482,12 +356,12 @@ Vector2 NavigationSystem::PathVelocity(AgentSlot& slot) {
 void NavigationSystem::InteractWithNeighbours() {
     const std::size_t count = _live.size();
     // Room past the end for the last group of lanes, whose extra lanes are masked off.
-    _sortedX.resize(count + Lanes);
-    _sortedZ.resize(count + Lanes);
-    _sortedRadius.resize(count + Lanes);
-    _sortedPriority.resize(count + Lanes);
-    _sortedIndex.resize(count + Lanes);
-    _sortedVelocity.resize(count + Lanes);
+    _sortedX.resize(count + MaxLanes);
+    _sortedZ.resize(count + MaxLanes);
+    _sortedRadius.resize(count + MaxLanes);
+    _sortedPriority.resize(count + MaxLanes);
+    _sortedIndex.resize(count + MaxLanes);
+    _sortedVelocity.resize(count + MaxLanes);
     {
         // Each agent's values laid out in the grid's order as the grid places it.
         float* __restrict sortedX = _sortedX.data();
@@ -521,85 +395,73 @@ void NavigationSystem::InteractWithNeighbours() {
     const std::size_t live = _live.size();
     // Where each agent stands, its radius and its heading are in place already (CollectLive,
     // SteerAlongPaths).
-    _lookReach.resize(live + Lanes);
-    _lookMoving.resize(live + Lanes);
+    _lookReach.resize(live + lanes4::Lanes);
+    _lookMoving.resize(live + lanes4::Lanes);
     _lookSpans.resize(live);
+    using lanes4::Floats;
+    using lanes4::Ints;
     const Floats maxRadius = Floats{} + _maxLiveRadius;
     Ints nanRadii{};
-    for (std::size_t i = 0; i < live; i += Lanes) {
+    for (std::size_t i = 0; i < live; i += lanes4::Lanes) {
         Floats desiredX;
         Floats desiredZ;
         Floats radius;
         std::memcpy(&desiredX, _lookDesiredX.data() + i, sizeof desiredX);
         std::memcpy(&desiredZ, _lookDesiredZ.data() + i, sizeof desiredZ);
         std::memcpy(&radius, _lookRadius.data() + i, sizeof radius);
-        const Floats speed = Sqrt(desiredX * desiredX + desiredZ * desiredZ);
+        const Floats speed = lanes4::Sqrt(desiredX * desiredX + desiredZ * desiredZ);
         const Ints moving = steers ? (speed >= MinSpeed) : Ints{};
         const Floats reach =
-            Select(moving, Min(Floats{} + cellSize, speed * horizon + radius + maxRadius), radius + maxRadius);
+            lanes4::Select(moving, lanes4::Min(Floats{} + cellSize, speed * horizon + radius + maxRadius), radius + maxRadius);
         std::memcpy(_lookReach.data() + i, &reach, sizeof reach);
         std::memcpy(_lookMoving.data() + i, &moving, sizeof moving);
         nanRadii |= radius != radius;  // the lanes past the live agents too: a NaN there only costs time
     }
-    const bool radiiOrdered = LaneBits(nanRadii) == 0;
-    _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data());
+    const bool radiiOrdered = lanes4::LaneBits(nanRadii) == 0;
+    _grid.SpansWithin(_lookX.data(), _lookZ.data(), _lookReach.data(), live, _lookSpans.data(),
+                      _neighbourLanes == NeighbourLanes::Eight);
 
     // A standing agent pushes only the agents after itself, which are the last ones of each cell (see
     // _cellCursor): each row of its cells is read from the first cell's agents after it, and without
     // the last cell when none of that cell's agents is after it. The rest are still tested one by one.
     const std::size_t cellsEnd = _grid.CellsEnd();
-    const std::uint32_t* starts = _grid.CellStarts();
-    const std::uint32_t* cellOf = _grid.CellOf().data();
-    const auto columns = static_cast<std::size_t>(_grid.Columns());
     _cellCursor.resize(cellsEnd + 1);
-    std::uint32_t* cursor = _cellCursor.data();
-    if (live > 0) std::copy_n(starts, cellsEnd + 1, cursor);
-
-    for (std::size_t i = 0; i < live; ++i) {
-        const LiveAgent self = _liveAgents[i];
-        const NeighbourGrid::Span span = _lookSpans[i];
-        Vector2 own = agents.push[i];  // only this agent's own pairs change it while it looks around
-        std::uint32_t& mine = cursor[cellOf[i]];
-        assert(_sortedIndex[mine] == static_cast<std::int32_t>(i));
-        ++mine;  // past this agent: its cell's agents after it are next
-        if (_lookMoving[i] == 0) {
-            const Seeker seeker(self.position, _lookReach[i], self.radius, self.priority, static_cast<std::int32_t>(i));
-            const auto rows = [&](auto&& visit) __attribute__((always_inline)) {
-                for (int z = span.z0; z <= span.z1; ++z) {
-                    const std::size_t row = static_cast<std::size_t>(z) * columns;
-                    const std::size_t from = row + static_cast<std::size_t>(span.x0);
-                    if (from >= cellsEnd) break;  // no agent lies further on
-                    const std::size_t last = std::min(row + static_cast<std::size_t>(span.x1), cellsEnd - 1);
-                    const std::uint32_t begin = cursor[from];
-                    const std::uint32_t end = cursor[last] < starts[last + 1] ? starts[last + 1] : starts[last];
-                    if (begin < end) visit(begin, end);
-                }
-            };
-            if (radiiOrdered) {
-                rows([&](std::uint32_t begin, std::uint32_t end) __attribute__((always_inline)) {
-                    VisitNeighbours<false, true>(agents, begin, end, seeker, own, nullptr);
-                });
-            } else {
-                rows([&](std::uint32_t begin, std::uint32_t end) __attribute__((always_inline)) {
-                    VisitNeighbours<false>(agents, begin, end, seeker, own, nullptr);
-                });
-            }
-            agents.push[i] = own;
-            continue;
-        }
-        AgentSlot& slot = _agents[static_cast<std::size_t>(_live[i])];
-        LookAhead look(slot.desired, self.radius, _maxLiveRadius, cellSize, horizon, steers);
-        const Seeker seeker(self.position, self.radius, self.priority, static_cast<std::int32_t>(i), look, cellSize);
-        for (int z = span.z0; z <= span.z1; ++z) {
-            std::uint32_t begin = 0;
-            std::uint32_t end = 0;
-            if (!_grid.RowOfSpan(span, z, begin, end)) break;  // no agent lies further on
-            if (begin < end) VisitNeighbours<true>(agents, begin, end, seeker, own, &look);
-        }
-        agents.push[i] = own;
-        SteerAroundObstacles(_geometry.Discs(), _settings.avoidanceSteering, self.position, self.radius, look,
-                             slot.desired);
+    if (live > 0) std::copy_n(_grid.CellStarts(), cellsEnd + 1, _cellCursor.data());
+    const LookRoundInput input{agents,
+                               live,
+                               &_grid,
+                               _lookSpans.data(),
+                               _lookReach.data(),
+                               _lookMoving.data(),
+                               _lookDesiredX.data(),
+                               _lookDesiredZ.data(),
+                               _cellCursor.data(),
+                               radiiOrdered,
+                               _maxLiveRadius,
+                               cellSize,
+                               horizon,
+                               steers,
+                               &_geometry.Discs(),
+                               _settings.avoidanceSteering};
+#if defined(THORNVALE_NAV_EIGHT_LANES)
+    if (_neighbourLanes == NeighbourLanes::Eight) {
+        lanes8::LookRound(input);
+        return;
     }
+#endif
+    lanes4::LookRound(input);
+}
+
+bool NavigationSystem::Supports(NeighbourLanes lanes) { return lanes == NeighbourLanes::Four || HasEightLanes(); }
+
+NavigationSystem::NeighbourLanes NavigationSystem::WidestNeighbourLanes() {
+    return HasEightLanes() ? NeighbourLanes::Eight : NeighbourLanes::Four;
+}
+
+bool NavigationSystem::SetNeighbourLanes(NeighbourLanes lanes) {
+    if (!Supports(lanes)) return false;
+    _neighbourLanes = lanes;
+    return true;
 }
 
 [[gnu::always_inline]] inline void NavigationSystem::Publish(AgentSlot& slot, float deltaSeconds) {
@@ -631,9 +493,12 @@ void NavigationSystem::Integrate(float deltaSeconds) {
     const std::int32_t* live = _live.data();
     const Vector2* push = _push.data();
     AgentSlot* slots = _agents.data();
+    const float* desiredX = _lookDesiredX.data();
+    const float* desiredZ = _lookDesiredZ.data();
     const std::size_t count = _live.size();
     for (std::size_t i = 0; i < count; ++i) {
         AgentSlot& slot = slots[static_cast<std::size_t>(live[i])];
+        slot.desired = {desiredX[i], desiredZ[i]};  // as the neighbour pass left it
         const NavAgent& agent = *slot.agent;
         const float maxChange = std::max(0.0f, agent.acceleration) * deltaSeconds;
         slot.velocity += ClampMagnitude(slot.desired - slot.velocity, maxChange);

@@ -19,14 +19,86 @@ Ints CellLanes(Floats v, float origin, float inverseCell, int last) {
     return (below & Ints{}) | (~below & ((above & high) | (~above & cell)));
 }
 
+#if defined(__x86_64__)
+#define THORNVALE_GRID_EIGHT_LANES 1
+using Floats8 = float __attribute__((vector_size(8 * sizeof(float))));
+using Ints8 = std::int32_t __attribute__((vector_size(8 * sizeof(std::int32_t))));
+
+// CellLanes eight lanes at a time: the same conversion, and the same clamp as a largest and a smallest.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline Ints8 CellLanes8(Floats8 v, float origin,
+                                                                             float inverseCell, int last) {
+    const Ints8 cell = __builtin_convertvector((v - origin) * inverseCell, Ints8);
+    const Ints8 high = Ints8{} + last;
+    const Ints8 above = cell < 0 ? Ints8{} : cell;
+    return high < above ? high : above;
+}
+
+// The spans of the whole groups of eight among the n squares; returns how many it wrote.
+__attribute__((target("avx2"))) std::size_t SpansEightAtATime(const float* xs, const float* zs, const float* reach,
+                                                              std::size_t n, NeighbourGrid::Span* spans,
+                                                              float originX, float originZ, float inverseCell,
+                                                              int lastColumn, int lastRow) {
+    static_assert(sizeof(NeighbourGrid::Span) == 4 * sizeof(std::int32_t));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Floats8 x;
+        Floats8 z;
+        Floats8 r;
+        std::memcpy(&x, xs + i, sizeof x);
+        std::memcpy(&z, zs + i, sizeof z);
+        std::memcpy(&r, reach + i, sizeof r);
+        const Ints8 x0 = CellLanes8(x - r, originX, inverseCell, lastColumn);
+        const Ints8 x1 = CellLanes8(x + r, originX, inverseCell, lastColumn);
+        const Ints8 z0 = CellLanes8(z - r, originZ, inverseCell, lastRow);
+        const Ints8 z1 = CellLanes8(z + r, originZ, inverseCell, lastRow);
+        // Within each half of four lanes, as the four-lane form does: span k in the low half of one
+        // vector and span k + 4 in its high half.
+        const Ints8 lowX = __builtin_shufflevector(x0, x1, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Ints8 highX = __builtin_shufflevector(x0, x1, 2, 10, 3, 11, 6, 14, 7, 15);
+        const Ints8 lowZ = __builtin_shufflevector(z0, z1, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Ints8 highZ = __builtin_shufflevector(z0, z1, 2, 10, 3, 11, 6, 14, 7, 15);
+        const Ints8 pairs[4] = {__builtin_shufflevector(lowX, lowZ, 0, 1, 8, 9, 4, 5, 12, 13),
+                                __builtin_shufflevector(lowX, lowZ, 2, 3, 10, 11, 6, 7, 14, 15),
+                                __builtin_shufflevector(highX, highZ, 0, 1, 8, 9, 4, 5, 12, 13),
+                                __builtin_shufflevector(highX, highZ, 2, 3, 10, 11, 6, 7, 14, 15)};
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::memcpy(spans + i + k, &pairs[k], sizeof(NeighbourGrid::Span));
+            std::memcpy(spans + i + k + 4, reinterpret_cast<const char*>(&pairs[k]) + sizeof(NeighbourGrid::Span),
+                        sizeof(NeighbourGrid::Span));
+        }
+    }
+    return i;
+}
+#endif
+
 // Cells per point the grid may use before its cells grow; clearing the counts stays cheap.
 constexpr float CellsPerPoint = 4.0f;
 constexpr float MinCells = 1024.0f;
 }  // namespace
 
+bool NeighbourGrid::HasEightLanes() {
+#if defined(THORNVALE_GRID_EIGHT_LANES)
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 void NeighbourGrid::SpansWithin(const float* xs, const float* zs, const float* reach, std::size_t n,
-                                Span* spans) const {
-    for (std::size_t i = 0; i < n; i += 4) {
+                                Span* spans, bool eightLanes) const {
+    std::size_t done = 0;
+#if defined(THORNVALE_GRID_EIGHT_LANES)
+    if (eightLanes) {
+        done = SpansEightAtATime(xs, zs, reach, n, spans, _originX, _originZ, _inverseCell, _columns - 1, _rows - 1);
+    }
+#else
+    (void)eightLanes;
+#endif
+    for (std::size_t i = done; i < n; i += 4) {
         Floats x;
         Floats z;
         Floats r;

@@ -63,9 +63,13 @@ public:
     [[nodiscard]] Span SpanWithin(Vector2 p, float reach) const {
         return {Column(p.x - reach), Column(p.x + reach), Row(p.y - reach), Row(p.y + reach)};
     }
-    // SpanWithin for the n squares around (xs[i], zs[i]) of half-side reach[i], four at a time; the
-    // arrays hold at least n rounded up to four values.
-    void SpansWithin(const float* xs, const float* zs, const float* reach, std::size_t n, Span* spans) const;
+    // SpanWithin for the n squares around (xs[i], zs[i]) of half-side reach[i], four at a time, or
+    // eight where eightLanes (only on a processor with AVX2: see HasEightLanes); the arrays hold at
+    // least n rounded up to four values. Both give the same spans.
+    void SpansWithin(const float* xs, const float* zs, const float* reach, std::size_t n, Span* spans,
+                     bool eightLanes = false) const;
+    // Whether this processor can run the eight-lane forms (AVX2); asked of it once.
+    [[nodiscard]] static bool HasEightLanes();
     // The positions in Sorted() [begin, end) of the points in row z of the span (none when begin == end).
     // False when no point lies in this row's part of the span or further on: the rows after it hold none.
     bool RowOfSpan(const Span& span, int z, std::uint32_t& begin, std::uint32_t& end) const {

@@ -127,15 +127,19 @@ TEST(NeighbourGridTest, SpansFourAtATimeAreTheOnesOneAtATime) {
     }
     xs[0] = Field.minX;  // on the edge, and on a cell's side
     zs[0] = Field.minZ + 3.0f * grid.CellSize();
-    std::vector<NeighbourGrid::Span> spans(n);
-    grid.SpansWithin(xs.data(), zs.data(), reach.data(), n, spans.data());
-    for (std::size_t i = 0; i < n; ++i) {
-        SCOPED_TRACE(i);
-        const NeighbourGrid::Span one = grid.SpanWithin({xs[i], zs[i]}, reach[i]);
-        EXPECT_EQ(spans[i].x0, one.x0);
-        EXPECT_EQ(spans[i].x1, one.x1);
-        EXPECT_EQ(spans[i].z0, one.z0);
-        EXPECT_EQ(spans[i].z1, one.z1);
+    // Four lanes, and eight where the processor has them (whole groups of eight, the rest by four).
+    for (const bool eightLanes : {false, true}) {
+        if (eightLanes && !NeighbourGrid::HasEightLanes()) continue;
+        std::vector<NeighbourGrid::Span> spans(n);
+        grid.SpansWithin(xs.data(), zs.data(), reach.data(), n, spans.data(), eightLanes);
+        for (std::size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(testing::Message() << "square " << i << (eightLanes ? ", eight lanes" : ", four lanes"));
+            const NeighbourGrid::Span one = grid.SpanWithin({xs[i], zs[i]}, reach[i]);
+            EXPECT_EQ(spans[i].x0, one.x0);
+            EXPECT_EQ(spans[i].x1, one.x1);
+            EXPECT_EQ(spans[i].z0, one.z0);
+            EXPECT_EQ(spans[i].z1, one.z1);
+        }
     }
 }
 

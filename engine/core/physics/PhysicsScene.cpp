@@ -1133,14 +1133,20 @@ void PhysicsScene::FindContacts() {
                                [&](std::size_t box) { TestContact(_triggerSlots[box], slot); });
         }
     } else {
+        // After a full sync every listed collider is up to date, not only those that the last
+        // near-trigger step synced (which is what _freshSlots still holds).
+        std::vector<int>& listed = _freshSlots;
+        listed.clear();
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            const Entry& e = _entries[i];
+            if (e.collider != nullptr && e.listed && !e.collider->isTrigger) listed.push_back(static_cast<int>(i));
+        }
         for (const int triggerSlot : _triggerSlots) {
             const std::uint64_t id = _entries[static_cast<std::size_t>(triggerSlot)].id;
             for (const int slot : _triggerSlots) {
                 if (_entries[static_cast<std::size_t>(slot)].id > id) TestContact(triggerSlot, slot);
             }
-            for (const int slot : _freshSlots) {
-                if (_entries[static_cast<std::size_t>(slot)].listed) TestContact(triggerSlot, slot);
-            }
+            for (const int slot : listed) TestContact(triggerSlot, slot);
         }
     }
     std::sort(_found.begin(), _found.end());

@@ -346,6 +346,22 @@ TEST_F(TriggerContactTest, QueriesWithoutAutoSyncSeeCollidersFarFromTriggersAsOf
 // Many triggers among many colliders (the step looks them up through a grid of the trigger boxes),
 // moving, turning and one switching between trigger and solid: every step's enters and exits are
 // those of testing every pair where it stands.
+// Without auto-sync every step brings every collider up to date, and each of them finds its contacts.
+TEST_F(TriggerContactTest, StepsWithoutAutoSyncFindTheContactsOfEveryCollider) {
+    Physics::SetAutoSyncTransforms(false);
+    Body("Zone", {0, 0, 0}, true);
+    GameObject* solid = Body("Solid", {5, 0, 0}, false);
+    Step();
+    EXPECT_TRUE(Take().empty());
+    solid->GetTransform().localPosition = {0.5f, 0, 0};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone enter Solid", "Solid enter Zone"}));
+    solid->GetTransform().localPosition = {5, 0, 0};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone exit Solid", "Solid exit Zone"}));
+    Physics::SetAutoSyncTransforms(true);
+}
+
 TEST_F(TriggerContactTest, ACrowdOfTriggersAndCollidersHearsWhatTestingEveryPairGives) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(-14.0f, 14.0f);

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -158,6 +160,87 @@ int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
     return bestIndex;
 }
 
+// The squared distance from `own` of the enemy whose object is `object`, as BestEnemyIndex works it out.
+float SquaredDistanceOf(engine::Vector3 own, const engine::GameObject& object) {
+    const engine::Transform& transform = object.GetTransform();
+    return (own - (object.Parent() == nullptr ? transform.localPosition : transform.Position())).SqrMagnitude();
+}
+
+// Every enemy's squared distance from `own` into squares[0..count), with the same bits as BestEnemyIndex's,
+// and the least of them in `least`; false when one of them is NaN. Four enemies are taken at a time where the
+// processor has four-wide floats (a group with an enemy under a parent one at a time).
+bool SquaredDistancesOfAll(engine::Vector3 own, const engine::GameObject* const* objects, int count, float* squares,
+                           float& least) {
+    least = std::numeric_limits<float>::infinity();
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 ownX = _mm_set1_ps(own.x);
+    const __m128 ownY = _mm_set1_ps(own.y);
+    const __m128 ownZ = _mm_set1_ps(own.z);
+    __m128 leastOfLanes = _mm_set1_ps(least);
+    __m128 unordered = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4) {
+        __m128 squared;
+        if (!unit_sweep::SquaredDistancesOfFour(ownX, ownY, ownZ, objects + i, squared)) {
+            squared = _mm_setr_ps(SquaredDistanceOf(own, *objects[i]), SquaredDistanceOf(own, *objects[i + 1]),
+                                  SquaredDistanceOf(own, *objects[i + 2]), SquaredDistanceOf(own, *objects[i + 3]));
+        }
+        _mm_storeu_ps(squares + i, squared);
+        leastOfLanes = _mm_min_ps(leastOfLanes, squared);
+        unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(squared, squared));
+    }
+    if (_mm_movemask_ps(unordered) != 0) return false;
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, leastOfLanes);
+    least = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+#endif
+    for (; i < count; ++i) {
+        const float squared = SquaredDistanceOf(own, *objects[i]);
+        if (std::isnan(squared)) return false;
+        squares[i] = squared;
+        least = std::min(least, squared);
+    }
+    return true;
+}
+
+// BestEnemyIndex's answer by way of the least distance: -1 for a NaN distance; otherwise, when an enemy of the
+// best rank (targetable, and for a ground-first seeker not flying) stands at the least distance of all, the
+// first such enemy in the list, which is the first of the best rank and the least distance, so BestEnemyIndex's
+// too. Only when every enemy at the least distance is of a lower rank does it take BestEnemyIndex itself.
+// Distances are compared as BestEnemyIndex compares them, by the root of the squared distance: squares that
+// differ can have the same root.
+int NearestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
+                      const std::vector<const engine::GameObject*>& enemyObjects, bool groundFirst) {
+    static thread_local std::vector<float> squares;
+    const int count = static_cast<int>(enemies.size());
+    if (squares.size() < enemies.size()) squares.resize(enemies.size());
+    float least = 0.0f;
+    if (!SquaredDistancesOfAll(own, enemyObjects.data(), count, squares.data(), least)) return -1;
+    Unit* const* const list = enemies.data();
+    const auto ofBestRank = [&](int index) {
+        const Unit& enemy = *list[index];
+        return enemy.Targetable() && !(groundFirst && enemy.AnimalType == UnitTypes::Flying);
+    };
+    const float nearest = std::sqrt(least);
+    const float* const squared = squares.data();
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 at = _mm_set1_ps(nearest);
+    for (; i + 4 <= count; i += 4) {
+        for (unsigned hits = static_cast<unsigned>(
+                 _mm_movemask_ps(_mm_cmpeq_ps(_mm_sqrt_ps(_mm_loadu_ps(squared + i)), at)));
+             hits != 0; hits &= hits - 1) {
+            const int index = i + std::countr_zero(hits);
+            if (ofBestRank(index)) return index;
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        if (std::sqrt(squared[i]) == nearest && ofBestRank(i)) return i;
+    }
+    return BestEnemyIndex(own, enemies, enemyObjects, groundFirst);
+}
+
 // Every pass of TargetSearch over the enemies as they stand now.
 int FullTargetSearch(const Unit& seeker, engine::Vector3 own, const std::vector<Unit*>& enemies, bool groundFirst,
                      std::vector<Unit::TargetCandidate>& scratch) {
@@ -216,7 +299,8 @@ Unit* Unit::FindTarget() {
 
     const engine::Vector3 own = Position();
     const bool groundFirst = AnimalType == UnitTypes::Meelee && !Environment().InFTUECutscene();
-    int chosenIndex = BestEnemyIndex(own, enemies, objects, groundFirst);
+    int chosenIndex = NearestEnemyIndex(own, enemies, objects, groundFirst);
+    assert(chosenIndex == BestEnemyIndex(own, enemies, objects, groundFirst));
     if (chosenIndex >= 0) {
         // The first pass of the full search ends here when its best enemy is in range or reachable.
         const Unit& best = *enemies[static_cast<std::size_t>(chosenIndex)];

@@ -123,8 +123,8 @@ int SkipNotNearer(engine::Vector3 own, const engine::GameObject* const* objects,
 // exactly those of Vector3::Distance, the root of the squared distance. The root rounds monotonically, so
 // an enemy whose squared distance is not below the best one's is not strictly nearer, and it can only win
 // by a better rank; against a best of the best rank it is passed over without reading more of it.
-int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
-                   const std::vector<const engine::GameObject*>& enemyObjects, bool groundFirst) {
+[[maybe_unused]] int BestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
+                                    const std::vector<const engine::GameObject*>& enemyObjects, bool groundFirst) {
     constexpr int bestPossibleRank = 0;
     // Read once: the calls in the loop cannot change the lists, but the compiler cannot know that.
     Unit* const* const list = enemies.data();
@@ -293,10 +293,55 @@ bool SquaredDistancesFromPlaces(engine::Vector3 own, const BattleDrive::EnemyPla
     return true;
 }
 
+// BestEnemyIndex over the enemies' squared distances as SquaredDistancesOfAll gives them (none of them NaN): the
+// same comparisons in the same order on the same values, with the passing over of enemies that cannot be nearer
+// reading the row of squares.
+int BestEnemyIndexOfSquares(const float* squares, Unit* const* list, int count, bool groundFirst) {
+    constexpr int bestPossibleRank = 0;
+    int bestIndex = -1;
+    int bestRank = 0;
+    float bestSquared = 0.0f;
+    float bestDistance = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        if (bestIndex >= 0 && bestRank == bestPossibleRank) {
+            // The first enemy from here whose square is not at least the best one's.
+#if defined(__SSE2__)
+            const __m128 best = _mm_set1_ps(bestSquared);
+            for (; i + 4 <= count; i += 4) {
+                const int stop = _mm_movemask_ps(_mm_cmpnge_ps(_mm_loadu_ps(squares + i), best));
+                if (stop != 0) {
+                    i += std::countr_zero(static_cast<unsigned>(stop));
+                    break;
+                }
+            }
+#endif
+            while (i < count && squares[i] >= bestSquared) ++i;
+            if (i == count) break;
+        }
+        const Unit& enemy = *list[i];
+        const float squared = squares[i];
+        const bool nearer = bestIndex < 0 || squared < bestSquared;
+        if (!nearer && bestRank == bestPossibleRank) continue;
+        const int rank = (enemy.Targetable() ? 0 : 2) + (groundFirst && enemy.AnimalType == UnitTypes::Flying ? 1 : 0);
+        if (bestIndex >= 0 && rank != bestRank) {
+            if (rank > bestRank) continue;
+        } else if (bestIndex >= 0) {
+            if (!nearer) continue;
+            const float distance = std::sqrt(squared);
+            if (!(distance < bestDistance)) continue;
+        }
+        bestIndex = i;
+        bestRank = rank;
+        bestSquared = squared;
+        bestDistance = std::sqrt(squared);
+    }
+    return bestIndex;
+}
+
 // BestEnemyIndex's answer by way of the least distance: -1 for a NaN distance; otherwise, when an enemy of the
 // best rank (targetable, and for a ground-first seeker not flying) stands at the least distance of all, the
 // first such enemy in the list, which is the first of the best rank and the least distance, so BestEnemyIndex's
-// too. Only when every enemy at the least distance is of a lower rank does it take BestEnemyIndex itself.
+// too. Only when every enemy at the least distance is of a lower rank does it take BestEnemyIndex's way.
 // Distances are compared as BestEnemyIndex compares them, by the root of the squared distance: squares that
 // differ can have the same root.
 int NearestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
@@ -342,7 +387,7 @@ int NearestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
     for (; i < count; ++i) {
         if (std::sqrt(squared[i]) == nearest && ofBestRank(i)) return i;
     }
-    return BestEnemyIndex(own, enemies, enemyObjects, groundFirst);
+    return BestEnemyIndexOfSquares(squared, list, count, groundFirst);
 }
 
 // Every pass of TargetSearch over the enemies as they stand now.

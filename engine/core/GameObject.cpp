@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlacementWrites.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -101,6 +102,7 @@ Transform& Transform::GetChild(int index) const { return _owner->Child(index)._t
 Vector3 Transform::PositionBelowParent() const { return PlacementOf(*Parent()).TransformPoint(localPosition); }
 
 void Transform::SetPosition(Vector3 world) {
+    CountPlacementWrite();
     const Transform* parent = Parent();
     localPosition = parent != nullptr ? PlacementOf(*parent).InverseTransformPoint(world) : world;
 }
@@ -134,6 +136,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject& self = *_owner;
     GameObject* newParent = parent != nullptr ? &parent->GetGameObject() : nullptr;
     if (newParent == self._parent) return;
+    CountPlacementWrite();
     for (GameObject* p = newParent; p != nullptr; p = p->_parent) {
         if (p == &self) {
             EngineLog::Error("Cannot make '" + self.Name() + "' a child of its own descendant");

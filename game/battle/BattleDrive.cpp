@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/PlacementWrites.h"
 #include "engine/core/Time.h"
 #include "game/units/Unit.h"
 
@@ -64,6 +65,7 @@ const std::vector<Unit*>& BattleDrive::EnemiesView(bool isPlayer) const {
     if (view.version != _version || view.frame != frame) {
         GetEnemies(isPlayer, view.units);
         view.objects.clear();  // filled again when it is asked for
+        view.placesPass = 0;
         view.version = _version;
         view.frame = frame;
     }
@@ -79,6 +81,23 @@ const std::vector<const engine::GameObject*>& BattleDrive::EnemyObjectsView(bool
         for (const Unit* unit : units) view.objects.push_back(&unit->GetGameObject());
     }
     return view.objects;
+}
+
+BattleDrive::EnemyPlaces BattleDrive::EnemyPlacesView(bool isPlayer) const {
+    if (_pass == 0) return {};
+    const std::size_t count = EnemiesView(isPlayer).size();
+    View& view = _views[isPlayer ? 1 : 0];
+    if (view.places.size() < 3 * count) view.places.resize(3 * count);
+    float* const rows = view.places.data();
+    const bool current = view.placesPass == _pass && view.placesWrites == engine::PlacementWrites();
+    return {rows, rows + count, rows + 2 * count, current};
+}
+
+void BattleDrive::TookEnemyPlaces(bool isPlayer) const {
+    if (_pass == 0) return;
+    View& view = _views[isPlayer ? 1 : 0];
+    view.placesPass = _pass;
+    view.placesWrites = engine::PlacementWrites();
 }
 
 std::vector<Unit*> BattleDrive::GetFriendlies(bool isPlayer) const {
@@ -100,6 +119,12 @@ void BattleDrive::FrameUpdate() {
 }
 
 void BattleDrive::PhysicsStep() {
+    // The copies of the enemies' places are kept for this pass only.
+    struct Pass {
+        std::uint64_t& current;
+        ~Pass() { current = 0; }
+    } const pass{_pass};
+    _pass = ++_passes;
     ForEachLive(_playerArmy, [](Unit& unit) { unit.OnFixedUpdate(); });
     ForEachLive(_enemyArmy, [](Unit& unit) { unit.OnFixedUpdate(); });
     if (_playerArmyUpdateIndex < 0 || _playerArmyUpdateIndex >= PlayerArmySize()) _playerArmyUpdateIndex = 0;

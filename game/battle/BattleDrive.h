@@ -41,6 +41,21 @@ public:
     [[nodiscard]] const std::vector<const engine::GameObject*>& EnemyObjectsView(bool isPlayer) const;
     [[nodiscard]] std::vector<Unit*> GetFriendlies(bool isPlayer) const;
 
+    // A copy of where EnemiesView's units stand, kept for the units' pass of a physics step (their
+    // OnFixedUpdate and the cycled acts): the x of each unit, then the y, then the z, each row as long as
+    // the view. `current` when the rows hold the places as they are now: taken in this pass, for this view,
+    // with no placement write since (engine::PlacementWrites). Otherwise, inside the pass, the rows are there
+    // to be filled, and whoever fills them with every unit's place (all of them at the root of the scene)
+    // calls TookEnemyPlaces; outside the pass the rows are null.
+    struct EnemyPlaces {
+        float* x = nullptr;
+        float* y = nullptr;
+        float* z = nullptr;
+        bool current = false;
+    };
+    [[nodiscard]] EnemyPlaces EnemyPlacesView(bool isPlayer) const;
+    void TookEnemyPlaces(bool isPlayer) const;
+
     [[nodiscard]] int PlayerArmySize() const { return static_cast<int>(_playerArmy.size()); }
     [[nodiscard]] int EnemyArmySize() const { return static_cast<int>(_enemyArmy.size()); }
     [[nodiscard]] int PlayerArmyUpdateIndex() const { return _playerArmyUpdateIndex; }
@@ -60,6 +75,9 @@ private:
     struct View {
         std::vector<Unit*> units;
         std::vector<const engine::GameObject*> objects;  // units[i]'s object at i
+        std::vector<float> places;                       // EnemyPlacesView's rows, one after the other
+        std::uint64_t placesPass = 0;                    // the pass they were taken in; 0: not taken
+        std::uint64_t placesWrites = 0;                  // engine::PlacementWrites() when they were taken
         std::uint64_t version = 0;
         std::int64_t frame = -1;
     };
@@ -68,6 +86,8 @@ private:
     std::vector<engine::Handle<Unit>> _enemyArmy;
     std::uint64_t _version = 1;  // changes with every change of the armies
     mutable View _views[2];      // index 1: the player's enemies
+    std::uint64_t _pass = 0;     // the units' pass under way, counted from 1; 0 outside one
+    std::uint64_t _passes = 0;
     int _playerArmyUpdateIndex = 0;
     int _enemyArmyUpdateIndex = 0;
 };

@@ -1,6 +1,7 @@
 // The two armies driven frame by frame and physics step by physics step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@ using testing_support::UnitFixture;
 class LabelledUnit final : public Unit {
 public:
     static inline std::vector<std::string>* acts = nullptr;
+    static inline std::function<void(LabelledUnit&)> inCycledAct;  // run in the cycled act, inside the units' pass
     std::string label;
     void Move() override {
         if (acts != nullptr) acts->push_back(label);
+        if (inCycledAct) inCycledAct(*this);
         Unit::Move();
     }
 };
@@ -39,6 +42,7 @@ protected:
     }
     void TearDown() override {
         LabelledUnit::acts = nullptr;
+        LabelledUnit::inCycledAct = nullptr;
         UnitFixture::TearDown();
     }
 
@@ -131,6 +135,39 @@ TEST_F(BattleDriveTest, TheEnemyObjectsAreThoseOfTheEnemiesInTheirOrder) {
     Step(0.02f);
     expectSame(true, 2);
     expectSame(false, 2);
+}
+
+// The copy of the enemies' places lives for one units' pass and only while nothing has been moved since it
+// was taken; a search in the pass reads an enemy where it has just been moved to.
+TEST_F(BattleDriveTest, TheEnemiesPlacesAreKeptForOnePassUntilAnObjectMoves) {
+    const BattleDrive& drive = battle->Drive();
+    EXPECT_EQ(drive.EnemyPlacesView(true).x, nullptr);  // outside the pass
+    int checks = 0;
+    LabelledUnit::inCycledAct = [&](LabelledUnit& unit) {
+        if (!unit.isPlayer) return;
+        ++checks;
+        ASSERT_NE(drive.EnemyPlacesView(true).x, nullptr);
+        // The nearest enemy steps up to the seeker: the first search reads it where it stands now and takes the
+        // copy, the second reads the copy.
+        const engine::Vector3 home = enemies[0]->Position();
+        enemies[0]->GetTransform().SetPosition(unit.Position() + engine::Vector3{0, 0, 1});
+        EXPECT_FALSE(drive.EnemyPlacesView(true).current);
+        EXPECT_EQ(unit.FindTarget(), enemies[0]);
+        EXPECT_TRUE(drive.EnemyPlacesView(true).current);
+        EXPECT_FALSE(drive.EnemyPlacesView(false).current);  // the other side's copy is apart
+        EXPECT_EQ(unit.FindTarget(), enemies[0]);
+        // Any move, of any object, ends the copy.
+        players[0]->GetTransform().SetPosition(players[0]->Position());
+        EXPECT_FALSE(drive.EnemyPlacesView(true).current);
+        EXPECT_EQ(unit.FindTarget(), enemies[0]);
+        enemies[0]->GetTransform().SetPosition({40, 0, 40});
+        EXPECT_EQ(unit.FindTarget(), enemies[1]);
+        enemies[0]->GetTransform().SetPosition(home);
+    };
+    Step(0.02f);
+    Step(0.02f);
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(drive.EnemyPlacesView(true).x, nullptr);
 }
 
 }  // namespace

@@ -138,6 +138,39 @@ TEST_F(UnitTargetingTest, ALongArmyIsSearchedAsAPlainScanWouldSearchIt) {
     }
 }
 
+// The nearest enemy of all may be of a lower rank (not targetable, or flying for a melee seeker): then the
+// first enemy of the best rank wins, also when it stands exactly as near further down a long army.
+TEST_F(UnitTargetingTest, ALongArmyGivesTheNearestOfTheBestRankWhenTheNearestOfAllIsOfALowerRank) {
+    struct Case {
+        std::string name;
+        UnitTypes seeker;
+        bool nearestFlies;  // otherwise it is not targetable
+        bool asNear;        // the best-ranked one stands at the same distance, not farther
+        int expected;
+    };
+    constexpr int count = 13;
+    constexpr int nearest = 2;
+    constexpr int bestRanked = 9;
+    for (const Case& c : {Case{"untargetable, one as near later", UnitTypes::Ranged, false, true, bestRanked},
+                          Case{"untargetable, the rest farther", UnitTypes::Ranged, false, false, bestRanked},
+                          Case{"a flyer for a melee seeker, one as near later", UnitTypes::Meelee, true, true, bestRanked},
+                          Case{"a flyer for a ranged seeker", UnitTypes::Ranged, true, true, nearest}}) {
+        SCOPED_TRACE(c.name);
+        battle->EraseArmies();
+        Unit& seeker = Spawn({.id = 1, .type = c.seeker}, true, {0, 0, 0});
+        std::vector<Unit*> enemies;
+        for (int i = 0; i < count; ++i) {
+            engine::Vector3 at{static_cast<float>(i) * 0.5f - 3.0f, 0, 9.0f + static_cast<float>(i % 4)};
+            if (i == nearest) at = {0, 0, 4};
+            if (i == bestRanked) at = c.asNear ? engine::Vector3{4, 0, 0} : engine::Vector3{0, 0, 6};
+            const UnitTypes type = i == nearest && c.nearestFlies ? UnitTypes::Flying : UnitTypes::Meelee;
+            enemies.push_back(&Spawn({.id = 2 + i, .type = type}, false, at));
+        }
+        if (!c.nearestFlies) enemies[nearest]->SetTargetable(false);
+        EXPECT_EQ(seeker.FindTarget(), enemies[static_cast<std::size_t>(c.expected)]);
+    }
+}
+
 #if defined(__SSE2__)
 // The four-wide squared distances against Vector3::SqrMagnitude of `own - position`, bit for bit: values
 // whose differences round, a negative zero, a difference of zero, and huge and tiny ones.

@@ -146,6 +146,7 @@ void Animator::Rebind() {
     for (const AnimatorLayer& layer : _controller->Layers()) {
         LayerRun run;
         run.current.state = layer.defaultState;
+        run.exitClocks.resize(layer.transitions.size());
         _layers.push_back(run);
     }
 }
@@ -654,7 +655,11 @@ void Animator::SetClock(int layer) {
     const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
     float exitAt = std::numeric_limits<float>::infinity();
     for (const int index : run.exitTimeCandidates) {
-        const float at = ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime);
+        LayerRun::ExitClockMemo& memo = run.exitClocks[static_cast<std::size_t>(index)];
+        if (!memo.known || memo.clip != run.clip) {
+            memo = {true, run.clip, ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime)};
+        }
+        const float at = memo.at;
         if (std::isnan(at)) return;
         exitAt = std::min(exitAt, at);
     }

@@ -127,6 +127,14 @@ private:
         // at or after eventFrom) passes no event. Valid for clockState at clockVersion (of the layer).
         int clockState = -1;
         std::uint64_t clockVersion = 0;
+        // By transition, the least time at which its exit time is reached in the clip it was worked out
+        // for (it depends on nothing else): SetClock needs it again after every parameter change.
+        struct ExitClockMemo {
+            bool known = false;
+            const AnimationClip* clip = nullptr;
+            float at = 0.0f;
+        };
+        std::vector<ExitClockMemo> exitClocks;
         float exitAt = 0.0f;
         float eventFrom = 0.0f;
         float nextEventAt = 0.0f;

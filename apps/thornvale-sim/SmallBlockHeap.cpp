@@ -4,7 +4,8 @@
 // runs one battle after another and then ends its process, so it takes its small blocks from size
 // classes of 16 bytes up to 1 KiB, carved out of 64 KiB slabs of one reserved address range and kept on
 // per-thread free lists once freed; a block freed on another thread joins that thread's lists. Larger
-// blocks, and every block when the range cannot be reserved, come from malloc.
+// blocks, and every block when the range cannot be reserved, come from malloc. The range asks for large
+// pages where the system gives them on request.
 //
 // Only the plain forms of new and delete are replaced: the aligned forms keep the library's, which never
 // see these blocks. Builds with a sanitizer keep the library's heap, so its checks stay whole.
@@ -44,8 +45,16 @@ bool g_reserved = false;
 
 void Reserve() {
     g_reserved = true;
-    void* range = mmap(nullptr, RangeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (range != MAP_FAILED) g_base = static_cast<char*>(range);
+    // Started on a 2 MiB boundary and offered to the kernel for large pages: a battle's blocks then
+    // fill a few large pages rather than thousands of small ones (fewer page faults and TLB misses).
+    // Without large pages the advice is ignored and the range is used as before.
+    constexpr std::size_t Huge = std::size_t{2} << 20;
+    void* range = mmap(nullptr, RangeBytes + Huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (range != MAP_FAILED) {
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(range) + Huge - 1) & ~(Huge - 1);
+        g_base = reinterpret_cast<char*>(at);
+        madvise(g_base, RangeBytes, MADV_HUGEPAGE);
+    }
 }
 
 void* Allocate(std::size_t size) {

@@ -345,6 +345,18 @@ void World::MergeJoiningPlaces(int callback) {
         joining.clear();
         return;
     }
+    // Most passes have only a few joiners among many places: each goes in at its own place (a move of the
+    // places after it), where a merge would step through every place.
+    if (joining.size() <= 8) {
+        auto from = places.begin();
+        for (const std::size_t place : joining) {
+            from = std::lower_bound(from, places.end(), place);
+            if (from == places.end() || *from != place) from = places.insert(from, place);
+            ++from;
+        }
+        joining.clear();
+        return;
+    }
     _mergedPlaces.clear();
     std::set_union(places.begin(), places.end(), joining.begin(), joining.end(), std::back_inserter(_mergedPlaces));
     _mergedPlaces.erase(std::unique(_mergedPlaces.begin(), _mergedPlaces.end()), _mergedPlaces.end());

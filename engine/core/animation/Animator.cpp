@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -48,11 +49,12 @@ bool ForEachDueEvent(const AnimationClip& clip, float from, float to, bool fresh
     return true;
 }
 
+// The listeners from the component at `from` on, as they stand.
 template <typename Listener, typename Call>
-void CallListeners(Component& owner, Call&& call) {
+void CallListenersFrom(Component& owner, std::size_t from, Call&& call) {
     GameObject& object = owner.GetGameObject();
     Handle<Component> self(&owner);
-    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    for (std::size_t i = from; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
         if (auto* listener = InterfaceCast<Listener>(*c)) {
@@ -61,7 +63,54 @@ void CallListeners(Component& owner, Call&& call) {
         }
     }
 }
+
+std::uint64_t LastComponentId(const GameObject& object) {
+    const auto& components = object.Components();
+    return components.empty() ? 0 : components.back()->InstanceId();
+}
 }  // namespace
+
+// The same calls as a walk over every component of the object, through the listeners found last time.
+template <typename Listener, typename Call>
+void Animator::CallListeners(ListenerCache& cache, Call&& call) {
+    GameObject& object = GetGameObject();
+    const auto& components = object.Components();
+    if (cache.size != components.size() || cache.lastId != LastComponentId(object)) {
+        cache.size = components.size();
+        cache.lastId = LastComponentId(object);
+        cache.count = 0;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Listener* listener = InterfaceCast<Listener>(*components[i]);
+            if (listener == nullptr) continue;
+            if (cache.count == ListenerCache::Few) {
+                cache.count = ListenerCache::Many;
+                break;
+            }
+            cache.index[cache.count] = static_cast<std::uint32_t>(i);
+            cache.listener[cache.count++] = listener;
+        }
+    }
+    if (cache.count == 0) return;
+    if (cache.count == ListenerCache::Many) {
+        CallListenersFrom<Listener>(*this, cache.index[0], call);
+        return;
+    }
+    // A listener may make the cache again: what is walked is a copy.
+    const ListenerCache known = cache;
+    Handle<Component> self(this);
+    for (std::uint32_t k = 0; k < known.count; ++k) {
+        const std::size_t i = known.index[k];
+        Component* c = components[i].get();
+        if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
+        call(*static_cast<Listener*>(known.listener[k]));
+        if (self.Get() == nullptr) return;
+        // A listener that changed the object's components: the rest as they now stand.
+        if (components.size() != known.size || LastComponentId(object) != known.lastId) {
+            CallListenersFrom<Listener>(*this, i + 1, call);
+            return;
+        }
+    }
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -97,6 +146,7 @@ void Animator::Rebind() {
     for (const AnimatorLayer& layer : _controller->Layers()) {
         LayerRun run;
         run.current.state = layer.defaultState;
+        run.exitClocks.resize(layer.transitions.size());
         _layers.push_back(run);
     }
 }
@@ -605,7 +655,11 @@ void Animator::SetClock(int layer) {
     const AnimatorLayer& definition = _controller->Layers()[static_cast<std::size_t>(layer)];
     float exitAt = std::numeric_limits<float>::infinity();
     for (const int index : run.exitTimeCandidates) {
-        const float at = ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime);
+        LayerRun::ExitClockMemo& memo = run.exitClocks[static_cast<std::size_t>(index)];
+        if (!memo.known || memo.clip != run.clip) {
+            memo = {true, run.clip, ExitClock(run.clip, definition.transitions[static_cast<std::size_t>(index)].exitTime)};
+        }
+        const float at = memo.at;
         if (std::isnan(at)) return;
         exitAt = std::min(exitAt, at);
     }
@@ -815,21 +869,24 @@ bool Animator::RunOn(int layer, Playing& playing, float delta) {
 
 void Animator::SendEvent(int index) {
     Handle<Animator> self(this);
-    CallListeners<IAnimationEventListener>(*this, [&](IAnimationEventListener& l) { l.OnAnimationEvent(index); });
-    if (self.Get() == nullptr) return;
+    CallListeners<IAnimationEventListener>(_eventListeners,
+                                           [&](IAnimationEventListener& l) { l.OnAnimationEvent(index); });
+    if (self.Get() == nullptr || !_eventCallback) return;
     const std::function<void(int)> callback = _eventCallback;  // it may replace itself
-    if (callback) callback(index);
+    callback(index);
 }
 
 void Animator::NotifyState(int layer, const Playing& playing, bool enter) {
     if (playing.state < 0 || !_controller) return;
     const std::shared_ptr<const AnimatorController> keep = _controller;  // the info's name lives in it
-    const AnimatorStateInfo info = InfoOf(layer, playing);
-    CallListeners<IAnimatorStateListener>(*this, [&](IAnimatorStateListener& l) {
+    // Worked out for the first listener (most objects have none), then the same for the rest.
+    std::optional<AnimatorStateInfo> info;
+    CallListeners<IAnimatorStateListener>(_stateListeners, [&](IAnimatorStateListener& l) {
+        if (!info) info = InfoOf(layer, playing);
         if (enter) {
-            l.OnStateEnter(*this, info, layer);
+            l.OnStateEnter(*this, *info, layer);
         } else {
-            l.OnStateExit(*this, info, layer);
+            l.OnStateExit(*this, *info, layer);
         }
     });
 }

@@ -127,6 +127,14 @@ private:
         // at or after eventFrom) passes no event. Valid for clockState at clockVersion (of the layer).
         int clockState = -1;
         std::uint64_t clockVersion = 0;
+        // By transition, the least time at which its exit time is reached in the clip it was worked out
+        // for (it depends on nothing else): SetClock needs it again after every parameter change.
+        struct ExitClockMemo {
+            bool known = false;
+            const AnimationClip* clip = nullptr;
+            float at = 0.0f;
+        };
+        std::vector<ExitClockMemo> exitClocks;
         float exitAt = 0.0f;
         float eventFrom = 0.0f;
         float nextEventAt = 0.0f;
@@ -217,6 +225,21 @@ private:
     void SendEvent(int index);
     void NotifyState(int layer, const Playing& playing, bool enter);
 
+    // The listeners of one kind on the animator's object, as last looked for: the same while the object's
+    // component list keeps its length and its last component (components are only appended or taken
+    // out, and ids are never reused).
+    struct ListenerCache {
+        static constexpr std::uint32_t Few = 4;
+        static constexpr std::uint32_t Many = Few + 1;  // more than Few: the list is walked from index[0]
+        std::size_t size = ~std::size_t{0};
+        std::uint64_t lastId = 0;
+        std::uint32_t count = 0;
+        std::array<std::uint32_t, Few> index{};
+        std::array<void*, Few> listener{};
+    };
+    template <typename Listener, typename Call>
+    void CallListeners(ListenerCache& cache, Call&& call);
+
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Parameter> _parameters;
     // By the low bits of a hash, 1 + the index of the first declared parameter with that hash (0: none
@@ -225,6 +248,8 @@ private:
     std::array<std::uint8_t, ParameterSlots> _parameterSlots{};
     std::vector<LayerRun> _layers;
     std::function<void(int)> _eventCallback;
+    ListenerCache _eventListeners;
+    ListenerCache _stateListeners;
     HookId _hook;
     std::uint64_t _generation = 0;  // changes whenever a state starts outside the run of a layer
     std::uint64_t _parameterVersion = 0;  // changes whenever a parameter a transition reads changes

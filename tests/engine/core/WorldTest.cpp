@@ -394,6 +394,50 @@ TEST_F(WorldTest, ComponentsThatRunAgainDuringAPassJoinItAheadOfTheCallerAndTheN
                                                    "u:LateUpdate"}));
 }
 
+TEST_F(WorldTest, ComponentsBackOnRunInTheirPlacesHoweverManyComeBackAtOnce) {
+    std::vector<Recorder*> all;
+    for (int i = 0; i < 14; ++i) {
+        const std::string id = i < 10 ? "r0" + std::to_string(i) : "r" + std::to_string(i);
+        all.push_back(world.CreateGameObject(id)->AddComponent<Recorder>(&events, id));
+    }
+    Step();
+    const auto updated = [&] {
+        std::vector<std::string> out;
+        for (const std::string& e : events) {
+            if (e.ends_with(":Update")) out.push_back(e.substr(0, e.size() - 7));
+        }
+        events.clear();
+        return out;
+    };
+    // What runs, in the order the components were made.
+    const auto running = [&] {
+        std::vector<std::string> out;
+        for (Recorder* r : all) {
+            if (r->IsActiveAndEnabled()) out.push_back(r->id);
+        }
+        return out;
+    };
+    for (int i = 1; i < 13; ++i) all[static_cast<std::size_t>(i)]->SetEnabled(false);
+    Step();
+    events.clear();
+    // A few back at once (some twice, one from its object), then many (more than a few, among the few).
+    for (int i : {7, 3, 3, 11}) all[static_cast<std::size_t>(i)]->SetEnabled(true);
+    all[5]->GetGameObject().SetActive(false);
+    all[5]->SetEnabled(true);
+    all[5]->GetGameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(updated(), running());
+    EXPECT_EQ(running().size(), 6u);
+    for (int i = 1; i < 13; ++i) all[static_cast<std::size_t>(i)]->SetEnabled(true);
+    all[9]->SetEnabled(false);
+    all[9]->SetEnabled(true);
+    Step();
+    EXPECT_EQ(updated(), running());
+    EXPECT_EQ(running().size(), 14u);
+    Step();
+    EXPECT_EQ(updated(), running());
+}
+
 TEST_F(WorldTest, TouchPhasesAdvanceFrameByFrame) {
     InputSystem& input = world.Input();
     input.InjectTouchBegan(3, {10, 20});

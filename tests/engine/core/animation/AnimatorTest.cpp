@@ -1,6 +1,7 @@
 #include "engine/core/animation/Animator.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -473,6 +474,71 @@ TEST_F(AnimatorTest, EventsReachEnabledListenersAndTheCallback) {
     StepFrames(3, Frame);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(called, (std::vector<int>{0}));
+}
+
+// A listener that notes what it hears under its tag, and may act once on its next event.
+struct Ear : Component, IAnimationEventListener, IAnimatorStateListener {
+    Ear(std::vector<std::string>* heard_, std::string tag_) : heard(heard_), tag(std::move(tag_)) {}
+    void OnAnimationEvent(int index) override {
+        heard->push_back(tag + " event " + std::to_string(index));
+        if (onEvent) std::exchange(onEvent, nullptr)();
+    }
+    void OnStateEnter(Animator&, const AnimatorStateInfo& state, int layer) override {
+        if (layer == Actions) heard->push_back(tag + " enter " + std::string(state.name));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& state, int layer) override {
+        if (layer == Actions) heard->push_back(tag + " exit " + std::string(state.name));
+    }
+    std::vector<std::string>* heard;
+    std::string tag;
+    std::function<void()> onEvent;
+};
+
+TEST_F(AnimatorTest, EachEventAndStateChangeReachesTheListenersTheObjectHasThen) {
+    log->SetEnabled(false);
+    Lines heard;
+    // One attack (Idle -> Attack, its hit, back to Idle) and what the listeners heard of it, tag by tag.
+    const auto attack = [&](std::vector<std::string> tags) {
+        animator->SetTrigger("Attack");
+        StepFrames(8, Frame);
+        Lines expected;
+        for (const char* what : {"exit Idle", "enter Attack", "event 0", "exit Attack", "enter Idle"}) {
+            for (const std::string& tag : tags) expected.push_back(tag + " " + what);
+        }
+        return std::pair{std::exchange(heard, {}), expected};
+    };
+    auto* a = object->AddComponent<Ear>(&heard, "a");
+    // Added by a listener during the hit: heard at once, after the one that added it.
+    Ear* b = nullptr;
+    a->onEvent = [&] { b = object->AddComponent<Ear>(&heard, "b"); };
+    animator->SetTrigger("Attack");
+    StepFrames(8, Frame);
+    EXPECT_EQ(heard, (Lines{"a exit Idle", "a enter Attack", "a event 0", "b event 0", "a exit Attack",
+                            "b exit Attack", "a enter Idle", "b enter Idle"}));
+    heard.clear();
+    ASSERT_NE(b, nullptr);
+
+    a->SetEnabled(false);
+    auto [onlyB, expectedB] = attack({"b"});
+    EXPECT_EQ(onlyB, expectedB);
+
+    // b goes (not heard once destroyed, then taken out), a is back, and more listeners than a few.
+    World::Destroy(b);
+    a->SetEnabled(true);
+    for (const char* tag : {"c", "d", "e", "f", "g"}) object->AddComponent<Ear>(&heard, tag);
+    auto [many, expectedMany] = attack({"a", "c", "d", "e", "f", "g"});
+    EXPECT_EQ(many, expectedMany);
+    EXPECT_EQ(object->GetComponents<Ear>().size(), 6u);
+
+    // A listener switched off by the one before it is not heard from that call on.
+    Ear* c = object->GetComponents<Ear>()[1];
+    a->onEvent = [&] { c->SetEnabled(false); };
+    animator->SetTrigger("Attack");
+    StepFrames(3, Frame);
+    EXPECT_EQ(std::exchange(heard, {}), (Lines{"a exit Idle", "c exit Idle", "d exit Idle", "e exit Idle", "f exit Idle",
+                                               "g exit Idle", "a enter Attack", "c enter Attack", "d enter Attack",
+                                               "e enter Attack", "f enter Attack", "g enter Attack", "a event 0",
+                                               "d event 0", "e event 0", "f event 0", "g event 0"}));
 }
 
 TEST_F(AnimatorTest, WithoutAControllerParametersAreKeptAndNothingPlays) {

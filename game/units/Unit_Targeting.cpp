@@ -87,6 +87,12 @@ engine::Vector3 WorldPosition(const Unit& unit) {
     return object.Parent() == nullptr ? object.GetTransform().localPosition : unit.Position();
 }
 
+// An enemy's rank in the target search, lower is better: a targetable one first, then (for a ground-first
+// seeker) a ground one. 0 is the best rank.
+int EnemyRank(const Unit& enemy, bool groundFirst) {
+    return (enemy.Targetable() ? 0 : 2) + (groundFirst && enemy.AnimalType == UnitTypes::Flying ? 1 : 0);
+}
+
 // From `from` on, the first enemy that is not at the root of the scene or whose squared distance is not
 // at least `bestSquared` (a nearer one, or NaN); `count` when there is none. No call in the loop, so the
 // values stay in registers. Four enemies are taken at a time where the processor has four-wide floats:
@@ -144,8 +150,7 @@ int SkipNotNearer(engine::Vector3 own, const engine::GameObject* const* objects,
         if (std::isnan(squared)) return -1;
         const bool nearer = bestIndex < 0 || squared < bestSquared;
         if (!nearer && bestRank == bestPossibleRank) continue;
-        // Lower is better: a targetable one first, then (for a ground-first seeker) a ground one.
-        const int rank = (enemy.Targetable() ? 0 : 2) + (groundFirst && enemy.AnimalType == UnitTypes::Flying ? 1 : 0);
+        const int rank = EnemyRank(enemy, groundFirst);
         if (bestIndex >= 0 && rank != bestRank) {
             if (rank > bestRank) continue;
         } else if (bestIndex >= 0) {
@@ -322,7 +327,7 @@ int BestEnemyIndexOfSquares(const float* squares, Unit* const* list, int count, 
         const float squared = squares[i];
         const bool nearer = bestIndex < 0 || squared < bestSquared;
         if (!nearer && bestRank == bestPossibleRank) continue;
-        const int rank = (enemy.Targetable() ? 0 : 2) + (groundFirst && enemy.AnimalType == UnitTypes::Flying ? 1 : 0);
+        const int rank = EnemyRank(enemy, groundFirst);
         if (bestIndex >= 0 && rank != bestRank) {
             if (rank > bestRank) continue;
         } else if (bestIndex >= 0) {
@@ -368,7 +373,7 @@ int NearestEnemyIndex(engine::Vector3 own, const std::vector<Unit*>& enemies,
     Unit* const* const list = enemies.data();
     const auto ofBestRank = [&](int index) {
         const Unit& enemy = *list[index];
-        return enemy.Targetable() && !(groundFirst && enemy.AnimalType == UnitTypes::Flying);
+        return EnemyRank(enemy, groundFirst) == 0;
     };
     const float nearest = std::sqrt(least);
     const float* const squared = squares.data();

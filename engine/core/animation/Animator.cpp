@@ -64,45 +64,26 @@ void CallListenersFrom(Component& owner, std::size_t from, Call&& call) {
     }
 }
 
-std::uint64_t LastComponentId(const GameObject& object) {
-    const auto& components = object.Components();
-    return components.empty() ? 0 : components.back()->InstanceId();
-}
 }  // namespace
 
-// The same calls as a walk over every component of the object, through the listeners found last time.
 template <typename Listener, typename Call>
-void Animator::CallListeners(ListenerCache& cache, Call&& call) {
+void Animator::CallListeners(ComponentListeners<Listener>& cache, Call&& call) {
     GameObject& object = GetGameObject();
     const auto& components = object.Components();
-    if (cache.size != components.size() || cache.lastId != LastComponentId(object)) {
-        cache.size = components.size();
-        cache.lastId = LastComponentId(object);
-        cache.count = 0;
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            Listener* listener = InterfaceCast<Listener>(*components[i]);
-            if (listener == nullptr) continue;
-            if (cache.count == ListenerCache::Few) {
-                cache.count = ListenerCache::Many;
-                break;
-            }
-            cache.index[cache.count] = static_cast<std::uint32_t>(i);
-            cache.listener[cache.count++] = listener;
-        }
-    }
+    cache.Refresh(object);
     if (cache.count == 0) return;
-    if (cache.count == ListenerCache::Many) {
+    if (cache.count == ComponentListeners<Listener>::Many) {
         CallListenersFrom<Listener>(*this, cache.index[0], call);
         return;
     }
     // A listener may make the cache again: what is walked is a copy.
-    const ListenerCache known = cache;
+    const ComponentListeners<Listener> known = cache;
     Handle<Component> self(this);
     for (std::uint32_t k = 0; k < known.count; ++k) {
         const std::size_t i = known.index[k];
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled() || c->IsPendingDestroy()) continue;
-        call(*static_cast<Listener*>(known.listener[k]));
+        call(*known.listener[k]);
         if (self.Get() == nullptr) return;
         // A listener that changed the object's components: the rest as they now stand.
         if (components.size() != known.size || LastComponentId(object) != known.lastId) {

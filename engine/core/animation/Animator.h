@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentListeners.h"
 #include "engine/core/World.h"
 #include "engine/core/animation/AnimationClip.h"
 #include "engine/core/animation/AnimationEventListener.h"
@@ -225,20 +226,9 @@ private:
     void SendEvent(int index);
     void NotifyState(int layer, const Playing& playing, bool enter);
 
-    // The listeners of one kind on the animator's object, as last looked for: the same while the object's
-    // component list keeps its length and its last component (components are only appended or taken
-    // out, and ids are never reused).
-    struct ListenerCache {
-        static constexpr std::uint32_t Few = 4;
-        static constexpr std::uint32_t Many = Few + 1;  // more than Few: the list is walked from index[0]
-        std::size_t size = ~std::size_t{0};
-        std::uint64_t lastId = 0;
-        std::uint32_t count = 0;
-        std::array<std::uint32_t, Few> index{};
-        std::array<void*, Few> listener{};
-    };
+    // The same calls as a walk over every component of the object, through the listeners found last time.
     template <typename Listener, typename Call>
-    void CallListeners(ListenerCache& cache, Call&& call);
+    void CallListeners(ComponentListeners<Listener>& cache, Call&& call);
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Parameter> _parameters;
@@ -248,8 +238,8 @@ private:
     std::array<std::uint8_t, ParameterSlots> _parameterSlots{};
     std::vector<LayerRun> _layers;
     std::function<void(int)> _eventCallback;
-    ListenerCache _eventListeners;
-    ListenerCache _stateListeners;
+    ComponentListeners<IAnimationEventListener> _eventListeners;
+    ComponentListeners<IAnimatorStateListener> _stateListeners;
     HookId _hook;
     std::uint64_t _generation = 0;  // changes whenever a state starts outside the run of a layer
     std::uint64_t _parameterVersion = 0;  // changes whenever a parameter a transition reads changes

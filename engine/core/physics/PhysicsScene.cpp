@@ -62,13 +62,6 @@ void NotifyFrom(GameObject& object, std::size_t from, Collider& other, bool ente
     }
 }
 
-// Components are only ever appended to an object's list or taken out of it, and instance ids are never
-// reused: a list of the same length whose last component is the same one is the same list.
-std::uint64_t LastComponentId(const GameObject& object) {
-    const auto& components = object.Components();
-    return components.empty() ? 0 : components.back()->InstanceId();
-}
-
 }  // namespace
 
 // Sends one contact change to the listeners on `self`'s object; `other` is the far side. The listening
@@ -90,22 +83,7 @@ void PhysicsScene::Notify(Collider& self, Collider& other, bool enter) {
         if (first < components.size()) NotifyFrom(object, first, other, enter);
         return;
     }
-    if (cache->object != &object || cache->size != components.size() || cache->lastId != LastComponentId(object)) {
-        cache->object = &object;
-        cache->size = components.size();
-        cache->lastId = LastComponentId(object);
-        cache->count = 0;
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            auto* listener = InterfaceCast<ITriggerListener>(*components[i]);
-            if (listener == nullptr) continue;
-            if (cache->count == ListenerCache::Few) {
-                cache->count = ListenerCache::Many;
-                break;
-            }
-            cache->index[cache->count] = static_cast<std::uint32_t>(i);
-            cache->listener[cache->count++] = listener;
-        }
-    }
+    cache->Refresh(object);
     if (cache->count == 0) return;
     if (cache->count == ListenerCache::Many) {
         NotifyFrom(object, cache->index[0], other, enter);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentListeners.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/core/physics/Bounds.h"
@@ -161,18 +162,8 @@ private:
     Pair* FindPair(std::uint64_t a, std::uint64_t b);
     static void ReleaseIfIdle(PhysicsScene* scene);
     void Notify(Collider& self, Collider& other, bool enter);
-    // The trigger listeners among an object's components, found when its list of components was as
-    // `size` and `lastId` (the last one's instance id) say; kept by slot across colliders.
-    struct ListenerCache {
-        static constexpr std::uint32_t Few = 4;
-        static constexpr std::uint32_t Many = Few + 1;  // more than Few: index[0] is the first of them
-        const GameObject* object = nullptr;
-        std::size_t size = 0;
-        std::uint64_t lastId = 0;
-        std::uint32_t count = 0;
-        std::uint32_t index[Few] = {};
-        ITriggerListener* listener[Few] = {};
-    };
+    // The trigger listeners of a collider's object, kept by slot across colliders.
+    using ListenerCache = ComponentListeners<ITriggerListener>;
     std::vector<ListenerCache> _listeners;
 
     World* _world;

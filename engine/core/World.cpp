@@ -395,13 +395,40 @@ void World::RunStarts() {
     // The pass goes up the queue as a scan of it would, but only through the candidates: the others are
     // not ready. One that becomes ready during the pass at a place the pass has not reached yet joins the
     // heap and is visited in its turn; one at or behind that place waits for the next pass.
+    // The candidates held at the start are walked in place order (they are pushed as components wake, so
+    // the heap is nearly always in order already), the ones that join during the pass from the heap; the
+    // walk reads ahead the components it is about to look at.
+    std::vector<std::size_t> order;
+    order.swap(_startCandidates);
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+    const auto readAhead = [&](std::size_t k, bool object) {
+        if (k >= order.size() || order[k] >= _startQueue.size()) return;
+        const Component* c = _startQueue[order[k]];
+        if (c == nullptr) return;
+        if (object) {
+            if (c->_gameObject != nullptr) __builtin_prefetch(&c->_gameObject->_activeInHierarchy);
+        } else {
+            __builtin_prefetch(c);
+            __builtin_prefetch(&c->_started);
+        }
+    };
     bool startedAny = false;
     bool visitedAny = false;
     _startPassRunning = true;
-    while (!_startCandidates.empty()) {
-        std::pop_heap(_startCandidates.begin(), _startCandidates.end(), std::greater<>());
-        const std::size_t at = _startCandidates.back();
-        _startCandidates.pop_back();
+    std::size_t next = 0;
+    for (;;) {
+        std::size_t at = 0;
+        if (!_startCandidates.empty() && (next == order.size() || _startCandidates.front() < order[next])) {
+            std::pop_heap(_startCandidates.begin(), _startCandidates.end(), std::greater<>());
+            at = _startCandidates.back();
+            _startCandidates.pop_back();
+        } else if (next < order.size()) {
+            at = order[next++];
+            readAhead(next + 3, false);
+            readAhead(next + 1, true);
+        } else {
+            break;
+        }
         if (visitedAny && at <= _startPassAt) continue;  // a repeat
         visitedAny = true;
         _startPassAt = at;
@@ -413,6 +440,9 @@ void World::RunStarts() {
             c->Start();
         }
     }
+    // Every joiner was taken from the heap: the candidates' storage goes back for the next pass.
+    order.clear();
+    order.swap(_startCandidates);
     _startPassRunning = false;
     for (const std::size_t at : _startCandidatesLater) _startCandidates.push_back(at);
     _startCandidatesLater.clear();

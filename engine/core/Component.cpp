@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoppedRunning.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ World& Component::GetWorld() const { return _gameObject->GetWorld(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) return;
     _enabled = enabled;
+    if (!enabled) detail::NoteMayHaveStoppedRunning();
     if (enabled && _gameObject != nullptr) _gameObject->GetWorld().MarkMayBeReady(*this);
     if (_gameObject == nullptr || !_awoken || _destroyed || !_gameObject->ActiveInHierarchy()) return;
     if (enabled) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PlacementWrites.h"
+#include "engine/core/StoppedRunning.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -28,6 +29,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = _activeSelf && (_parent == nullptr || _parent->_activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the children already agree with this object
     _activeInHierarchy = active;
+    if (!active) detail::NoteMayHaveStoppedRunning();
     if (active) _world->MarkStartCandidates(*this);  // its waiting components may now start
     for (const auto& child : _children) child->RefreshActiveInHierarchy();
 }

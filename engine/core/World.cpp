@@ -12,11 +12,21 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoppedRunning.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
+// Per frame-callback list, the world whose last pass over it found every place running and had none
+// stop during it, with the count of components that may have stopped running when that pass began (see
+// ForEachFrameBehaviour). Kept here rather than in the world: one world runs at a time, and a pass of
+// another world's list only makes the next pass of this one look at its places again.
+struct TrustedPass {
+    const World* world = nullptr;
+    std::uint64_t stopped = 0;
+};
+TrustedPass trustedPasses[Component::FrameCallbackCount];
 // Every world alive, in the order they were made; the current one is the newest. Worlds need not end in
 // the reverse order they were made (a test's world may outlive one a service made inside it).
 std::vector<World*>& LiveWorlds() {
@@ -54,6 +64,9 @@ World::World()
 
 World::~World() {
     _tearingDown = true;
+    for (TrustedPass& trusted : trustedPasses) {
+        if (trusted.world == this) trusted = {};
+    }
     for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
         for (std::size_t i = 0; i < scene->_roots.size(); ++i) Teardown(*scene->_roots[i]);
     }
@@ -253,6 +266,12 @@ void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
     const std::vector<Component*>& list = _frameBehaviours[callback];
     std::vector<std::size_t>& places = _runningPlaces[callback];
     const std::vector<std::size_t>& joining = _joiningPlaces[callback];
+    // Every place ran in the last pass, which began at this count of components that may have stopped
+    // running, and none may have since: until one may, they run without being looked at.
+    const std::uint64_t stopped = detail::stoppedRunningCount;
+    TrustedPass& lastPass = trustedPasses[callback];
+    bool trusted = joining.empty() && lastPass.world == this && lastPass.stopped == stopped;
+    lastPass = {};
     if (!joining.empty()) MergeJoiningPlaces(callback);
 #ifndef NDEBUG
     CheckRunningPlaces(callback);
@@ -274,9 +293,16 @@ void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
     while (next < listed) {
         const std::size_t at = places[next++];
         Component* c = list[at];
-        if (!runs(c)) continue;  // leaves the places
-        places[kept++] = at;
-        call(*c);
+        if (trusted) {
+            assert(runs(c));
+            kept = next;
+            call(*c);
+            trusted = detail::stoppedRunningCount == stopped;
+        } else {
+            if (!runs(c)) continue;  // leaves the places
+            places[kept++] = at;
+            call(*c);
+        }
         if (!joining.empty()) {
             joined = true;
             last = at;
@@ -317,6 +343,9 @@ void World::ForEachFrameBehaviour(Component::FrameCallback callback, F&& call) {
         }
     }
     places.resize(kept);
+    // The places kept were all found running in this pass: if none may have stopped since it began, the
+    // next pass may take them as they are.
+    if (!joined && joining.empty() && detail::stoppedRunningCount == stopped) lastPass = {this, stopped};
 }
 
 void World::MarkMayRun(Component& component) {
@@ -583,6 +612,7 @@ void World::EnableComponent(Component& component) {
 }
 
 void World::DisableComponent(Component& component) {
+    detail::NoteMayHaveStoppedRunning();
     if (!component._enableCalled) return;
     component._enableCalled = false;
     component.OnDisable();
@@ -639,6 +669,7 @@ void World::DestroyImmediate(GameObject* object) {
 
 void World::TeardownComponent(Component& component) {
     if (component._destroyed) return;
+    detail::NoteMayHaveStoppedRunning();
     DisableComponent(component);
     StopRoutinesOf(&component);
     component._destroyed = true;
@@ -730,7 +761,10 @@ void World::CompactLists() {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->_worldSlots[k] = i;
     }
-    for (int k = 0; k < Component::FrameCallbackCount; ++k) RebuildRunningPlaces(k);
+    for (int k = 0; k < Component::FrameCallbackCount; ++k) {
+        RebuildRunningPlaces(k);
+        if (trustedPasses[k].world == this) trustedPasses[k] = {};
+    }
     RestoreStartCandidates(held);
 }
 

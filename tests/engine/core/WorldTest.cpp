@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -392,6 +394,93 @@ TEST_F(WorldTest, ComponentsThatRunAgainDuringAPassJoinItAheadOfTheCallerAndTheN
                                                    "q:Update", "t:Update", "r:Update", "s:Update", "u:Update",
                                                    "q:LateUpdate", "t:LateUpdate", "r:LateUpdate", "s:LateUpdate",
                                                    "u:LateUpdate"}));
+}
+
+// After frames in which nothing stopped running, a pass takes its components without looking at each:
+// every way of stopping, between frames and during a pass, must still keep the stopped one from its call.
+TEST_F(WorldTest, AfterSteadyFramesEveryWayOfStoppingStillKeepsAComponentFromItsUpdate) {
+    struct Stopper final : Component {
+        std::vector<std::string>* events = nullptr;
+        std::function<void()> action;
+        explicit Stopper(std::vector<std::string>* e) : events(e) {}
+        void Update() override {
+            events->push_back("t:Update");
+            if (action) std::exchange(action, nullptr)();
+        }
+    };
+    GameObject* inactiveParent = world.CreateGameObject("Off");
+    inactiveParent->SetActive(false);
+    GameObject* parent = world.CreateGameObject("Parent");
+    std::vector<Recorder*> r;
+    const auto add = [&](const std::string& id, GameObject* under = nullptr) {
+        r.push_back(world.CreateGameObject(id, under)->AddComponent<Recorder>(&events, id));
+    };
+    add("a");
+    add("b");
+    add("c");
+    add("d");
+    auto* t = world.CreateGameObject("T")->AddComponent<Stopper>(&events);
+    add("e");
+    add("f");
+    add("g", parent);
+    add("h");
+    const auto updates = [&] {
+        std::vector<std::string> out;
+        for (const std::string& e : events) {
+            if (e.ends_with(":Update")) out.push_back(e.substr(0, e.find(':')));
+        }
+        events.clear();
+        return out;
+    };
+    const auto steady = [&] {
+        Step();
+        Step();
+        Step();
+        events.clear();
+    };
+    steady();
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "b", "c", "d", "t", "e", "f", "g", "h"}));
+
+    // Between frames: switched off, its object made inactive while another is being built, moved under an
+    // inactive parent, its parent made inactive.
+    r[1]->SetEnabled(false);
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "c", "d", "t", "e", "f", "g", "h"}));
+    steady();
+    Prefab prefab{"Built", [&](GameObject&) { r[2]->GetGameObject().SetActive(false); }};
+    world.Instantiate(prefab);
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "d", "t", "e", "f", "g", "h"}));
+    steady();
+    r[3]->GetTransform().SetParent(&inactiveParent->GetTransform());
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "t", "e", "f", "g", "h"}));
+    steady();
+    parent->SetActive(false);
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "t", "e", "f", "h"}));
+    steady();
+
+    // During a pass, ahead of the caller: switched off, destroyed at once, made inactive.
+    t->action = [&] { r[4]->SetEnabled(false); };
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "t", "f", "h"}));
+    steady();
+    t->action = [&] { world.DestroyImmediate(&r[5]->GetGameObject()); };
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "t", "h"}));
+    steady();
+    t->action = [&] { r.back()->GetGameObject().SetActive(false); };
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "t"}));
+    steady();
+    // Destroyed at the end of the frame: it still runs in that frame, then no more.
+    t->action = [&] { World::Destroy(&r[0]->GetGameObject()); };
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a", "t"}));
+    Step();
+    EXPECT_EQ(updates(), (std::vector<std::string>{"t"}));
 }
 
 TEST_F(WorldTest, ComponentsBackOnRunInTheirPlacesHoweverManyComeBackAtOnce) {

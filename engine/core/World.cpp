@@ -159,80 +159,105 @@ void World::StepFrames(int frames, float deltaSeconds) {
 
 HookId World::AddHook(FramePhase phase, std::function<void()> callback) {
     HookId id{_nextHookId++};
-    _hooks[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id.id, std::move(callback), false}));
+    const int p = static_cast<int>(phase);
+    _hooks[p].push_back(std::make_shared<Hook>(Hook{id.id, std::move(callback)}));
+    _hookStates[p].push_back({});
+    _hookIds[p].push_back(id.id);
     return id;
 }
 
 HookId World::AddHook(FramePhase phase, void (*callback)(void* context), void* context) {
     HookId id{_nextHookId++};
-    _hooks[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id.id, {}, false, callback, context}));
+    const int p = static_cast<int>(phase);
+    _hooks[p].push_back(std::make_shared<Hook>(Hook{id.id, {}, callback, context}));
+    _hookStates[p].push_back({});
+    _hookIds[p].push_back(id.id);
     return id;
 }
 
 void World::RemoveHook(HookId id) {
     // Ids are never reused, so the first match is the only one; hooks are mostly removed soon after they
     // are added (a body readied and put back in the pool), so the search runs from the newest.
-    for (auto& list : _hooks) {
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if ((*it)->id == id.id) {
-                if (!(*it)->removed) ++_removedHooks[&list - _hooks];
-                (*it)->removed = true;
+    for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) {
+        const std::vector<std::uint64_t>& ids = _hookIds[p];
+        for (std::size_t k = ids.size(); k-- > 0;) {
+            if (ids[k] == id.id) {
+                HookState& state = _hookStates[p][k];
+                if (state.sleepEpoch != RemovedHook) ++_removedHooks[p];
+                state = {RemovedHook, RemovedHook, nullptr, 0};
                 return;
             }
         }
     }
 }
 
+World::HookState* World::FindHookState(std::uint64_t id) {
+    // Each list is in the order of the ids.
+    for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) {
+        const std::vector<std::uint64_t>& ids = _hookIds[p];
+        const auto it = std::lower_bound(ids.begin(), ids.end(), id);
+        if (it != ids.end() && *it == id) return &_hookStates[p][static_cast<std::size_t>(it - ids.begin())];
+    }
+    return nullptr;
+}
+
 bool World::SleepRunningHook(HookId id, std::uint64_t wakePass, const void* watch) {
-    Hook* hook = _runningHook;
-    if (hook == nullptr || hook->id != id.id || hook->removed || watch == nullptr) return false;
-    hook->wakePass = wakePass;
-    hook->sleepEpoch = _hookSleepEpoch;
-    hook->watch = watch;
-    std::memcpy(&hook->watched, watch, sizeof hook->watched);
+    const Hook* hook = _runningHook;
+    if (hook == nullptr || hook->id != id.id || watch == nullptr) return false;
+    // The running hook is where the pass of its phase left it, unless a pass inside its call swept the list.
+    const int p = _runningHookPhase;
+    const std::size_t place = _runningHookPlace;
+    HookState* state = place < _hookIds[p].size() && _hookIds[p][place] == id.id ? &_hookStates[p][place]
+                                                                                  : FindHookState(id.id);
+    if (state == nullptr || state->sleepEpoch == RemovedHook) return false;
+    state->wakePass = wakePass;
+    state->sleepEpoch = _hookSleepEpoch;
+    state->watch = watch;
+    std::memcpy(&state->watched, watch, sizeof state->watched);
     return true;
 }
 
 void World::WakeHook(HookId id) {
-    // Each list is in the order of the ids.
-    for (auto& list : _hooks) {
-        const auto before = [](const std::shared_ptr<Hook>& h, std::uint64_t v) { return h->id < v; };
-        auto it = std::lower_bound(list.begin(), list.end(), id.id, before);
-        if (it != list.end() && (*it)->id == id.id) {
-            (*it)->wakePass = 0;
-            return;
-        }
-    }
+    HookState* state = FindHookState(id.id);
+    if (state != nullptr && state->sleepEpoch != RemovedHook) state->wakePass = 0;
 }
 
 void World::RunHooks(FramePhase phase) {
     const int p = static_cast<int>(phase);
     auto& list = _hooks[p];
+    const std::vector<HookState>& states = _hookStates[p];
+    const std::vector<std::uint64_t>& ids = _hookIds[p];
     const std::uint64_t pass = ++_hookPasses[p];
     const std::uint64_t epoch = _hookSleepEpoch;
     Hook* const outer = _runningHook;
+    const int outerPhase = _runningHookPhase;
+    const std::size_t outerPlace = _runningHookPlace;
     const std::uint64_t outerCursor = _hookCursor[p];
     _hookCursor[p] = 0;
     const std::size_t count = list.size();
-    const auto passedOver = [&](const Hook& hook) {
-        // Removed, or asleep: its owner works this call out when it next runs or is read.
-        return hook.removed || (hook.wakePass > pass && hook.sleepEpoch == epoch &&
-                                std::memcmp(hook.watch, &hook.watched, sizeof hook.watched) == 0);
+    const auto passedOver = [&](const HookState& state) {
+        // Removed, or asleep: its owner works this call out when it next runs or is read. A removed hook's
+        // wake pass is never reached, and its epoch is never the world's.
+        return state.wakePass > pass &&
+               (state.sleepEpoch == epoch ? std::memcmp(state.watch, &state.watched, sizeof state.watched) == 0
+                                          : state.sleepEpoch == RemovedHook);
     };
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         {
-            // Nothing is called while hooks are passed over, so the list stays where it is.
+            // Nothing is called while hooks are passed over, so the lists stay where they are.
             const std::size_t end = std::min(count, list.size());
-            const std::shared_ptr<Hook>* const hooks = list.data();
-            while (i < end && passedOver(*hooks[i])) ++i;
+            const HookState* const at = states.data();
+            while (i < end && passedOver(at[i])) ++i;
             if (i == end) break;
         }
         // No copy of the pointer is needed to keep the hook alive: a hook that removes itself is only
         // marked, and hooks added meanwhile move the list's pointers, not the hooks.
         Hook& hook = *list[i];
-        hook.wakePass = 0;
-        _hookCursor[p] = hook.id;
+        _hookStates[p][i].wakePass = 0;
+        _hookCursor[p] = ids[i];
         _runningHook = &hook;
+        _runningHookPhase = p;
+        _runningHookPlace = i;
         if (hook.plain != nullptr) {
             hook.plain(hook.context);
         } else {
@@ -240,10 +265,26 @@ void World::RunHooks(FramePhase phase) {
         }
     }
     _runningHook = outer;
+    _runningHookPhase = outerPhase;
+    _runningHookPlace = outerPlace;
     _hookCursor[p] = outerCursor;
     if (_removedHooks[p] != 0) {
         _removedHooks[p] = 0;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
+        std::vector<HookState>& sweptStates = _hookStates[p];
+        std::vector<std::uint64_t>& sweptIds = _hookIds[p];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (sweptStates[i].sleepEpoch == RemovedHook) continue;
+            if (kept != i) {
+                list[kept] = std::move(list[i]);
+                sweptStates[kept] = sweptStates[i];
+                sweptIds[kept] = sweptIds[i];
+            }
+            ++kept;
+        }
+        list.resize(kept);
+        sweptStates.resize(kept);
+        sweptIds.resize(kept);
     }
 }
 

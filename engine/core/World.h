@@ -152,15 +152,22 @@ private:
     struct Hook {
         std::uint64_t id;
         std::function<void()> callback;
-        bool removed;
         void (*plain)(void*) = nullptr;  // called instead of callback when set
         void* context = nullptr;
-        // Asleep while the pass is before wakePass, the epoch is the world's and the watched bits hold.
+    };
+    // What a pass looks at before it calls a hook, kept beside the hooks in a dense list of its own (the
+    // pass passes over many sleeping hooks and reads nothing else of them). Asleep while the pass is
+    // before wakePass, the epoch is the world's and the watched bits hold; removed when the epoch is
+    // RemovedHook (and wakePass the greatest), which a removed hook keeps.
+    struct HookState {
         std::uint64_t wakePass = 0;
         std::uint64_t sleepEpoch = 0;
         const void* watch = nullptr;
         std::uint64_t watched = 0;
     };
+    static constexpr std::uint64_t RemovedHook = ~std::uint64_t{0};
+    // The state of the hook `id` (in the list of its phase), or null.
+    HookState* FindHookState(std::uint64_t id);
     struct PendingLoad {
         const SceneDefinition* definition;
         std::shared_ptr<SceneLoadOperation> operation;
@@ -259,6 +266,9 @@ private:
     std::vector<std::shared_ptr<detail::LifeToken>> _destroyQueue;
     std::vector<Handle<GameObject>> _pendingWake;  // made while a build was running
     std::vector<std::shared_ptr<Hook>> _hooks[static_cast<int>(FramePhase::Count)];
+    // Beside each hook list, place for place: the hooks' states and ids (in increasing order).
+    std::vector<HookState> _hookStates[static_cast<int>(FramePhase::Count)];
+    std::vector<std::uint64_t> _hookIds[static_cast<int>(FramePhase::Count)];
     std::uint64_t _nextHookId = 1;
     // Per phase: passes begun, the hook being called in a running pass (0 before its first call, NoCursor
     // outside a pass) and the hooks marked removed since the list was last swept.
@@ -268,6 +278,9 @@ private:
                                                                        NoCursor, NoCursor, NoCursor};
     std::size_t _removedHooks[static_cast<int>(FramePhase::Count)] = {};
     Hook* _runningHook = nullptr;
+    // Where the hook being called stands: its phase and its place in that phase's lists.
+    int _runningHookPhase = 0;
+    std::size_t _runningHookPlace = 0;
     // Moves on whenever a frame's game or unscaled delta (as floats) differs from the frame's before it:
     // every sleeping hook wakes.
     std::uint64_t _hookSleepEpoch = 0;

@@ -183,6 +183,27 @@ TEST_F(WorldTest, ASleepingHookIsPassedOverUntilItsPassItsDeltaItsWatchOrAWake) 
     Step(0.03f);   // 14: woken
     StepFrames(2, 0.03f);  // 15, 16: no sleep asked for
     EXPECT_EQ(sleeper.calls, (std::vector<std::uint64_t>{11, 13, 14, 15, 16}));
+
+    // Removed while asleep, it stays removed when woken or its word changes; a hook that removed itself
+    // cannot fall asleep.
+    sleeper.sleepFor = 3;
+    Step(0.03f);  // 17: called, then asleep
+    world.RemoveHook(sleeper.id);
+    world.WakeHook(sleeper.id);
+    sleeper.watched = 2;
+    HookId selfId;
+    int selfCalls = 0;
+    bool slept = true;
+    selfId = world.AddHook(FramePhase::Update, [&] {
+        ++selfCalls;
+        world.RemoveHook(selfId);
+        slept = world.SleepRunningHook(selfId, world.HookPasses(FramePhase::Update) + 3, &sleeper.watched);
+    });
+    StepFrames(6, 0.03f);
+    EXPECT_EQ(sleeper.calls, (std::vector<std::uint64_t>{11, 13, 14, 15, 16, 17}));
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_FALSE(slept);
+    EXPECT_EQ(reachedAfter.size(), 23u);  // the hooks after them still run every pass
 }
 
 TEST_F(WorldTest, InactiveObjectWakesWhenActivated) {

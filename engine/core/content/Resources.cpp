@@ -8,6 +8,10 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -32,7 +36,10 @@ ResourcesState& State() {
 bool IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
     if (path.size() >= 2 && path[1] == ':') return false;  // a drive letter
+#ifdef _WIN32
+    // Only Windows paths have a root name ("//host" and the like); elsewhere it is always empty.
     if (std::filesystem::path(path).has_root_name()) return false;
+#endif
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of("/\\", start);
@@ -73,6 +80,18 @@ bool IsFile(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, error);
 }
 
+// Whether `in`, opened from `file`, is a regular file.
+bool IsOpenFile(std::FILE* in, const std::string& file) {
+#if defined(__unix__) || defined(__APPLE__)
+    (void)file;
+    struct stat status {};
+    return ::fstat(::fileno(in), &status) == 0 && S_ISREG(status.st_mode);
+#else
+    (void)in;
+    return IsFile(std::filesystem::path(file));
+#endif
+}
+
 // What `root / relative` names, as a string: a separator is added after a root that does not end in one.
 std::string Joined(const std::filesystem::path& root, std::string_view relative) {
     const std::string& base = root.native();
@@ -92,7 +111,9 @@ Found ReadIfFile(const std::string& file, std::string& text) {
     errno = 0;
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (in == nullptr && (errno == ENOENT || errno == ENOTDIR)) return Found::No;
-    if (!IsFile(std::filesystem::path(file))) {
+    // What was opened is asked about through the open file (the same answer as asking about its name,
+    // links followed), without building a path; a name that would not open is asked about by name.
+    if (in != nullptr ? !IsOpenFile(in, file) : !IsFile(std::filesystem::path(file))) {
         if (in != nullptr) std::fclose(in);
         return Found::No;
     }

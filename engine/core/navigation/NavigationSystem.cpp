@@ -102,6 +102,7 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
     }
     AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
     slot.agent = &agent;
+    slot.object = &agent.GetGameObject();
     agent._state = &slot.state;
     slot.state = {};
     slot.velocity = {};
@@ -112,9 +113,9 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
     slot.pathVersion = 0;
     slot.followsTransform = agent.updatePosition;
     slot.writtenRotation = Quaternion{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation: the first turn reads the object's
-    slot.radius = ScaledRadius(slot.agent->radius, slot.agent->GetTransform());
+    slot.radius = ScaledRadius(slot.agent->radius, slot.object->GetTransform());
 
-    const Vector3 at = agent.GetTransform().Position();
+    const Vector3 at = slot.object->GetTransform().Position();
     slot.written = at;
     slot.position = {at.x, at.z};
     slot.state.position = OnPlane(slot.position);
@@ -133,6 +134,7 @@ void NavigationSystem::RemoveAgent(NavAgentId id) {
     if (slot == nullptr) return;
     slot->agent->_state = nullptr;
     slot->agent = nullptr;
+    slot->object = nullptr;
     slot->corners.clear();
     slot->after.clear();
     _freeAgents.push_back(id.index);
@@ -146,7 +148,7 @@ const NavAgentState& NavigationSystem::AgentState(NavAgentId id) const {
 
 bool NavigationSystem::Place(AgentSlot& slot, Vector3 at, bool writeTransform) {
     slot.placementVersion = _placementVersion;
-    slot.radius = ScaledRadius(slot.agent->radius, slot.agent->GetTransform());
+    slot.radius = ScaledRadius(slot.agent->radius, slot.object->GetTransform());
     Vector2 nearest;
     if (!_geometry.NearestWalkable({at.x, at.z}, slot.radius, NavDiscs::All, nearest)) return false;
     const float dx = nearest.x - at.x;
@@ -242,7 +244,7 @@ void NavigationSystem::Move(NavAgentId id, Vector3 offset) {
     slot->position += Vector2{offset.x, offset.z};
     Constrain(*slot);
     slot->state.position = OnPlane(slot->position);
-    if (slot->agent->updatePosition) WriteTransform(*slot, slot->agent->GetTransform().Position().y);
+    if (slot->agent->updatePosition) WriteTransform(*slot, slot->object->GetTransform().Position().y);
 }
 
 void NavigationSystem::GetPathCorners(NavAgentId id, std::vector<Vector3>& corners) const {

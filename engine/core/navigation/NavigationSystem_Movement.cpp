@@ -158,6 +158,9 @@ using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t
     return Floats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
 #endif
 }
+[[gnu::always_inline]] inline Floats Blend(Ints mask, Floats a, Floats b) {
+    return reinterpret_cast<Floats>((mask & reinterpret_cast<Ints>(a)) | (~mask & reinterpret_cast<Ints>(b)));
+}
 #define LANES_TARGET
 #include "engine/core/navigation/NeighbourPassLanes.inc"
 #undef LANES_TARGET
@@ -174,6 +177,11 @@ using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t
     return static_cast<std::uint32_t>(__builtin_ia32_movmskps256(reinterpret_cast<Floats>(lanes)));
 }
 [[gnu::always_inline]] LANES_TARGET inline Floats Sqrt(Floats v) { return __builtin_ia32_sqrtps256(v); }
+// One instruction that takes each lane by the mask's sign bit: for a comparison's mask (all ones or all
+// zeros) the same lanes as the and, and-not and or of the four lanes.
+[[gnu::always_inline]] LANES_TARGET inline Floats Blend(Ints mask, Floats a, Floats b) {
+    return __builtin_ia32_blendvps256(b, a, reinterpret_cast<Floats>(mask));
+}
 #include "engine/core/navigation/NeighbourPassLanes.inc"
 #undef LANES_TARGET
 }  // namespace lanes8

@@ -106,7 +106,6 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
     agent._state = &slot.state;
     slot.state = {};
     slot.velocity = {};
-    slot.desired = {};
     slot.corners.clear();  // the buffers keep their room for the next agent in this slot
     slot.after.clear();
     slot.corner = 0;
@@ -156,7 +155,6 @@ bool NavigationSystem::Place(AgentSlot& slot, Vector3 at, bool writeTransform) {
     if (std::sqrt(dx * dx + dz * dz + at.y * at.y) > _settings.placementDistance) return false;
     slot.position = nearest;
     slot.velocity = {};
-    slot.desired = {};
     slot.state.onNavMesh = true;
     slot.state.position = OnPlane(nearest);
     slot.state.velocity = {};

@@ -67,24 +67,25 @@ public:
     void RemoveObstacle(NavObstacleId id) override;
 
 private:
-    // Laid out by when a step reads it, on whole cache lines: the first three lines hold what every
-    // agent's step reads and writes, the last one what only agents that walk a path or turn need.
+    // Laid out by when a step reads it, on whole cache lines: the first line holds all that the
+    // preparing of a standing agent reads (its state's flags among them), the second the rest of the
+    // state that every step writes, the third what an agent walking a path needs, the last what only a
+    // turn and a new destination need. (The desired velocity lives only within a step.)
     struct alignas(64) AgentSlot {
         NavAgent* agent = nullptr;      // null while the slot is free
         GameObject* object = nullptr;   // the agent's object, which a component never leaves
+        std::uint64_t placementVersion = 0;
         Vector2 position;
         Vector2 velocity;
-        Vector2 desired;
         float radius = 0.5f;            // scaled by the object
-        bool followsTransform = true;   // updatePosition as seen at the last step
         Vector3 written;                // the transform position last written
+        bool followsTransform = true;   // updatePosition as seen at the last step
         NavAgentState state;
-        std::uint64_t placementVersion = 0;
         std::uint64_t pathVersion = 0;  // geometry version the path was planned on
         std::size_t corner = 0;         // the corner being walked to
         std::vector<Vector2> corners;   // the path after the start; the last one its end
-        Vector2 requested;              // the destination as asked for
         std::vector<float> after;       // path length from each corner to the end
+        Vector2 requested;              // the destination as asked for
         Quaternion writtenRotation;     // the transform rotation last written
         Vector2 facing{0.0f, 1.0f};     // the heading of writtenRotation, (x, z)
         float turnStepDegrees = -1.0f;  // the last turn limit, with its cosine and sine
@@ -140,7 +141,7 @@ private:
     // Moves each live agent and publishes its new state, one agent after the other: an agent's
     // publishing touches only its own slot and object, which no later agent's move reads.
     void Integrate(float deltaSeconds);
-    void Publish(AgentSlot& slot, const LiveMove& move, float deltaSeconds);
+    void Publish(AgentSlot& slot, const LiveMove& move, Vector2 desired, float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
     // The velocity along the path toward its next corner (zero when stopped, arrived or without one).
     [[nodiscard]] Vector2 PathVelocity(AgentSlot& slot);

@@ -334,9 +334,9 @@ void NavigationSystem::PrepareAgents() {
         _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
         // Without a path, or stopped, PathVelocity is zero: most agents stand, so no call for them.
-        slot.desired = slot.state.hasPath && !slot.agent->isStopped ? PathVelocity(slot) : Vector2{};
-        _lookDesiredX[count] = slot.desired.x;
-        _lookDesiredZ[count] = slot.desired.y;
+        const Vector2 desired = slot.state.hasPath && !agent.isStopped ? PathVelocity(slot) : Vector2{};
+        _lookDesiredX[count] = desired.x;
+        _lookDesiredZ[count] = desired.y;
         ++count;
     }
     _live.resize(count);
@@ -496,13 +496,13 @@ bool NavigationSystem::SetNeighbourLanes(NeighbourLanes lanes) {
     return true;
 }
 
-[[gnu::always_inline]] inline void NavigationSystem::Publish(AgentSlot& slot, const LiveMove& move,
+[[gnu::always_inline]] inline void NavigationSystem::Publish(AgentSlot& slot, const LiveMove& move, Vector2 desired,
                                                               float deltaSeconds) {
     {
         NavAgentState& state = slot.state;
         state.position = OnPlane(slot.position);
         state.velocity = OnPlane(slot.velocity);
-        state.desiredVelocity = OnPlane(slot.desired);
+        state.desiredVelocity = OnPlane(desired);
         if (state.hasPath) {
             const Vector2 corner = slot.corners[slot.corner];
             state.remainingDistance = Vector2::Distance(slot.position, corner) + slot.after[slot.corner];
@@ -533,9 +533,9 @@ void NavigationSystem::Integrate(float deltaSeconds) {
         AgentSlot& slot = slots[static_cast<std::size_t>(live[i])];
         const LiveMove& move = moves[i];
         AssertSameAsAgent(move, *slot.agent);
-        slot.desired = {desiredX[i], desiredZ[i]};  // as the neighbour pass left it
+        const Vector2 desired{desiredX[i], desiredZ[i]};  // as the neighbour pass left it
         const float maxChange = std::max(0.0f, move.acceleration) * deltaSeconds;
-        slot.velocity += ClampMagnitude(slot.desired - slot.velocity, maxChange);
+        slot.velocity += ClampMagnitude(desired - slot.velocity, maxChange);
         Vector2 step = slot.velocity * deltaSeconds;
         // On the last leg, land on the stopping point instead of passing it.
         if (slot.state.hasPath && !move.isStopped && slot.corner + 1 == slot.corners.size()) {
@@ -550,7 +550,7 @@ void NavigationSystem::Integrate(float deltaSeconds) {
         }
         slot.position += step + ClampMagnitude(push[i], maxPush);
         Constrain(slot);
-        Publish(slot, move, deltaSeconds);
+        Publish(slot, move, desired, deltaSeconds);
     }
 }
 

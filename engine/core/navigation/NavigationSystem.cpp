@@ -124,6 +124,7 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
                                      agent.GetGameObject().Name()),
                          &agent);
     }
+    _sharedObjectPairs += AgentsOn(slot.object);
     _order.push_back(index);
     return NavAgentId{index};
 }
@@ -131,6 +132,7 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
 void NavigationSystem::RemoveAgent(NavAgentId id) {
     AgentSlot* slot = Slot(id);
     if (slot == nullptr) return;
+    const GameObject* object = slot->object;
     slot->agent->_state = nullptr;
     slot->agent = nullptr;
     slot->object = nullptr;
@@ -138,6 +140,15 @@ void NavigationSystem::RemoveAgent(NavAgentId id) {
     slot->after.clear();
     _freeAgents.push_back(id.index);
     EraseFromOrder(_order, id.index);
+    if (_sharedObjectPairs > 0) _sharedObjectPairs -= AgentsOn(object);
+}
+
+std::size_t NavigationSystem::AgentsOn(const GameObject* object) const {
+    std::size_t agents = 0;
+    for (std::int32_t index : _order) {
+        if (_agents[static_cast<std::size_t>(index)].object == object) ++agents;
+    }
+    return agents;
 }
 
 const NavAgentState& NavigationSystem::AgentState(NavAgentId id) const {

@@ -141,6 +141,10 @@ private:
     // Moves each live agent and publishes its new state, one agent after the other: an agent's
     // publishing touches only its own slot and object, which no later agent's move reads.
     void Integrate(float deltaSeconds);
+    // Whether no two registered agents share an object.
+    [[nodiscard]] bool ObjectsAreDistinct() const { return _sharedObjectPairs == 0; }
+    // How many registered agents stand on the object.
+    [[nodiscard]] std::size_t AgentsOn(const GameObject* object) const;
     void Publish(AgentSlot& slot, const LiveMove& move, Vector2 desired, float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
     // The velocity along the path toward its next corner (zero when stopped, arrived or without one).
@@ -197,6 +201,8 @@ private:
     // keeps its agents in _live order, so the agents before it are always the cell's first ones.
     std::vector<std::uint32_t> _cellCursor;
     float _maxLiveRadius = 0.0f;
+    bool _liveObjectsAreRoots = true;   // every live agent's object has no parent (this step)
+    std::size_t _sharedObjectPairs = 0;  // pairs of registered agents on one object
     NeighbourLanes _neighbourLanes = WidestNeighbourLanes();
 };
 

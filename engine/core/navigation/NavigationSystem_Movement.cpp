@@ -317,6 +317,7 @@ void NavigationSystem::PrepareAgents() {
     _liveMoves.resize(registered);
     std::size_t count = 0;
     float maxRadius = 0.0f;
+    bool roots = true;
     for (std::int32_t index : _order) {
         AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
         SyncAgent(slot);
@@ -326,9 +327,10 @@ void NavigationSystem::PrepareAgents() {
         const NavAgent& agent = *slot.agent;
         _live[count] = index;
         _liveAgents[count] = {slot.position, slot.velocity, slot.radius, agent.avoidancePriority};
+        const bool root = IsRoot(slot.object->GetTransform());
+        roots = roots && root;
         _liveMoves[count] = {slot.object,       agent.acceleration, agent.stoppingDistance, agent.angularSpeed,
-                             IsRoot(slot.object->GetTransform()), agent.isStopped,       agent.updatePosition,
-                             agent.updateRotation};
+                             root,              agent.isStopped,    agent.updatePosition,   agent.updateRotation};
         _lookX[count] = slot.position.x;
         _lookZ[count] = slot.position.y;
         _lookRadius[count] = slot.radius;
@@ -343,6 +345,7 @@ void NavigationSystem::PrepareAgents() {
     _liveAgents.resize(count);
     _liveMoves.resize(count);
     _maxLiveRadius = maxRadius;
+    _liveObjectsAreRoots = roots;
     _push.assign(count, Vector2{});
 }
 
@@ -529,7 +532,12 @@ void NavigationSystem::Integrate(float deltaSeconds) {
     const float* desiredZ = _lookDesiredZ.data();
     const LiveMove* moves = _liveMoves.data();
     const std::size_t count = _live.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // An agent's move reads and writes its own slot and object only, and its object's placement in the
+    // world, which depends on the objects above it. With every object a root and no object shared, no
+    // agent's move reads or writes what another's does, so any order gives the same: the last agent
+    // first then, whose slot and object the preparing touched last and are the likeliest still in the
+    // cache. Otherwise the order of registration.
+    const auto integrate = [&](std::size_t i) __attribute__((always_inline)) {
         AgentSlot& slot = slots[static_cast<std::size_t>(live[i])];
         const LiveMove& move = moves[i];
         AssertSameAsAgent(move, *slot.agent);
@@ -551,6 +559,11 @@ void NavigationSystem::Integrate(float deltaSeconds) {
         slot.position += step + ClampMagnitude(push[i], maxPush);
         Constrain(slot);
         Publish(slot, move, desired, deltaSeconds);
+    };
+    if (_liveObjectsAreRoots && ObjectsAreDistinct()) {
+        for (std::size_t i = count; i-- > 0;) integrate(i);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) integrate(i);
     }
 }
 

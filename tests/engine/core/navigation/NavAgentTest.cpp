@@ -191,6 +191,38 @@ TEST_F(NavAgentTest, AnAgentBelowAParentOrTakenOffItMovesAndTurnsItsObjectInTheW
     EXPECT_GT(Vector3::Dot(agent.GetTransform().Forward(), Vector3{0, 0, -1}), 0.99f);
 }
 
+// Agents whose objects depend on each other are moved in the order they registered, each after the one
+// before has placed its object.
+TEST_F(NavAgentTest, AgentsSharingAnObjectOrBelowAnotherAgentsObjectMoveItInTheOrderTheyCame) {
+    // Two agents on one object: the later one places it last, every step.
+    NavAgent& first = MakeAgent({0, 0, 0}, "Shared");
+    NavAgent& second = *first.GetGameObject().AddComponent<NavAgent>();
+    ASSERT_TRUE(first.SetDestination({6, 0, 0}));
+    ASSERT_TRUE(second.SetDestination({-6, 0, 0}));
+    for (int step = 0; step < 30; ++step) {
+        Step(StepSeconds);
+        ASSERT_NE(first.NextPosition().x, second.NextPosition().x) << "step " << step;
+        EXPECT_EQ(PositionOf(first).x, second.NextPosition().x) << "step " << step;
+        EXPECT_EQ(PositionOf(first).z, second.NextPosition().z) << "step " << step;
+    }
+
+    // An agent on an object below another agent's (which came first): its object stands where it
+    // walked, in the world, after the one above has moved.
+    first.SetEnabled(false);
+    second.SetEnabled(false);
+    NavAgent& above = MakeAgent({0, 0, 6}, "Above");
+    NavAgent& below = MakeAgent({4, 0, 6}, "Below");
+    below.GetTransform().SetParent(&above.GetTransform(), true);
+    ASSERT_TRUE(above.SetDestination({0, 0, -6}));
+    for (int step = 0; step < 30; ++step) {
+        Step(StepSeconds);
+        ASSERT_GT(std::fabs(PositionOf(above).z - 6.0f), 0.0f);
+        EXPECT_NEAR(PositionOf(below).x, below.NextPosition().x, 1e-4f) << "step " << step;
+        EXPECT_NEAR(PositionOf(below).z, below.NextPosition().z, 1e-4f) << "step " << step;
+    }
+    EXPECT_LT(PositionOf(above).z, 5.0f);
+}
+
 TEST_F(NavAgentTest, DisabledOrStrandedAgentRefusesDestinations) {
     NavAgent& agent = MakeAgent({0, 0, 0}, "Scout");
     agent.SetEnabled(false);

@@ -52,18 +52,19 @@ struct NavObstacleId {
     [[nodiscard]] bool IsValid() const { return index >= 0; }
 };
 
-// What an agent reads back after each step. Vectors lie in the plane (y = 0).
+// What an agent reads back after each step. Vectors lie in the plane (y = 0). In the order a step reads
+// and writes them: the flags, then what every step writes, the destination last.
 struct NavAgentState {
-    Vector3 position{};        // the simulated position (the next position of the transform)
-    Vector3 velocity{};
-    Vector3 desiredVelocity{};
-    Vector3 destination{};     // the requested destination, moved onto the walkable area
-    Vector3 steeringTarget{};  // the path corner the agent heads for
-    float remainingDistance = 0.0f;  // along the path; infinite while a path is pending, 0 without one
-    NavPathStatus pathStatus = NavPathStatus::Complete;
     bool onNavMesh = false;
     bool pathPending = false;
     bool hasPath = false;
+    NavPathStatus pathStatus = NavPathStatus::Complete;
+    Vector3 position{};        // the simulated position (the next position of the transform)
+    Vector3 velocity{};
+    Vector3 desiredVelocity{};
+    Vector3 steeringTarget{};  // the path corner the agent heads for
+    float remainingDistance = 0.0f;  // along the path; infinite while a path is pending, 0 without one
+    Vector3 destination{};     // the requested destination, moved onto the walkable area
 };
 
 // Tuning of the default navigation system.

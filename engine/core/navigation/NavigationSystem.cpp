@@ -102,19 +102,19 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
     }
     AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
     slot.agent = &agent;
+    slot.object = &agent.GetGameObject();
     agent._state = &slot.state;
     slot.state = {};
     slot.velocity = {};
-    slot.desired = {};
     slot.corners.clear();  // the buffers keep their room for the next agent in this slot
     slot.after.clear();
     slot.corner = 0;
     slot.pathVersion = 0;
     slot.followsTransform = agent.updatePosition;
     slot.writtenRotation = Quaternion{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation: the first turn reads the object's
-    slot.radius = ScaledRadius(slot.agent->radius, slot.agent->GetTransform());
+    slot.radius = ScaledRadius(slot.agent->radius, slot.object->GetTransform());
 
-    const Vector3 at = agent.GetTransform().Position();
+    const Vector3 at = slot.object->GetTransform().Position();
     slot.written = at;
     slot.position = {at.x, at.z};
     slot.state.position = OnPlane(slot.position);
@@ -124,6 +124,7 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
                                      agent.GetGameObject().Name()),
                          &agent);
     }
+    _sharedObjectPairs += AgentsOn(slot.object);
     _order.push_back(index);
     return NavAgentId{index};
 }
@@ -131,12 +132,23 @@ NavAgentId NavigationSystem::AddAgent(NavAgent& agent) {
 void NavigationSystem::RemoveAgent(NavAgentId id) {
     AgentSlot* slot = Slot(id);
     if (slot == nullptr) return;
+    const GameObject* object = slot->object;
     slot->agent->_state = nullptr;
     slot->agent = nullptr;
+    slot->object = nullptr;
     slot->corners.clear();
     slot->after.clear();
     _freeAgents.push_back(id.index);
     EraseFromOrder(_order, id.index);
+    if (_sharedObjectPairs > 0) _sharedObjectPairs -= AgentsOn(object);
+}
+
+std::size_t NavigationSystem::AgentsOn(const GameObject* object) const {
+    std::size_t agents = 0;
+    for (std::int32_t index : _order) {
+        if (_agents[static_cast<std::size_t>(index)].object == object) ++agents;
+    }
+    return agents;
 }
 
 const NavAgentState& NavigationSystem::AgentState(NavAgentId id) const {
@@ -146,7 +158,7 @@ const NavAgentState& NavigationSystem::AgentState(NavAgentId id) const {
 
 bool NavigationSystem::Place(AgentSlot& slot, Vector3 at, bool writeTransform) {
     slot.placementVersion = _placementVersion;
-    slot.radius = ScaledRadius(slot.agent->radius, slot.agent->GetTransform());
+    slot.radius = ScaledRadius(slot.agent->radius, slot.object->GetTransform());
     Vector2 nearest;
     if (!_geometry.NearestWalkable({at.x, at.z}, slot.radius, NavDiscs::All, nearest)) return false;
     const float dx = nearest.x - at.x;
@@ -154,7 +166,6 @@ bool NavigationSystem::Place(AgentSlot& slot, Vector3 at, bool writeTransform) {
     if (std::sqrt(dx * dx + dz * dz + at.y * at.y) > _settings.placementDistance) return false;
     slot.position = nearest;
     slot.velocity = {};
-    slot.desired = {};
     slot.state.onNavMesh = true;
     slot.state.position = OnPlane(nearest);
     slot.state.velocity = {};
@@ -242,7 +253,7 @@ void NavigationSystem::Move(NavAgentId id, Vector3 offset) {
     slot->position += Vector2{offset.x, offset.z};
     Constrain(*slot);
     slot->state.position = OnPlane(slot->position);
-    if (slot->agent->updatePosition) WriteTransform(*slot, slot->agent->GetTransform().Position().y);
+    if (slot->agent->updatePosition) WriteTransform(*slot, slot->object->GetTransform().Position().y);
 }
 
 void NavigationSystem::GetPathCorners(NavAgentId id, std::vector<Vector3>& corners) const {

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 class NavigationSystem final : public INavigationSystem {
@@ -66,26 +67,30 @@ public:
     void RemoveObstacle(NavObstacleId id) override;
 
 private:
-    struct AgentSlot {
-        NavAgent* agent = nullptr;  // null while the slot is free
-        NavAgentState state;
+    // Laid out by when a step reads it, on whole cache lines: the first line holds all that the
+    // preparing of a standing agent reads (its state's flags among them), the second the rest of the
+    // state that every step writes, the third what an agent walking a path needs, the last what only a
+    // turn and a new destination need. (The desired velocity lives only within a step.)
+    struct alignas(64) AgentSlot {
+        NavAgent* agent = nullptr;      // null while the slot is free
+        GameObject* object = nullptr;   // the agent's object, which a component never leaves
+        std::uint64_t placementVersion = 0;
         Vector2 position;
         Vector2 velocity;
-        Vector2 desired;
-        Vector2 requested;              // the destination as asked for
+        float radius = 0.5f;            // scaled by the object
+        Vector3 written;                // the transform position last written
+        bool followsTransform = true;   // updatePosition as seen at the last step
+        NavAgentState state;
+        std::uint64_t pathVersion = 0;  // geometry version the path was planned on
+        std::size_t corner = 0;         // the corner being walked to
         std::vector<Vector2> corners;   // the path after the start; the last one its end
         std::vector<float> after;       // path length from each corner to the end
-        std::size_t corner = 0;         // the corner being walked to
-        float radius = 0.5f;            // scaled by the object
-        std::uint64_t pathVersion = 0;  // geometry version the path was planned on
-        std::uint64_t placementVersion = 0;
-        Vector3 written;                // the transform position last written
-        Quaternion writtenRotation;     // and the rotation
+        Vector2 requested;              // the destination as asked for
+        Quaternion writtenRotation;     // the transform rotation last written
         Vector2 facing{0.0f, 1.0f};     // the heading of writtenRotation, (x, z)
         float turnStepDegrees = -1.0f;  // the last turn limit, with its cosine and sine
         float turnStepCos = 1.0f;
         float turnStepSin = 0.0f;
-        bool followsTransform = true;   // updatePosition as seen at the last step
     };
     struct ObstacleSlot {
         NavObstacle* obstacle = nullptr;  // null while the slot is free
@@ -94,6 +99,20 @@ private:
         Vector2 carvedCenter;  // where its hole is cut
         float carvedRadius = 0.0f;
         bool carved = false;
+    };
+
+    // What the integration needs of a live agent's component and object, read while the agents are
+    // prepared: nothing that runs between the two changes an agent's settings or an object's parent, so
+    // the integration reads these instead of walking to the component and the object again.
+    struct LiveMove {
+        GameObject* object;
+        float acceleration;
+        float stoppingDistance;
+        float angularSpeed;
+        bool root;  // the object has no parent: its world placement is its local one
+        bool isStopped;
+        bool updatePosition;
+        bool updateRotation;
     };
 
     [[nodiscard]] AgentSlot* Slot(NavAgentId id);
@@ -110,6 +129,8 @@ private:
     void MoveOntoWalkable(AgentSlot& slot);
     // Puts the object at the agent's position, at the given height.
     void WriteTransform(AgentSlot& slot, float height);
+    // The same, for a live agent during the integration (its object's parent as read when prepared).
+    static void WriteTransform(AgentSlot& slot, const LiveMove& move);
 
     // Movement, one stage each (NavigationSystem_Movement.cpp).
     void RefreshObstacles();
@@ -120,11 +141,15 @@ private:
     // Moves each live agent and publishes its new state, one agent after the other: an agent's
     // publishing touches only its own slot and object, which no later agent's move reads.
     void Integrate(float deltaSeconds);
-    void Publish(AgentSlot& slot, float deltaSeconds);
+    // Whether no two registered agents share an object.
+    [[nodiscard]] bool ObjectsAreDistinct() const { return _sharedObjectPairs == 0; }
+    // How many registered agents stand on the object.
+    [[nodiscard]] std::size_t AgentsOn(const GameObject* object) const;
+    void Publish(AgentSlot& slot, const LiveMove& move, Vector2 desired, float deltaSeconds);
     void AdvanceCorners(AgentSlot& slot);
     // The velocity along the path toward its next corner (zero when stopped, arrived or without one).
     [[nodiscard]] Vector2 PathVelocity(AgentSlot& slot);
-    void Turn(AgentSlot& slot, float maxTurnDegrees);
+    static void Turn(AgentSlot& slot, const LiveMove& move, float maxTurnDegrees);
     [[nodiscard]] float NeighbourCellSize() const;
 
     NavigationSettings _settings;
@@ -152,6 +177,7 @@ private:
     // Per-step buffers, indexed like _live (the sorted ones like the grid's entries).
     std::vector<std::int32_t> _live;  // agents on the walkable area this step
     std::vector<LiveAgent> _liveAgents;
+    std::vector<LiveMove> _liveMoves;
     std::vector<Vector2> _push;
     // The same in the neighbour grid's order, one array for each, with the agent's index in _live.
     std::vector<float> _sortedX;
@@ -175,6 +201,8 @@ private:
     // keeps its agents in _live order, so the agents before it are always the cell's first ones.
     std::vector<std::uint32_t> _cellCursor;
     float _maxLiveRadius = 0.0f;
+    bool _liveObjectsAreRoots = true;   // every live agent's object has no parent (this step)
+    std::size_t _sharedObjectPairs = 0;  // pairs of registered agents on one object
     NeighbourLanes _neighbourLanes = WidestNeighbourLanes();
 };
 

@@ -32,9 +32,6 @@ bool IsRoot(const Transform& transform) { return transform.GetGameObject().Paren
 Vector3 WorldPosition(const Transform& transform) {
     return IsRoot(transform) ? transform.localPosition : transform.Position();
 }
-Quaternion WorldRotation(const Transform& transform) {
-    return IsRoot(transform) ? transform.localRotation : transform.Rotation();
-}
 Vector3 WorldScale(const Transform& transform) {
     return IsRoot(transform) ? transform.localScale : transform.LossyScale();
 }
@@ -46,6 +43,19 @@ Vector2 ClampMagnitude(Vector2 v, float maxLength) {
     const float lengthSq = v.SqrMagnitude();
     if (lengthSq <= maxLength * maxLength) return v;
     return v * (maxLength / std::sqrt(lengthSq));
+}
+
+// In the dev build: what the integration reads of an agent's settings is what the agent holds.
+template <typename Move>
+[[gnu::always_inline]] inline void AssertSameAsAgent([[maybe_unused]] const Move& move,
+                                                     [[maybe_unused]] const NavAgent& agent) {
+    assert(move.object == &agent.GetGameObject());
+    assert(std::bit_cast<std::uint32_t>(move.acceleration) == std::bit_cast<std::uint32_t>(agent.acceleration));
+    assert(std::bit_cast<std::uint32_t>(move.stoppingDistance) ==
+           std::bit_cast<std::uint32_t>(agent.stoppingDistance));
+    assert(std::bit_cast<std::uint32_t>(move.angularSpeed) == std::bit_cast<std::uint32_t>(agent.angularSpeed));
+    assert(move.isStopped == agent.isStopped && move.updatePosition == agent.updatePosition &&
+           move.updateRotation == agent.updateRotation);
 }
 
 // One agent's look ahead in the neighbour pass: where it heads, how far a neighbour can matter, and the
@@ -148,6 +158,9 @@ using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t
     return Floats{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
 #endif
 }
+[[gnu::always_inline]] inline Floats Blend(Ints mask, Floats a, Floats b) {
+    return reinterpret_cast<Floats>((mask & reinterpret_cast<Ints>(a)) | (~mask & reinterpret_cast<Ints>(b)));
+}
 #define LANES_TARGET
 #include "engine/core/navigation/NeighbourPassLanes.inc"
 #undef LANES_TARGET
@@ -164,6 +177,11 @@ using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t
     return static_cast<std::uint32_t>(__builtin_ia32_movmskps256(reinterpret_cast<Floats>(lanes)));
 }
 [[gnu::always_inline]] LANES_TARGET inline Floats Sqrt(Floats v) { return __builtin_ia32_sqrtps256(v); }
+// One instruction that takes each lane by the mask's sign bit: for a comparison's mask (all ones or all
+// zeros) the same lanes as the and, and-not and or of the four lanes.
+[[gnu::always_inline]] LANES_TARGET inline Floats Blend(Ints mask, Floats a, Floats b) {
+    return __builtin_ia32_blendvps256(b, a, reinterpret_cast<Floats>(mask));
+}
 #include "engine/core/navigation/NeighbourPassLanes.inc"
 #undef LANES_TARGET
 }  // namespace lanes8
@@ -194,9 +212,17 @@ void NavigationSystem::MoveOntoWalkable(AgentSlot& slot) {
 
 void NavigationSystem::WriteTransform(AgentSlot& slot, float height) {
     slot.written = {slot.position.x, height, slot.position.y};
-    Transform& transform = TransformOf(*slot.agent);
+    Transform& transform = slot.object->GetTransform();
     // A root already there is left alone: the write would store the same bits again.
     if (IsRoot(transform) && std::memcmp(&transform.localPosition, &slot.written, sizeof slot.written) == 0) return;
+    transform.SetPosition(slot.written);
+}
+
+[[gnu::always_inline]] inline void NavigationSystem::WriteTransform(AgentSlot& slot, const LiveMove& move) {
+    slot.written = {slot.position.x, slot.written.y, slot.position.y};
+    Transform& transform = move.object->GetTransform();
+    assert(move.root == IsRoot(transform));
+    if (move.root && std::memcmp(&transform.localPosition, &slot.written, sizeof slot.written) == 0) return;
     transform.SetPosition(slot.written);
 }
 
@@ -248,7 +274,7 @@ void NavigationSystem::RebuildDiscs() {
 // moved by someone else, or position updates switched back on (the object's place wins).
 [[gnu::always_inline]] inline void NavigationSystem::SyncAgent(AgentSlot& slot) {
     NavAgent& agent = *slot.agent;
-    const Transform& transform = TransformOf(agent);
+    const Transform& transform = slot.object->GetTransform();
     slot.radius = ScaledRadius(agent.radius, transform);
     if (slot.placementVersion != _placementVersion) {
         const bool wasOn = slot.state.onNavMesh;
@@ -288,29 +314,38 @@ void NavigationSystem::PrepareAgents() {
     _lookRadius.resize(registered + lanes4::Lanes);
     _lookDesiredX.resize(registered + lanes4::Lanes);
     _lookDesiredZ.resize(registered + lanes4::Lanes);
+    _liveMoves.resize(registered);
     std::size_t count = 0;
     float maxRadius = 0.0f;
+    bool roots = true;
     for (std::int32_t index : _order) {
         AgentSlot& slot = _agents[static_cast<std::size_t>(index)];
         SyncAgent(slot);
         if (!slot.state.onNavMesh) continue;
         const bool stale = slot.state.hasPath && slot.pathVersion != _geometryVersion;
         if (slot.state.pathPending || stale) PlanPath(slot);
+        const NavAgent& agent = *slot.agent;
         _live[count] = index;
-        _liveAgents[count] = {slot.position, slot.velocity, slot.radius, slot.agent->avoidancePriority};
+        _liveAgents[count] = {slot.position, slot.velocity, slot.radius, agent.avoidancePriority};
+        const bool root = IsRoot(slot.object->GetTransform());
+        roots = roots && root;
+        _liveMoves[count] = {slot.object,       agent.acceleration, agent.stoppingDistance, agent.angularSpeed,
+                             root,              agent.isStopped,    agent.updatePosition,   agent.updateRotation};
         _lookX[count] = slot.position.x;
         _lookZ[count] = slot.position.y;
         _lookRadius[count] = slot.radius;
         maxRadius = std::max(maxRadius, slot.radius);
         // Without a path, or stopped, PathVelocity is zero: most agents stand, so no call for them.
-        slot.desired = slot.state.hasPath && !slot.agent->isStopped ? PathVelocity(slot) : Vector2{};
-        _lookDesiredX[count] = slot.desired.x;
-        _lookDesiredZ[count] = slot.desired.y;
+        const Vector2 desired = slot.state.hasPath && !agent.isStopped ? PathVelocity(slot) : Vector2{};
+        _lookDesiredX[count] = desired.x;
+        _lookDesiredZ[count] = desired.y;
         ++count;
     }
     _live.resize(count);
     _liveAgents.resize(count);
+    _liveMoves.resize(count);
     _maxLiveRadius = maxRadius;
+    _liveObjectsAreRoots = roots;
     _push.assign(count, Vector2{});
 }
 
@@ -464,13 +499,13 @@ bool NavigationSystem::SetNeighbourLanes(NeighbourLanes lanes) {
     return true;
 }
 
-[[gnu::always_inline]] inline void NavigationSystem::Publish(AgentSlot& slot, float deltaSeconds) {
+[[gnu::always_inline]] inline void NavigationSystem::Publish(AgentSlot& slot, const LiveMove& move, Vector2 desired,
+                                                              float deltaSeconds) {
     {
-        NavAgent& agent = *slot.agent;
         NavAgentState& state = slot.state;
         state.position = OnPlane(slot.position);
         state.velocity = OnPlane(slot.velocity);
-        state.desiredVelocity = OnPlane(slot.desired);
+        state.desiredVelocity = OnPlane(desired);
         if (state.hasPath) {
             const Vector2 corner = slot.corners[slot.corner];
             state.remainingDistance = Vector2::Distance(slot.position, corner) + slot.after[slot.corner];
@@ -480,9 +515,9 @@ bool NavigationSystem::SetNeighbourLanes(NeighbourLanes lanes) {
             state.steeringTarget = state.position;
         }
         if (state.pathPending) state.remainingDistance = std::numeric_limits<float>::infinity();
-        if (agent.updatePosition) WriteTransform(slot, slot.written.y);
-        if (agent.updateRotation && slot.velocity.SqrMagnitude() > 1e-6f && agent.angularSpeed > 0.0f) {
-            Turn(slot, agent.angularSpeed * deltaSeconds);
+        if (move.updatePosition) WriteTransform(slot, move);
+        if (move.updateRotation && slot.velocity.SqrMagnitude() > 1e-6f && move.angularSpeed > 0.0f) {
+            Turn(slot, move, move.angularSpeed * deltaSeconds);
         }
     }
 }
@@ -495,19 +530,26 @@ void NavigationSystem::Integrate(float deltaSeconds) {
     AgentSlot* slots = _agents.data();
     const float* desiredX = _lookDesiredX.data();
     const float* desiredZ = _lookDesiredZ.data();
+    const LiveMove* moves = _liveMoves.data();
     const std::size_t count = _live.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // An agent's move reads and writes its own slot and object only, and its object's placement in the
+    // world, which depends on the objects above it. With every object a root and no object shared, no
+    // agent's move reads or writes what another's does, so any order gives the same: the last agent
+    // first then, whose slot and object the preparing touched last and are the likeliest still in the
+    // cache. Otherwise the order of registration.
+    const auto integrate = [&](std::size_t i) __attribute__((always_inline)) {
         AgentSlot& slot = slots[static_cast<std::size_t>(live[i])];
-        slot.desired = {desiredX[i], desiredZ[i]};  // as the neighbour pass left it
-        const NavAgent& agent = *slot.agent;
-        const float maxChange = std::max(0.0f, agent.acceleration) * deltaSeconds;
-        slot.velocity += ClampMagnitude(slot.desired - slot.velocity, maxChange);
+        const LiveMove& move = moves[i];
+        AssertSameAsAgent(move, *slot.agent);
+        const Vector2 desired{desiredX[i], desiredZ[i]};  // as the neighbour pass left it
+        const float maxChange = std::max(0.0f, move.acceleration) * deltaSeconds;
+        slot.velocity += ClampMagnitude(desired - slot.velocity, maxChange);
         Vector2 step = slot.velocity * deltaSeconds;
         // On the last leg, land on the stopping point instead of passing it.
-        if (slot.state.hasPath && !agent.isStopped && slot.corner + 1 == slot.corners.size()) {
+        if (slot.state.hasPath && !move.isStopped && slot.corner + 1 == slot.corners.size()) {
             const Vector2 end = slot.corners.back();
             const float distance = Vector2::Distance(slot.position, end);
-            const float stop = std::max(0.0f, agent.stoppingDistance);
+            const float stop = std::max(0.0f, move.stoppingDistance);
             const float stepLength = step.Magnitude();
             if (stepLength > 0.0f && stepLength >= distance - stop) {
                 step = distance > stop ? (end - slot.position) * ((distance - stop) / distance) : Vector2{};
@@ -516,15 +558,21 @@ void NavigationSystem::Integrate(float deltaSeconds) {
         }
         slot.position += step + ClampMagnitude(push[i], maxPush);
         Constrain(slot);
-        Publish(slot, deltaSeconds);
+        Publish(slot, move, desired, deltaSeconds);
+    };
+    if (_liveObjectsAreRoots && ObjectsAreDistinct()) {
+        for (std::size_t i = count; i-- > 0;) integrate(i);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) integrate(i);
     }
 }
 
 // Turns the object about the vertical toward its velocity, by at most maxTurn degrees. Works on the
 // facing as a unit vector (x, z), so a unit walking straight costs a dot product.
-void NavigationSystem::Turn(AgentSlot& slot, float maxTurnDegrees) {
-    Transform& transform = TransformOf(*slot.agent);
-    const Quaternion rotation = WorldRotation(transform);
+void NavigationSystem::Turn(AgentSlot& slot, const LiveMove& move, float maxTurnDegrees) {
+    Transform& transform = move.object->GetTransform();
+    const auto worldRotation = [&] { return move.root ? transform.localRotation : transform.Rotation(); };
+    const Quaternion rotation = worldRotation();
     if (!(rotation == slot.writtenRotation)) {  // turned by someone else since
         const Vector3 facing = rotation * Vector3::Forward();
         const Vector2 flat = Vector2{facing.x, facing.z}.Normalized();
@@ -550,7 +598,7 @@ void NavigationSystem::Turn(AgentSlot& slot, float maxTurnDegrees) {
     const float halfCos = std::sqrt(std::max(0.0f, (1.0f + slot.facing.y) * 0.5f));
     const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1.0f - slot.facing.y) * 0.5f)), slot.facing.x);
     transform.SetRotation(Quaternion{0.0f, halfSin, 0.0f, halfCos});
-    slot.writtenRotation = WorldRotation(transform);
+    slot.writtenRotation = worldRotation();
 }
 
 }  // namespace engine

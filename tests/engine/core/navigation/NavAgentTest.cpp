@@ -157,6 +157,72 @@ TEST_F(NavAgentTest, FollowsItsObjectWhenSomethingElseMovesIt) {
     EXPECT_EQ(PositionOf(agent), (Vector3{10, 0, 4}));
 }
 
+TEST_F(NavAgentTest, AnAgentBelowAParentOrTakenOffItMovesAndTurnsItsObjectInTheWorld) {
+    GameObject* parent = world.CreateGameObject("Parent");
+    parent->GetTransform().SetPosition({2, 0, 1});
+    parent->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    NavAgent& agent = MakeAgent({2, 0, 3});
+    agent.GetTransform().SetParent(&parent->GetTransform(), true);
+    agent.speed = 2.0f;
+    ASSERT_TRUE(agent.SetDestination({-6, 0, 3}));
+    RunSeconds(1.0f);
+    // Below a turned parent the object is placed and turned in the world, where the agent walks.
+    EXPECT_NEAR(PositionOf(agent).x, agent.NextPosition().x, 1e-3f);
+    EXPECT_NEAR(PositionOf(agent).z, agent.NextPosition().z, 1e-3f);
+    EXPECT_LT(PositionOf(agent).x, 1.0f);
+    EXPECT_NEAR(PositionOf(agent).z, 3.0f, 1e-3f);
+    EXPECT_GT(Vector3::Dot(agent.GetTransform().Forward(), Vector3{-1, 0, 0}), 0.99f);
+
+    // Taken off the parent between two steps (keeping its place), the next step moves it as a root.
+    agent.GetTransform().SetParent(nullptr, true);
+    ASSERT_EQ(agent.GetGameObject().Parent(), nullptr);
+    RunSeconds(5.0f);
+    EXPECT_NEAR(PositionOf(agent).x, -6.0f, 1e-3f);
+    EXPECT_NEAR(PositionOf(agent).z, 3.0f, 1e-3f);
+    EXPECT_GT(Vector3::Dot(agent.GetTransform().Forward(), Vector3{-1, 0, 0}), 0.99f);
+
+    // And put below a moved parent again, it keeps walking where the world has it.
+    parent->GetTransform().SetPosition({-3, 0, -5});
+    agent.GetTransform().SetParent(&parent->GetTransform(), true);
+    ASSERT_TRUE(agent.SetDestination({-6, 0, -2}));
+    RunSeconds(4.0f);
+    EXPECT_NEAR(PositionOf(agent).x, -6.0f, 1e-3f);
+    EXPECT_NEAR(PositionOf(agent).z, -2.0f, 1e-3f);
+    EXPECT_GT(Vector3::Dot(agent.GetTransform().Forward(), Vector3{0, 0, -1}), 0.99f);
+}
+
+// Agents whose objects depend on each other are moved in the order they registered, each after the one
+// before has placed its object.
+TEST_F(NavAgentTest, AgentsSharingAnObjectOrBelowAnotherAgentsObjectMoveItInTheOrderTheyCame) {
+    // Two agents on one object: the later one places it last, every step.
+    NavAgent& first = MakeAgent({0, 0, 0}, "Shared");
+    NavAgent& second = *first.GetGameObject().AddComponent<NavAgent>();
+    ASSERT_TRUE(first.SetDestination({6, 0, 0}));
+    ASSERT_TRUE(second.SetDestination({-6, 0, 0}));
+    for (int step = 0; step < 30; ++step) {
+        Step(StepSeconds);
+        ASSERT_NE(first.NextPosition().x, second.NextPosition().x) << "step " << step;
+        EXPECT_EQ(PositionOf(first).x, second.NextPosition().x) << "step " << step;
+        EXPECT_EQ(PositionOf(first).z, second.NextPosition().z) << "step " << step;
+    }
+
+    // An agent on an object below another agent's (which came first): its object stands where it
+    // walked, in the world, after the one above has moved.
+    first.SetEnabled(false);
+    second.SetEnabled(false);
+    NavAgent& above = MakeAgent({0, 0, 6}, "Above");
+    NavAgent& below = MakeAgent({4, 0, 6}, "Below");
+    below.GetTransform().SetParent(&above.GetTransform(), true);
+    ASSERT_TRUE(above.SetDestination({0, 0, -6}));
+    for (int step = 0; step < 30; ++step) {
+        Step(StepSeconds);
+        ASSERT_GT(std::fabs(PositionOf(above).z - 6.0f), 0.0f);
+        EXPECT_NEAR(PositionOf(below).x, below.NextPosition().x, 1e-4f) << "step " << step;
+        EXPECT_NEAR(PositionOf(below).z, below.NextPosition().z, 1e-4f) << "step " << step;
+    }
+    EXPECT_LT(PositionOf(above).z, 5.0f);
+}
+
 TEST_F(NavAgentTest, DisabledOrStrandedAgentRefusesDestinations) {
     NavAgent& agent = MakeAgent({0, 0, 0}, "Scout");
     agent.SetEnabled(false);

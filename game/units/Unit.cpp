@@ -189,9 +189,12 @@ void Unit::OnFixedUpdate() {
 
 void Unit::OnUpdate() {
     if (!active) return;
-    if (engine::Animator* animator = animalAnimator.Get(); animator != nullptr && averageSpeed != _speedShown) {
-        animator->SetFloat(SpeedHash, averageSpeed);
-        _speedShown = averageSpeed;
+    // The animator is read only when there is a new speed to show (most frames there is none).
+    if (averageSpeed != _speedShown) {
+        if (engine::Animator* animator = animalAnimator.Get()) {
+            animator->SetFloat(SpeedHash, averageSpeed);
+            _speedShown = averageSpeed;
+        }
     }
     if (currentState == AnimalStates::Attacking) LookUpdate();
     if (_battleKernelTicks) _battleKernel->FireUnitTickBattle();

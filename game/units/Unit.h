@@ -137,15 +137,9 @@ public:
     RankValues baseAttackSpeeds{};
     RankValues baseMoveSpeeds{};
     float baseAttackRange = 0.0f;
-    float knockbackImmunityLength = 0.0f;
-    float stunImmunityLength = 0.0f;
     int baseCurrencyReward = 0;
     float baseTargetSelectionRange = 0.0f;
     float retargetFrequency = 0.0f;
-    float attackAngle = 30.0f;
-    float lookSpeed = 360.0f;
-    float inAngleLookSpeed = 180.0f;
-    bool canAttackAnyFacing = false;
     bool destroyAtEOR = false;
     engine::Color fxColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool movesDuringSpecial = false;
@@ -157,7 +151,6 @@ public:
     bool isSlithering = false;
     engine::Handle<engine::GameObject> crown;
     engine::Handle<AnimalShadow> shadow;
-    engine::Handle<engine::Animator> animalAnimator;
     std::vector<std::shared_ptr<engine::Material>> playerMaterials;
     std::vector<std::shared_ptr<engine::Material>> enemyMaterials;
     engine::Handle<engine::GameObject> playerMaterialEffect;
@@ -175,7 +168,6 @@ public:
     float AnimalRadius = 0.5f;
     UnitWeights WeightClass = UnitWeights::Light;
     UnitTypes AnimalType = UnitTypes::Meelee;
-    bool Dead = false;
     UnitBehaviour unitBehaviour = UnitBehaviour::Default;
     float coinBeforeToMove = 1.0f;
     float coinMovePositionX = -20.0f;
@@ -188,12 +180,9 @@ public:
     float uneditedDamage = 0.0f;
     float damage = 0.0f;
     float attackSpeed = 1.0f;
-    float moveSpeed = 0.0f;
     float attackRange = 0.0f;
     float targetSelectionRange = 0.0f;
-    float attackTimer = 0.0f;
     float stunTimer = 0.0f;
-    float poisonTimer = 0.0f;
     float knockbackDistance = 0.0f;
     engine::AnimationCurve defaultKnockbackYCurve = engine::AnimationCurve::Constant(0.0f, 1.0f, 0.0f);
     engine::AnimationCurve knockbackYCurve = defaultKnockbackYCurve;
@@ -206,38 +195,53 @@ public:
     float knockbackElapsed = 0.0f;
     float knockbackTimeLimit = 0.0f;
     engine::Vector3 currentKnockbackTargetDirection{};
-    float knockbackImmunity = 0.0f;
-    float stunImmunity = 0.0f;
     engine::Vector3 extents{};
-    bool active = false;
-    bool facingTarget = false;
     float LastPoisonUpdateTime = -1.0e9f;  // no tick yet: the first one comes at once
-    AnimalStates currentState = AnimalStates::Idle;
-    engine::Handle<engine::NavAgent> agent;
-    engine::Quaternion targetRotation{};
-    engine::Quaternion currentRotation{};
     engine::Vector3 previousPosition{};
-    engine::Handle<Unit> targetAnimal;
     engine::Vector3 targetPosition{};
-    float targetAttackRange = 0.0f;
     int blendIndex = 0;
-    int moveSpeedSampleIndex = 0;
     int loadedMeshRank = -1;
     // While the squad's first body is left out (UnitPrefabContainer::leaveOutFirstBody), the layer count
     // of that body's animator; -1 once a body is set or when none was left out.
     int leftOutBodyLayers = -1;
-    float averageSpeed = 0.0f;
     bool updating = false;
     engine::RoutineHandle useSpecialRoutine;
     engine::RoutineHandle pauseNavMeshRoutine;
     engine::Handle<UnitMeshContainer> meshContainer;
     engine::Handle<AnimationEventRelay> animationEventRelay;
     engine::Handle<engine::NavObstacle> navMeshObstacle;
-    std::array<float, moveSpeedSampleCount> moveSpeedSamples{};
     engine::Handle<ToyReferences> references;
     bool finalFtueCutsceneUnit = false;
     // Names the unit in the battle's event log; given by whoever builds the battle.
     int battleId = -1;
+
+    // --- read by every frame's update and every step (kept together, with the private values after them,
+    // so that the drive's passes touch few cache lines of each unit) ---
+    bool active = false;
+    bool Dead = false;
+    bool facingTarget = false;
+    bool canAttackAnyFacing = false;  // from the unit template
+    AnimalStates currentState = AnimalStates::Idle;
+    float averageSpeed = 0.0f;
+    float moveSpeed = 0.0f;
+    float attackTimer = 0.0f;
+    float poisonTimer = 0.0f;
+    float targetAttackRange = 0.0f;
+    float knockbackImmunity = 0.0f;
+    float stunImmunity = 0.0f;
+    float knockbackImmunityLength = 0.0f;  // from the unit template
+    float stunImmunityLength = 0.0f;       // from the unit template
+    int moveSpeedSampleIndex = 0;
+    std::array<float, moveSpeedSampleCount> moveSpeedSamples{};
+    engine::Handle<engine::NavAgent> agent;
+    engine::Handle<Unit> targetAnimal;
+    engine::Handle<engine::Animator> animalAnimator;
+    // The facing turn's (LookUpdate, every frame of an attacking unit).
+    float attackAngle = 30.0f;         // from the unit template
+    float lookSpeed = 360.0f;          // from the unit template
+    float inAngleLookSpeed = 180.0f;   // from the unit template
+    engine::Quaternion targetRotation{};
+    engine::Quaternion currentRotation{};
 
     // --- injection ---
     void Construct(std::shared_ptr<engine::di::Container> container, std::shared_ptr<IUnitBattleKernel> battleKernel,
@@ -444,16 +448,13 @@ private:
     static engine::Routine BossDrop(Unit* self, float height, float speed, engine::AnimationCurve curve);
     static engine::Routine CoinFlight(Unit* self, engine::Handle<engine::GameObject> coin);
 
+    // The rest of the values every frame and step reads, right after the public ones.
     bool _targetable = true;
-    std::shared_ptr<engine::di::Container> _diContainer;
-    std::shared_ptr<IUnitBattleKernel> _battleKernel;
     bool _battleKernelTicks = false;  // the kernel has tick handlers (its lists are fixed when it is made)
-    std::shared_ptr<IUnitDeathOverrider> _deathOverrider;
-    std::shared_ptr<UnitEnvironment> _environment;
-    std::shared_ptr<engine::di::Container> _meshDiContainer;
-    std::vector<TargetCandidate> _targetScratch;
     float _speedShown = -1.0f;  // the animator's "Speed" as last set
     std::uint32_t _averagedSpeedBits = 0;  // the bits of averageSpeed as SampleSpeed last took it
+    std::shared_ptr<engine::di::Container> _diContainer;  // before the kernel: released after it, as always
+    std::shared_ptr<IUnitBattleKernel> _battleKernel;
     float _cosineAngle = -1.0f;  // the attack angle whose cosine is kept
     float _attackAngleCosine = 1.0f;
     // The facing turn's last aim, by the bits of the flat offset to the target it was taken from.
@@ -461,4 +462,9 @@ private:
     std::uint32_t _turnAimX = 0;
     std::uint32_t _turnAimZ = 0;
     engine::Quaternion _turnAim{};
+
+    std::shared_ptr<IUnitDeathOverrider> _deathOverrider;
+    std::shared_ptr<UnitEnvironment> _environment;
+    std::shared_ptr<engine::di::Container> _meshDiContainer;
+    std::vector<TargetCandidate> _targetScratch;
 };

@@ -329,10 +329,11 @@ void Unit::LookUpdate() {
         _attackAngleCosine = std::cos(attackAngle * engine::mathf::Deg2Rad);
     }
     facingTarget = attackAngle >= 180.0f || cosine >= _attackAngleCosine;
+    // Already turned (the rotations' dot product above 0.999999 is an angle below about 0.16 degrees).
+    // Tested before the agent, which is only read when there is a turn to make: both tests only return.
+    if (cosine > 0.999996f || flatLength <= 0.0f) return;
     const engine::NavAgent* a = agent.Get();
     if (a != nullptr && a->updateRotation) return;  // the agent turns the unit
-    // Already turned (the rotations' dot product above 0.999999 is an angle below about 0.16 degrees).
-    if (cosine > 0.999996f || flatLength <= 0.0f) return;
 
     // The aim follows from the offset's bits alone: an offset that did not change keeps it.
     const auto aimX = std::bit_cast<std::uint32_t>(flatX);

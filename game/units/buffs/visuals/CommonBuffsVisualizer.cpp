@@ -56,6 +56,7 @@ void CommonBuffsVisualizer::Initialize() {
         return;
     }
     _isInitialized = true;
+    _world = &GetGameObject().GetWorld();
     if (!_vfxLibrary) _vfxLibrary = BuffVfxLibrary::Default();
     std::shared_ptr<ActiveBuffViewModel::Factory> factory = _buffViewModelFactory;
     _disposables.Add(RxCollectionsOneWayBindingExtensions::BindAddAndRemoveToRxCollection(
@@ -70,7 +71,7 @@ void CommonBuffsVisualizer::Update() {
     // The icons and effects are only seen, and nothing in a battle reads them: while nothing draws the
     // world the current mesh gets none. Once it is drawn, the next frame attaches them with the buffs
     // active then, as for a new mesh.
-    if (!GetGameObject().GetWorld().IsDrawn()) return;
+    if (!_world->IsDrawn()) return;
     const Unit* unit = _unit.Get();
     UnitMeshContainer* mesh = unit != nullptr ? unit->GetCurrentMeshContainer() : nullptr;
     if (mesh == nullptr || _mesh.Refers(mesh)) return;

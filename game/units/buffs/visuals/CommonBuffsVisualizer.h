@@ -26,6 +26,11 @@ class Unit;
 class UnitMeshContainer;
 
 class CommonBuffsVisualizer final : public engine::Component, public engine::di::IInitializable {
+    // What every frame's Update reads, at the front of the object: whether the views follow the buffs,
+    // and, from then on, the world of the object (an object keeps its world).
+    bool _isInitialized = false;
+    const engine::World* _world = nullptr;
+
 public:
     using ViewModels = engine::rx::IReadOnlyReactiveCollection<std::shared_ptr<ActiveBuffViewModel>>;
 
@@ -68,5 +73,4 @@ private:
     engine::Handle<UnitMeshContainer> _mesh;  // the mesh the views are on
     engine::rx::CompositeDisposable _disposables;
     std::shared_ptr<engine::rx::SerialDisposable> _meshViews = std::make_shared<engine::rx::SerialDisposable>();
-    bool _isInitialized = false;
 };

@@ -24,6 +24,8 @@ namespace {
 constexpr long long MaxCellsPerCollider = 64;
 // How far from the origin, on x and z, the quick form of the far-from-triggers box holds.
 constexpr float QuickPlace = 1024.0f;
+// How many colliders ahead the step's sync asks for a collider's and its transform's memory.
+constexpr std::size_t PrefetchAhead = 8;
 
 std::vector<std::unique_ptr<PhysicsScene>>& Scenes() {
     static std::vector<std::unique_ptr<PhysicsScene>> scenes;
@@ -819,14 +821,15 @@ bool PhysicsScene::SyncSortedNearTriggers() {
     PadTriggerBoxes();
     BuildTriggerGrid();
     const bool noTriggers = _triggerBoxes.count == 0;
-    // Then the others, in slot order.
+    // Then the others, in slot order. Most of their time goes in waiting for each collider and its
+    // transform, so those of a few colliders ahead are asked for early (a hint that changes no value).
     // The loop reads the arrays through their starts: nothing in it adds or removes a collider.
     const int* others = _liveOthers.data();
     const std::size_t otherCount = _liveOthers.size();
     Hot* const hot = _hot.data();
     PendingPose* const pendingPoses = _pendingPoses.data();
-    for (std::size_t i = 0; i < otherCount; ++i) {
-        const int slot = others[i];
+    // False when the collider is now a trigger.
+    auto visit = [&](int slot) __attribute__((always_inline)) {
         Hot& h = hot[slot];
 #ifndef NDEBUG
         CheckHot(slot);
@@ -841,7 +844,7 @@ bool PhysicsScene::SyncSortedNearTriggers() {
                 // Its scale is the one its shape was made with (OnlyMovedSphere): taken up when settled.
                 pendingPoses[slot].position = t.localPosition;
                 pendingPoses[slot].rotation = t.localRotation;
-                continue;
+                return true;
             }
             // A root whose settings are as its shape was made: its pose is its own placement, and its
             // settings are the stored ones (bit for bit what it would give).
@@ -856,6 +859,19 @@ bool PhysicsScene::SyncSortedNearTriggers() {
         }
         _entries[static_cast<std::size_t>(slot)].freshAt = _stepCount;
         _freshSlots.push_back(slot);
+        return true;
+    };
+    const int* at = others;
+    const int* const end = others + otherCount;
+    for (const int* const asked = otherCount > PrefetchAhead ? end - PrefetchAhead : others; at < asked; ++at) {
+        const Hot& ahead = hot[at[PrefetchAhead]];
+        __builtin_prefetch(&ahead.collider->isTrigger);  // a sphere's centre and radius mostly share its line
+        __builtin_prefetch(&ahead.transform->localPosition);
+        __builtin_prefetch(&ahead.transform->localScale.z);
+        if (!visit(*at)) return false;
+    }
+    for (; at < end; ++at) {
+        if (!visit(*at)) return false;
     }
     return true;
 }

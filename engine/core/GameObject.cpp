@@ -137,7 +137,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject* newParent = parent != nullptr ? &parent->GetGameObject() : nullptr;
     if (newParent == self._parent) return;
     CountPlacementWrite();
-    CountParentChange();
     for (GameObject* p = newParent; p != nullptr; p = p->_parent) {
         if (p == &self) {
             EngineLog::Error("Cannot make '" + self.Name() + "' a child of its own descendant");

@@ -12,7 +12,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/InterfaceCast.h"
-#include "engine/core/PlacementWrites.h"
 #include "engine/core/physics/ShapeQueries.h"
 #include "engine/core/physics/TriggerListener.h"
 
@@ -24,8 +23,6 @@ namespace {
 constexpr long long MaxCellsPerCollider = 64;
 // How far from the origin, on x and z, the quick form of the far-from-triggers box holds.
 constexpr float QuickPlace = 1024.0f;
-// How many colliders ahead the step's sync asks for a collider's and its transform's memory.
-constexpr std::size_t PrefetchAhead = 8;
 
 std::vector<std::unique_ptr<PhysicsScene>>& Scenes() {
     static std::vector<std::unique_ptr<PhysicsScene>> scenes;
@@ -175,8 +172,6 @@ void PhysicsScene::Add(Collider& collider) {
     } else {
         slot = static_cast<int>(_entries.size());
         _entries.emplace_back();
-        _hot.emplace_back();
-        _pendingPoses.emplace_back();
     }
     if (_listeners.size() < _entries.size()) _listeners.resize(_entries.size());
     Entry& e = _entries[static_cast<std::size_t>(slot)];
@@ -187,15 +182,6 @@ void PhysicsScene::Add(Collider& collider) {
     e.object = &collider.GetGameObject();
     e.sphere = dynamic_cast<const SphereCollider*>(&collider);
     e.addedAt = _syncCount;
-    static_assert(sizeof(Hot) == 64, "one cache line a collider");
-    Hot& h = _hot[static_cast<std::size_t>(slot)];
-    h = Hot{};
-    h.collider = &collider;
-    h.transform = e.transform;
-    h.sphere = e.sphere;
-    // Read when the parent changes stand as at the last reading, so that it is current while they do.
-    if (_parentsSeen != ParentChanges()) ReadRoots();
-    h.root = e.object->Parent() == nullptr;
     collider._slot = slot;
     ++_liveCount;
     _liveSlots.insert(std::lower_bound(_liveSlots.begin(), _liveSlots.end(), slot), slot);
@@ -225,11 +211,12 @@ void PhysicsScene::Remove(Collider& collider) {
                  _pairs.end());
     ++_pairsChanged;
     Entry& leaving = _entries[static_cast<std::size_t>(slot)];
-    if (_hot[static_cast<std::size_t>(slot)].pending) {
+    if (leaving.pending) {
         // Its place of the last step may still count for that step's grid bounds.
-        _hot[static_cast<std::size_t>(slot)].pending = false;
+        leaving.pending = false;
         --_pendingCount;
-        if (_gridBoundsDue) SyncEntryAt(slot, PendingPoseOf(slot), leaving.settings);
+        leaving.pendingPose.scale = leaving.pose.scale;
+        if (_gridBoundsDue) SyncEntryAt(slot, leaving.pendingPose, leaving.settings);
     }
     if (_gridBoundsDue && leaving.addedAt < _syncCount && leaving.listed && !leaving.large) {
         const Removed removed{slot, leaving.bounds};
@@ -239,7 +226,6 @@ void PhysicsScene::Remove(Collider& collider) {
     }
     Unlist(slot);
     _entries[static_cast<std::size_t>(slot)] = Entry{};
-    _hot[static_cast<std::size_t>(slot)] = Hot{};
     _freeSlots.push_back(slot);
     _liveSlots.erase(std::lower_bound(_liveSlots.begin(), _liveSlots.end(), slot));
     for (std::vector<int>* list : {&_liveTriggers, &_liveOthers}) {
@@ -349,9 +335,8 @@ WorldPose PoseOf(const Transform& transform) {
 
 void PhysicsScene::SyncEntry(int slot) {
     Entry& e = _entries[static_cast<std::size_t>(slot)];
-    Hot& h = _hot[static_cast<std::size_t>(slot)];
-    if (h.pending) {
-        h.pending = false;
+    if (e.pending) {
+        e.pending = false;
         --_pendingCount;
     }
     SyncEntryAt(slot, PoseOf(e.collider->GetTransform()), e.collider->Settings());
@@ -392,19 +377,15 @@ void PhysicsScene::SyncEntryAt(int slot, const WorldPose& pose, const ColliderSe
         e.offset = pose.Offset(settings.center);
         e.offsetReach = std::fabs(unturned.x) + std::fabs(unturned.y) + std::fabs(unturned.z);
         e.madeExtents = detail::ShapeBounds(shape).extents;
-        Hot& h = _hot[static_cast<std::size_t>(slot)];
-        h.madeSphere = e.made && shape.kind == ShapeKind::Sphere;
-        h.scale = pose.scale;
-        h.center = settings.center;
-        h.radius = settings.radius;
+        e.madeSphere = e.made && shape.kind == ShapeKind::Sphere;
         {
             // FarFromTriggers' turn factor is at most 1.00223 for n <= 1.001, and its margin at most
             // 1e-3 + 1e-5 * (2048 + rx + rz); the rest is room for rounding (below 1e-3 at these sizes).
             const float quickReach = e.offsetReach * 1.0025f;
             const float quickMargin =
                 3.0e-3f + 1.0e-5f * (2.0f * QuickPlace + 2.0f * quickReach + e.madeExtents.x + e.madeExtents.z);
-            h.quickX = (quickReach + e.madeExtents.x) * 1.0001f + quickMargin;
-            h.quickZ = (quickReach + e.madeExtents.z) * 1.0001f + quickMargin;
+            e.quickX = (quickReach + e.madeExtents.x) * 1.0001f + quickMargin;
+            e.quickZ = (quickReach + e.madeExtents.z) * 1.0001f + quickMargin;
         }
         if (e.listed && SameShape(shape, e.shape)) return;  // most colliders stand still
         bounds = detail::ShapeBounds(shape);
@@ -460,7 +441,7 @@ void PhysicsScene::Sync() {
             if (_entries[i].collider == nullptr) continue;
             Unlist(static_cast<int>(i));
             _entries[i].made = false;
-            _hot[i].madeSphere = false;
+            _entries[i].madeSphere = false;
         }
         _cells.clear();
         _cellSize = Physics::BroadPhaseCellSize();
@@ -487,19 +468,18 @@ void PhysicsScene::DropEmptyCells() {
 // A root sphere that has at most moved and turned since its shape was made lies within offsetReach
 // (grown by the turn's scale and rounding) plus its extents of its position; true when that box
 // misses every trigger's box, so that it cannot touch a trigger this step.
-inline bool PhysicsScene::FarFromTriggers(const Hot& h, int slot, Vector3 position, Quaternion rotation) const {
+inline bool PhysicsScene::FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const {
     // A quaternion of squared length n turns and scales a vector by at most n + |1 - n|.
     const float n = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
                     rotation.w * rotation.w;
     float x0, x1, z0, z1;
     if (n <= 1.001f && std::fabs(position.x) <= QuickPlace && std::fabs(position.z) <= QuickPlace) {
         // The usual case: a box made with the shape that holds the one below.
-        x0 = position.x - h.quickX;
-        x1 = position.x + h.quickX;
-        z0 = position.z - h.quickZ;
-        z1 = position.z + h.quickZ;
+        x0 = position.x - e.quickX;
+        x1 = position.x + e.quickX;
+        z0 = position.z - e.quickZ;
+        z1 = position.z + e.quickZ;
     } else {
-        const Entry& e = _entries[static_cast<std::size_t>(slot)];
         const float turn = (n + std::fabs(1.0f - n)) * 1.0001f + 1.0e-5f * (1.0f + n);
         const float reach = turn * e.offsetReach;
         const float rx = reach + e.madeExtents.x;
@@ -519,37 +499,32 @@ inline bool PhysicsScene::FarFromTriggers(const Hot& h, int slot, Vector3 positi
 
 inline bool PhysicsScene::MissesTriggerBoxes(float x0, float x1, float z0, float z1) const {
     if (_triggerGrid.farByGrid && x0 <= x1 && z0 <= z1) {  // false with a NaN, which the test below handles
-        return MissesTriggerBoxesByGrid(x0, x1, z0, z1);
-    }
-    return !NearSomeTrigger(x0, x1, z0, z1);
-}
-
-bool PhysicsScene::MissesTriggerBoxesByGrid(float x0, float x1, float z0, float z1) const {
-    // A box that meets this one shares a cell with it: the cell of a value only grows with it.
-    const TriggerBoxes& t = _triggerBoxes;
-    const int c0 = TriggerColumn(x0);
-    const int c1 = TriggerColumn(x1);
-    const int r0 = TriggerRow(z0);
-    const int r1 = TriggerRow(z1);
-    for (int r = r0; r <= r1; ++r) {
-        const int row = r * _triggerGrid.columns;
-        for (int c = c0; c <= c1; ++c) {
-            const int cell = row + c;
-            const int end = _triggerGrid.starts[static_cast<std::size_t>(cell) + 1];
-            for (int k = _triggerGrid.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
-                const auto i = static_cast<std::size_t>(_triggerGrid.boxes[static_cast<std::size_t>(k)]);
-                if (!(x1 < t.minX[i] || x0 > t.maxX[i] || z1 < t.minZ[i] || z0 > t.maxZ[i])) return false;
+        // A box that meets this one shares a cell with it: the cell of a value only grows with it.
+        const TriggerBoxes& t = _triggerBoxes;
+        const int c0 = TriggerColumn(x0);
+        const int c1 = TriggerColumn(x1);
+        const int r0 = TriggerRow(z0);
+        const int r1 = TriggerRow(z1);
+        for (int r = r0; r <= r1; ++r) {
+            const int row = r * _triggerGrid.columns;
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = row + c;
+                const int end = _triggerGrid.starts[static_cast<std::size_t>(cell) + 1];
+                for (int k = _triggerGrid.starts[static_cast<std::size_t>(cell)]; k < end; ++k) {
+                    const auto i = static_cast<std::size_t>(_triggerGrid.boxes[static_cast<std::size_t>(k)]);
+                    if (!(x1 < t.minX[i] || x0 > t.maxX[i] || z1 < t.minZ[i] || z0 > t.maxZ[i])) return false;
+                }
             }
         }
+        return true;
     }
-    return true;
+    return !NearSomeTrigger(x0, x1, z0, z1);
 }
 
 // A root sphere near a trigger's box by FarFromTriggers' box, tested again with the box a sync would
 // give it now: its shape's centre is the position plus the turned centre offset, as SyncEntryAt moves
 // it, and its extents are those its shape was made with.
-inline bool PhysicsScene::MissesTriggersWhereItStands(int slot, Vector3 position, Quaternion rotation) const {
-    const Entry& e = _entries[static_cast<std::size_t>(slot)];
+inline bool PhysicsScene::MissesTriggersWhereItStands(const Entry& e, Vector3 position, Quaternion rotation) const {
     if (e.sphere == nullptr) return false;
     const Vector3 offset = SameBits(rotation, e.pose.rotation)
                                ? e.offset
@@ -752,44 +727,16 @@ inline void PhysicsScene::ForEachNearTrigger(float x0, float x1, float z0, float
     }
 }
 
-inline bool PhysicsScene::OnlyMovedSphere(const Hot& h, int slot) const {
-    // `root` holds while no parent has changed since it was read (the step reads them again first).
-    if (!h.madeSphere || !h.root || !SameBits(h.transform->localScale, h.scale)) return false;
-    if (h.sphere != nullptr) {
-        // A sphere's settings have no size, height or direction: its shape was made with none.
-        return SameBits(h.sphere->center, h.center) && SameBits(h.sphere->radius, h.radius);
+inline bool PhysicsScene::OnlyMovedSphere(const Entry& e) {
+    if (!e.madeSphere || e.object->Parent() != nullptr || !SameBits(e.transform->localScale, e.pose.scale)) {
+        return false;
     }
-    const Entry& e = _entries[static_cast<std::size_t>(slot)];
+    if (e.sphere != nullptr) {
+        // A sphere's settings have no size, height or direction: its shape was made with none.
+        return SameBits(e.sphere->center, e.settings.center) && SameBits(e.sphere->radius, e.settings.radius);
+    }
     return SameSettings(e.collider->Settings(), e.settings);
 }
-
-void PhysicsScene::ReadRoots() {
-    for (const int slot : _liveSlots) {
-        _hot[static_cast<std::size_t>(slot)].root =
-            _entries[static_cast<std::size_t>(slot)].object->Parent() == nullptr;
-    }
-    _parentsSeen = ParentChanges();
-}
-
-WorldPose PhysicsScene::PendingPoseOf(int slot) const {
-    const PendingPose& p = _pendingPoses[static_cast<std::size_t>(slot)];
-    return {p.position, p.rotation, _entries[static_cast<std::size_t>(slot)].pose.scale};
-}
-
-#ifndef NDEBUG
-void PhysicsScene::CheckHot(int slot) const {
-    const Entry& e = _entries[static_cast<std::size_t>(slot)];
-    const Hot& h = _hot[static_cast<std::size_t>(slot)];
-    assert(h.collider == e.collider && h.transform == e.transform && h.transform == &e.object->GetTransform());
-    assert(h.sphere == e.sphere);
-    assert(h.root == (e.object->Parent() == nullptr));
-    assert(h.madeSphere == (e.made && e.madeShape.kind == ShapeKind::Sphere));
-    if (e.made) {
-        assert(SameBits(h.scale, e.pose.scale) && SameBits(h.center, e.settings.center) &&
-               SameBits(h.radius, e.settings.radius));
-    }
-}
-#endif
 
 void PhysicsScene::SortLiveSlots() {
     _liveTriggers.clear();
@@ -821,57 +768,33 @@ bool PhysicsScene::SyncSortedNearTriggers() {
     PadTriggerBoxes();
     BuildTriggerGrid();
     const bool noTriggers = _triggerBoxes.count == 0;
-    // Then the others, in slot order. Most of their time goes in waiting for each collider and its
-    // transform, so those of a few colliders ahead are asked for early (a hint that changes no value).
-    // The loop reads the arrays through their starts: nothing in it adds or removes a collider.
-    const int* others = _liveOthers.data();
-    const std::size_t otherCount = _liveOthers.size();
-    Hot* const hot = _hot.data();
-    PendingPose* const pendingPoses = _pendingPoses.data();
-    // False when the collider is now a trigger.
-    auto visit = [&](int slot) __attribute__((always_inline)) {
-        Hot& h = hot[slot];
-#ifndef NDEBUG
-        CheckHot(slot);
-#endif
-        if (h.collider->isTrigger) return false;
-        const Transform& t = *h.transform;
-        if (OnlyMovedSphere(h, slot)) {
-            if (noTriggers || FarFromTriggers(h, slot, t.localPosition, t.localRotation) ||
-                MissesTriggersWhereItStands(slot, t.localPosition, t.localRotation)) {
-                if (!h.pending) ++_pendingCount;
-                h.pending = true;
+    // Then the others, in slot order.
+    for (const int slot : _liveOthers) {
+        Entry& e = _entries[static_cast<std::size_t>(slot)];
+        if (e.collider->isTrigger) return false;
+        const Transform& t = *e.transform;
+        if (OnlyMovedSphere(e)) {
+            if (noTriggers || FarFromTriggers(e, t.localPosition, t.localRotation) ||
+                MissesTriggersWhereItStands(e, t.localPosition, t.localRotation)) {
+                if (!e.pending) ++_pendingCount;
+                e.pending = true;
                 // Its scale is the one its shape was made with (OnlyMovedSphere): taken up when settled.
-                pendingPoses[slot].position = t.localPosition;
-                pendingPoses[slot].rotation = t.localRotation;
-                return true;
+                e.pendingPose.position = t.localPosition;
+                e.pendingPose.rotation = t.localRotation;
+                continue;
             }
             // A root whose settings are as its shape was made: its pose is its own placement, and its
             // settings are the stored ones (bit for bit what it would give).
-            if (h.pending) {
-                h.pending = false;
+            if (e.pending) {
+                e.pending = false;
                 --_pendingCount;
             }
-            SyncEntryAt(slot, WorldPose{t.localPosition, t.localRotation, t.localScale},
-                        _entries[static_cast<std::size_t>(slot)].settings);
+            SyncEntryAt(slot, WorldPose{t.localPosition, t.localRotation, t.localScale}, e.settings);
         } else {
             SyncEntry(slot);
         }
-        _entries[static_cast<std::size_t>(slot)].freshAt = _stepCount;
+        e.freshAt = _stepCount;
         _freshSlots.push_back(slot);
-        return true;
-    };
-    const int* at = others;
-    const int* const end = others + otherCount;
-    for (const int* const asked = otherCount > PrefetchAhead ? end - PrefetchAhead : others; at < asked; ++at) {
-        const Hot& ahead = hot[at[PrefetchAhead]];
-        __builtin_prefetch(&ahead.collider->isTrigger);  // a sphere's centre and radius mostly share its line
-        __builtin_prefetch(&ahead.transform->localPosition);
-        __builtin_prefetch(&ahead.transform->localScale.z);
-        if (!visit(*at)) return false;
-    }
-    for (; at < end; ++at) {
-        if (!visit(*at)) return false;
     }
     return true;
 }
@@ -883,12 +806,10 @@ void PhysicsScene::SyncNearTriggers() {
     ClearTriggerBoxes();
     _triggerSlots.clear();
     _freshSlots.clear();
-    // Which objects are roots, read again only when some parent has changed.
-    if (_parentsSeen != ParentChanges()) ReadRoots();
     // The triggers first, in slot order; nothing below changes which colliders are triggers.
     if (_sorted) {
         for (const int slot : _liveTriggers) {
-            if (!_hot[static_cast<std::size_t>(slot)].collider->isTrigger) {
+            if (!_entries[static_cast<std::size_t>(slot)].collider->isTrigger) {
                 _sorted = false;
                 break;
             }
@@ -911,9 +832,8 @@ void PhysicsScene::SyncNearTriggers() {
     for (const Entry& t : _entries) {
         if (t.collider != nullptr && t.collider->isTrigger && t.listed) triggers.push_back(t.bounds);
     }
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        const Entry& e = _entries[i];
-        if (e.collider == nullptr || !_hot[i].pending || triggers.empty()) continue;
+    for (const Entry& e : _entries) {
+        if (e.collider == nullptr || !e.pending || triggers.empty()) continue;
         const Bounds exact = detail::ShapeBounds(e.collider->ShapeAt(PoseOf(e.collider->GetTransform())));
         for (const Bounds& t : triggers) assert(!exact.Intersects(t));
     }
@@ -928,9 +848,10 @@ void PhysicsScene::SettlePending() {
     if (_pendingCount == 0) return;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         Entry& e = _entries[i];
-        if (e.collider == nullptr || !_hot[i].pending) continue;
-        _hot[i].pending = false;
-        SyncEntryAt(static_cast<int>(i), PendingPoseOf(static_cast<int>(i)), e.settings);
+        if (e.collider == nullptr || !e.pending) continue;
+        e.pending = false;
+        e.pendingPose.scale = e.pose.scale;
+        SyncEntryAt(static_cast<int>(i), e.pendingPose, e.settings);
     }
     _pendingCount = 0;
 }

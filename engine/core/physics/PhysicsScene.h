@@ -78,7 +78,17 @@ private:
         Vector3 offset{};
         Vector3 madeExtents{};
         float offsetReach = 0.0f;  // |offset| at most, for any turn: the sum of the unturned offset's parts
+        bool madeSphere = false;   // made, and a sphere
+        // Half the size, on x and z, of a box about the position that holds the shape for any turn by a
+        // quaternion of squared length at most 1.001, while the position lies within 1024 of the origin
+        // on x and z (rounding and margins included): a quicker form of FarFromTriggers' box.
+        float quickX = 0.0f;
+        float quickZ = 0.0f;
         std::uint64_t addedAt = 0;  // the sync count when it was added
+        // A step that found the collider far from every trigger left it as it was and kept its pose
+        // of that step here, to be taken up by the next query that does not sync.
+        bool pending = false;
+        WorldPose pendingPose;  // its scale is not kept: a pending collider's scale is pose.scale
         std::uint64_t freshAt = 0;  // the step count of the last step that brought it up to date
         // Looked up once when added: the object's transform, and the collider as a sphere when it is
         // one, so that a step reads a sphere's settings without a virtual call.
@@ -86,41 +96,6 @@ private:
         const GameObject* object = nullptr;
         const SphereCollider* sphere = nullptr;
     };
-    // What a step's sync reads of every collider that is not a trigger, kept by slot in one dense array
-    // beside _entries so that the pass over them touches one line of the scene's own per collider,
-    // besides the collider and its transform. The copies of the entry's values are written where the
-    // entry's are (dev builds compare them at every step).
-    struct alignas(64) Hot {
-        const Collider* collider = nullptr;
-        const Transform* transform = nullptr;
-        const SphereCollider* sphere = nullptr;  // the entry's `sphere`
-        Vector3 scale{};   // the entry's pose.scale
-        Vector3 center{};  // the entry's settings.center and radius
-        float radius = 0.0f;
-        // Half the size, on x and z, of a box about the position that holds the shape for any turn by a
-        // quaternion of squared length at most 1.001, while the position lies within 1024 of the origin
-        // on x and z (rounding and margins included): a quicker form of FarFromTriggers' box.
-        float quickX = 0.0f;
-        float quickZ = 0.0f;
-        bool madeSphere = false;   // made, and a sphere
-        bool root = false;         // the object has no parent: read when added and after any parent change
-        // A step that found the collider far from every trigger left it as it was and kept its pose
-        // of that step in _pendingPoses, to be taken up by the next query that does not sync. Its
-        // scale is not kept: a pending collider's scale is pose.scale.
-        bool pending = false;
-    };
-    struct alignas(32) PendingPose {
-        Vector3 position{};
-        Quaternion rotation{};
-    };
-    std::vector<Hot> _hot;
-    std::vector<PendingPose> _pendingPoses;
-    std::uint64_t _parentsSeen = 0;  // ParentChanges() when every Hot's `root` was last read
-    void ReadRoots();
-    [[nodiscard]] WorldPose PendingPoseOf(int slot) const;
-#ifndef NDEBUG
-    void CheckHot(int slot) const;
-#endif
     // A collider switched off since the last sync, as that sync left it: the grid's bounds of that
     // sync still take it in.
     struct Removed {
@@ -152,13 +127,13 @@ private:
     void SyncNearTriggers();
     // The sync of SyncNearTriggers over the sorted slots; false when one of the others is now a trigger.
     bool SyncSortedNearTriggers();
-    [[nodiscard]] bool FarFromTriggers(const Hot& h, int slot, Vector3 position, Quaternion rotation) const;
+    [[nodiscard]] bool FarFromTriggers(const Entry& e, Vector3 position, Quaternion rotation) const;
     // For a root sphere whose settings and scale are as its shape was made: true when the box a sync
     // would give it at this place and turn misses every trigger's box on x and z.
-    [[nodiscard]] bool MissesTriggersWhereItStands(int slot, Vector3 position, Quaternion rotation) const;
+    [[nodiscard]] bool MissesTriggersWhereItStands(const Entry& e, Vector3 position, Quaternion rotation) const;
     // True when a root sphere's settings and scale are as its shape was made: a step then need not
     // sync it unless it comes near a trigger.
-    [[nodiscard]] bool OnlyMovedSphere(const Hot& h, int slot) const;
+    [[nodiscard]] static bool OnlyMovedSphere(const Entry& e);
     // Brings the colliders left pending by the last step to that step's pose.
     void SettlePending();
     void DropEmptyCells();
@@ -226,8 +201,6 @@ private:
     // True when no trigger's box meets [x0, x1] x [z0, z1] on x and z (a NaN meets every box): through
     // the grid of trigger boxes when there are many, else four boxes at a time.
     [[nodiscard]] bool MissesTriggerBoxes(float x0, float x1, float z0, float z1) const;
-    // The same through the grid, for a box that has no NaN.
-    [[nodiscard]] bool MissesTriggerBoxesByGrid(float x0, float x1, float z0, float z1) const;
     // Whether some trigger's box meets [x0, x1] x [z0, z1] on x and z; a NaN meets every box.
     [[nodiscard]] bool NearSomeTrigger(float x0, float x1, float z0, float z1) const;
     // Calls `visit(index)` for every trigger box that meets [x0, x1] x [z0, z1] on x and z, in index order.

@@ -2,9 +2,10 @@
 // (components, bindings, handles, callbacks), and a battle step makes and drops more; the general
 // allocator spends more instructions per block than most of those objects cost to use. The simulator
 // runs one battle after another and then ends its process, so it takes its small blocks from size
-// classes of 16 bytes up to 1 KiB, carved out of 64 KiB slabs of one reserved address range and kept on
-// per-thread free lists once freed; a block freed on another thread joins that thread's lists. Larger
-// blocks, and every block when the range cannot be reserved, come from malloc. The range asks for large
+// classes of 16 bytes up to 2 KiB (a unit's own component is about 1.5 KiB), carved out of 64 KiB slabs
+// of one reserved address range and kept on per-thread free lists once freed; a block freed on another
+// thread joins that thread's lists. Larger blocks, and every block when the range cannot be reserved,
+// come from malloc. The range asks for large
 // pages where the system gives them on request.
 //
 // Only the plain forms of new and delete are replaced: the aligned forms keep the library's, which never
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr std::size_t Granule = 16;  // what new promises for alignment
-constexpr std::size_t ClassCount = 64;  // blocks of 16, 32, ... 1024 bytes
+constexpr std::size_t ClassCount = 128;  // blocks of 16, 32, ... 2048 bytes
 constexpr std::size_t SlabShift = 16;
 constexpr std::size_t SlabBytes = std::size_t{1} << SlabShift;
 constexpr std::size_t RangeBytes = std::size_t{16} << 30;  // address space only, touched as used

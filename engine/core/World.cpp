@@ -504,13 +504,16 @@ GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
 }
 
 void World::WakePending() {
+    std::vector<Handle<GameObject>> pending;
     while (!_pendingWake.empty()) {
-        std::vector<Handle<GameObject>> pending;
         pending.swap(_pendingWake);
         for (const auto& handle : pending) {
             GameObject* object = handle.Get();
             if (object != nullptr && object->ActiveInHierarchy()) OnActivated(*object);
         }
+        pending.clear();
+        // The emptied list goes back, with its room, for the next build to fill.
+        if (_pendingWake.empty()) _pendingWake.swap(pending);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/units/AnimalsContainer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <tuple>
 #include <utility>
@@ -100,8 +101,14 @@ void AnimalsContainer::BuildIndexes() {
 // --- lookups ---
 
 const UnitData* AnimalsContainer::FindAnimal(int id) const {
-    auto it = std::find_if(_animals.begin(), _animals.end(), [id](const UnitData& entry) { return entry.id == id; });
-    return it == _animals.end() ? nullptr : &*it;
+    // The ids are kept beside the entries, in their order: a search of them reads a few lines, not every
+    // entry's line.
+    assert(_usedIds.size() == _animals.size());
+    const auto it = std::find(_usedIds.begin(), _usedIds.end(), id);
+    if (it == _usedIds.end()) return nullptr;
+    const UnitData& entry = _animals[static_cast<std::size_t>(it - _usedIds.begin())];
+    assert(entry.id == id);
+    return &entry;
 }
 
 const UnitData* AnimalsContainer::Lookup(int id, std::string_view operation) const {

@@ -84,6 +84,7 @@ void AnimalsContainer::LoadCatalogue(std::string_view path) {
     }
     std::set<int> ids;
     std::set<Animals> kinds;
+    animals.reserve(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
         std::optional<UnitData> entry = LoadEntry((*list)[i], i);
         if (!entry) continue;

@@ -229,7 +229,8 @@ std::vector<CurrencyAndType> ReadSellRewards(const Reader<Source>& entry) {
     std::vector<CurrencyAndType> rewards;
     rewards.reserve(Source::Size(value));
     for (std::size_t i = 0; i < Source::Size(value); ++i) {
-        Reader<Source> price(entry.From(), entry.From().Item(value, i), fmt::format("sellRewards[{}]", i));
+        // The prefix names a price in an error text only; put together by hand, as the formatter would.
+        Reader<Source> price(entry.From(), entry.From().Item(value, i), "sellRewards[" + std::to_string(i) + "]");
         rewards.push_back({price.Int("amount", 0), price.template Enum<Currency>("type")});
     }
     return rewards;

@@ -8,6 +8,12 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -32,7 +38,10 @@ ResourcesState& State() {
 bool IsSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
     if (path.size() >= 2 && path[1] == ':') return false;  // a drive letter
+#ifdef _WIN32
+    // Only Windows paths have a root name ("//host" and the like); elsewhere it is always empty.
     if (std::filesystem::path(path).has_root_name()) return false;
+#endif
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of("/\\", start);
@@ -53,21 +62,6 @@ std::string NameOf(std::string_view path) {
     return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
 }
 
-// The whole of an open file, or none when reading fails.
-std::optional<std::string> ReadOpenFile(std::FILE* in) {
-    std::string text;
-    std::array<char, 16384> buffer;
-    while (true) {
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-        text.append(buffer.data(), got);
-        if (got < buffer.size()) break;
-    }
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return std::nullopt;
-    return text;
-}
-
 bool IsFile(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
@@ -86,6 +80,63 @@ std::string Joined(const std::filesystem::path& root, std::string_view relative)
 
 enum class Found { No, Read, Unreadable };
 
+#if defined(__unix__) || defined(__APPLE__)
+
+// Reads `file` when it is a regular file. The file is opened, asked about and read through its descriptor:
+// a miss (no such file) is one call, and a file as long as it was when asked about is read in one. A name
+// that will not open for another reason is settled as `is_regular_file` settles it.
+Found ReadIfFile(const std::string& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Found::No;
+        return IsFile(std::filesystem::path(file)) ? Found::Unreadable : Found::No;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Found::No;
+    }
+    const auto expected = static_cast<std::size_t>(status.st_size);
+    std::string read(expected + 1, '\0');  // a byte more than expected: a file that grew is read on to its end
+    std::size_t have = 0;
+    bool failed = false;
+    while (true) {
+        if (have == read.size()) read.resize(read.size() * 2);
+        const ssize_t got = ::read(fd, read.data() + have, read.size() - have);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+            break;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+        // Short of the room and exactly the size asked about: the end of the file.
+        if (have == expected && have < read.size()) break;
+    }
+    ::close(fd);
+    if (failed) return Found::Unreadable;
+    read.resize(have);
+    text = std::move(read);
+    return Found::Read;
+}
+
+#else
+
+// The whole of an open file, or none when reading fails.
+std::optional<std::string> ReadOpenFile(std::FILE* in) {
+    std::string text;
+    std::array<char, 16384> buffer;
+    while (true) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+        text.append(buffer.data(), got);
+        if (got < buffer.size()) break;
+    }
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return text;
+}
+
 // Reads `file` when it is a regular file. Opening it first settles the common miss (no such file) without
 // building a path; anything else is settled as `is_regular_file` settles it.
 Found ReadIfFile(const std::string& file, std::string& text) {
@@ -102,6 +153,8 @@ Found ReadIfFile(const std::string& file, std::string& text) {
     text = std::move(*read);
     return Found::Read;
 }
+
+#endif
 
 }  // namespace
 

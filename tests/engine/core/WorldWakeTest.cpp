@@ -31,6 +31,16 @@ struct Rearranging final : Noted {
     }
 };
 
+// On waking, builds another prefab, which wakes at once (no build is running around it).
+struct Spawning final : Noted {
+    const Prefab* inner = nullptr;
+    using Noted::Noted;
+    void Awake() override {
+        Noted::Awake();
+        GetGameObject().GetWorld().Instantiate(*inner);
+    }
+};
+
 using WorldWakeTest = testing_support::WorldFixture;
 
 // A build that adds components to an object before and after its children, and switches a child off and on,
@@ -59,6 +69,37 @@ TEST_F(WorldWakeTest, ABuildWakesEachComponentOnceInHierarchyOrder) {
     events.clear();
     copy->Child(1).SetActive(true);
     EXPECT_EQ(events, (std::vector<std::string>{"h:Awake", "h:OnEnable"}));
+}
+
+// A build made while another one wakes wakes in the middle of it, and builds after it wake as the first did:
+// every object once, in build order, none left for later.
+TEST_F(WorldWakeTest, ABuildMadeWhileAnotherWakesWakesAtOnceAndLaterBuildsWakeAsBefore) {
+    const Prefab inner{"Inner", [&](GameObject& root) {
+                           root.AddComponent<Noted>(&events, "i1");
+                           root.GetWorld().CreateGameObject("InnerChild", &root)->AddComponent<Noted>(&events, "i2");
+                           events.push_back("inner built");
+                       }};
+    const Prefab outer{"Outer", [&](GameObject& root) {
+                           root.AddComponent<Noted>(&events, "a");
+                           root.AddComponent<Spawning>(&events, "s")->inner = &inner;
+                           root.GetWorld().CreateGameObject("Child", &root)->AddComponent<Noted>(&events, "c");
+                           root.GetWorld().CreateGameObject("Loose")->AddComponent<Noted>(&events, "l");
+                           events.push_back("built");
+                       }};
+    ASSERT_NE(world.Instantiate(outer), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"built", "a:Awake", "a:OnEnable", "s:Awake", "inner built", "i1:Awake",
+                                                "i1:OnEnable", "i2:Awake", "i2:OnEnable", "s:OnEnable", "c:Awake",
+                                                "c:OnEnable", "l:Awake", "l:OnEnable"}));
+    for (const char* id : {"x", "y"}) {
+        events.clear();
+        const Prefab plain{id, [&, id](GameObject& root) {
+                               root.AddComponent<Noted>(&events, id);
+                               root.GetWorld().CreateGameObject("Child", &root)->AddComponent<Noted>(&events, "k");
+                           }};
+        ASSERT_NE(world.Instantiate(plain), nullptr);
+        EXPECT_EQ(events, (std::vector<std::string>{std::string(id) + ":Awake", std::string(id) + ":OnEnable",
+                                                    "k:Awake", "k:OnEnable"}));
+    }
 }
 
 }  // namespace

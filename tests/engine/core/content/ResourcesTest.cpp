@@ -88,6 +88,24 @@ TEST_F(ResourcesTest, AFolderWithAnExtensionIsPassedOverAndNamesKeepTheirDots) {
     const std::string large(40000, 'x');
     Write("CSVs/Large.txt", large);
     EXPECT_EQ(Resources::LoadText("CSVs/Large")->text, large);
+    // Every byte as written, whatever the length: none, one, a read's worth, and zero bytes inside.
+    for (const std::string& text : {std::string(), std::string("1"), std::string(16384, 'y'),
+                                    std::string("a\0b\r\n\xff", 6)}) {
+        SCOPED_TRACE(text.size());
+        Write("CSVs/Exact.txt", text);
+        const std::optional<TextAsset> asset = Resources::LoadText("CSVs/Exact");
+        ASSERT_TRUE(asset.has_value());
+        EXPECT_EQ(asset->text, text);
+    }
+    // A link is followed to its file; a link to nothing is no file, and the next name is tried.
+    std::error_code error;
+    std::filesystem::create_symlink(root / "data" / "CSVs" / "Dir.csv", root / "data" / "CSVs" / "Linked.txt", error);
+    std::filesystem::create_symlink(root / "data" / "CSVs" / "Nowhere", root / "data" / "CSVs" / "Broken.txt", error);
+    if (!error) {
+        Write("CSVs/Broken.csv", "after the broken link");
+        EXPECT_EQ(Resources::LoadText("CSVs/Linked")->text, "csv");
+        EXPECT_EQ(Resources::LoadText("CSVs/Broken")->text, "after the broken link");
+    }
 }
 
 TEST_F(ResourcesTest, UnsafeAndMissingPathsGiveNoAssetAndOneErrorLine) {

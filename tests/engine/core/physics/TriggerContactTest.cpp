@@ -280,6 +280,31 @@ TEST_F(TriggerContactTest, CollidersThatTurnGrowOrMoveWithAParentIntoATriggerEnt
     EXPECT_EQ(Take(), (Lines{"Grower exit Zone"}));
 }
 
+// A body far from every trigger is left as it stood; taken under a parent (keeping its local place) or
+// back out from under one, it is where the new parent puts it at the next step.
+TEST_F(TriggerContactTest, ABodyTakenUnderAParentOrBackOutIsWhereItNowStandsAtTheNextStep) {
+    Body("Zone", {0, 0, 0}, true, false);
+    GameObject* body = Body("Body", {0, 0, 3}, false);
+    GameObject* carrier = world.CreateGameObject("Carrier");
+    carrier->GetTransform().localPosition = {0, 0, -3};  // puts the body's local (0, 0, 3) at the zone
+    StepFrames(3);
+    EXPECT_TRUE(Take().empty());
+
+    body->GetTransform().SetParent(&carrier->GetTransform(), false);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Body enter Zone"}));
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+
+    body->GetTransform().SetParent(nullptr, false);  // a root again, at (0, 0, 3)
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Body exit Zone"}));
+    // The same body at the zone's place, a root: it touches the zone again.
+    body->GetTransform().localPosition = {0, 0, 0.5f};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Body enter Zone"}));
+}
+
 // A sphere near a trigger is brought up to date every step; one that only turns keeps its shape and
 // moves its off-centre middle around the pivot, step by step.
 TEST_F(TriggerContactTest, AnOffCentreSphereThatOnlyTurnsNearATriggerEntersAndExitsAtThatStep) {

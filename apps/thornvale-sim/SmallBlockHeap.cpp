@@ -2,11 +2,10 @@
 // (components, bindings, handles, callbacks), and a battle step makes and drops more; the general
 // allocator spends more instructions per block than most of those objects cost to use. The simulator
 // runs one battle after another and then ends its process, so it takes its small blocks from size
-// classes of 16 bytes up to 2 KiB (a unit's own component is about 1.5 KiB), carved out of 64 KiB slabs
+// classes of 16 bytes up to 2 KiB (a unit's own component is about 1.5 KiB), carved out of 16 KiB slabs
 // of one reserved address range and kept on per-thread free lists once freed; a block freed on another
 // thread joins that thread's lists. Larger blocks, and every block when the range cannot be reserved,
-// come from malloc. The range asks for large
-// pages where the system gives them on request.
+// come from malloc. The range asks for large pages where the system gives them on request.
 //
 // Only the plain forms of new and delete are replaced: the aligned forms keep the library's, which never
 // see these blocks. Builds with a sanitizer keep the library's heap, so its checks stay whole.
@@ -25,7 +24,9 @@ namespace {
 
 constexpr std::size_t Granule = 16;  // what new promises for alignment
 constexpr std::size_t ClassCount = 128;  // blocks of 16, 32, ... 2048 bytes
-constexpr std::size_t SlabShift = 16;
+// Small slabs keep the classes' partly used first slabs close together, so a battle touches fewer large
+// pages, each of which the system clears whole when it is first touched (12 MiB -> 8 MiB at 100 a side).
+constexpr std::size_t SlabShift = 14;
 constexpr std::size_t SlabBytes = std::size_t{1} << SlabShift;
 constexpr std::size_t RangeBytes = std::size_t{16} << 30;  // address space only, touched as used
 constexpr std::size_t SlabCount = RangeBytes / SlabBytes;

@@ -168,11 +168,19 @@ void PrintSeries(const std::string& name, std::pair<int, int> seeds, const Battl
     std::printf("survivors: mean %.2f player, %.2f enemy\n", series.meanPlayerSurvivors, series.meanEnemySurvivors);
 }
 
+#ifdef THORNVALE_PROFILE_GENERATE
+// The instrumented build's counts are otherwise written at exit, which std::_Exit skips.
+extern "C" void __gcov_dump();
+#endif
+
 // Ends the process at once: the last battle's world goes with it unfreed, as freeing it object by object
 // costs as much as a fifth of a battle of a hundred units a side.
 int EndProcess(int status) {
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef THORNVALE_PROFILE_GENERATE
+    __gcov_dump();
+#endif
     std::_Exit(status);
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every seeded battle of tests/game/battle/seeded-battle-hashes.txt in the simulator of the given
-# preset (default: release), or in the simulator at the given path, and compares its physics steps and
+# preset (default: release), or in the simulator the given file is, and compares its physics steps and
 # event hash with the table. The dev tests check the smaller sizes too; this one also covers the largest,
 # too slow for the sanitizer build. With --quiet only the battles that differ are printed (the
 # profile-guided release build runs it so after linking the simulator). Exit status 0 when every battle
@@ -11,7 +11,7 @@ if [[ "${1:-}" == "--quiet" ]]; then quiet=1; shift; fi
 preset="${1:-release}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sim="$root/build/$preset/apps/thornvale-sim"
-[[ "$preset" == */* ]] && sim="$preset"
+if [[ -f "$preset" ]]; then sim="$preset"; fi
 table="$root/tests/game/battle/seeded-battle-hashes.txt"
 [[ -x "$sim" ]] || { echo "no simulator at $sim: build the $preset preset first" >&2; exit 2; }
 failed=0
